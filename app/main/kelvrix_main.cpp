@@ -1,0 +1,8 @@
+// Program entry. The start window arrives with the application start-up;
+// until then the program says so and ends.
+#include <cstdio>
+
+int main() {
+  std::puts("KELVRIX is built. The start window is not there yet.");
+  return 0;
+}

@@ -1,0 +1,5 @@
+#include "model/structure.h"
+
+StructureRecord Structures[2];
+InputAtom* inat[3];
+ModelStateRecord ModelState;
