@@ -26,6 +26,7 @@ struct GraphicsOutputSettings {
   int32_t OutputPortrait;
   double PrinterResolution[2];
   double ScreenResolution;
+  double PlotterUnitsPerInch;
   // printing
   int32_t PrintOutputType;    // 0 full page, 1 frame
   int32_t ShowPrintDialog;

@@ -80,6 +80,21 @@ struct InputAtom {
 // One window geometry: x, y, width, height, flag.
 using WindowRect = int32_t[5];
 
+// How the writers choose and convert temperature factors.
+struct ExportOptionsRecord {
+  int32_t AnisoPreference;            // 0 aniso U, 1 aniso beta
+  int32_t IsoPreference;              // 0 iso U, 1 iso B
+  int32_t ConvertMode;                // 0 keep, 1 iso/iso aniso/aniso, 2 all iso, 3 all aniso
+  int32_t RemoveMultipleOccupancies;  // 0 or 1
+};
+
+// Options of the bond lengths and angles listing.
+struct BondOptionsRecord {
+  int32_t AtomSet;            // the angles flag: 1 also lists ligand-ligand distances and angles
+  int32_t OneAtomChoice;      // 0 all atoms, 1 the selected atom only
+  double DistanceLimits[3];   // central-ligand, ligand-ligand, angles limit (angstrom)
+};
+
 struct ModelStateRecord {
   int32_t HklColumns[3];
   char LastElementSymbol[3];
@@ -101,6 +116,9 @@ struct ModelStateRecord {
   char InstructionKeywords[100][5];
   int32_t InstructionKeywordCount;
   double TransformTolerance;
+  ExportOptionsRecord ExportOptions;
+  BondOptionsRecord BondOptions;
+  double BondReserved;        // kept by the settings archive only
   char Title[80];
   int32_t InputAtomCount;
   int32_t TempFactorContent;

@@ -1,0 +1,249 @@
+#include "app/factory_defaults.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include "app/program_state.h"
+#include "model/structure.h"
+
+namespace {
+
+// Copies text into a fixed field, always terminated, cut to the field.
+template <size_t N>
+void SetField(char (&field)[N], const char* text) {
+  std::snprintf(field, N, "%s", text);
+}
+
+int32_t PackRgb(int32_t red, int32_t green, int32_t blue) {
+  return red + 256 * green + 65536 * blue;
+}
+
+// Size made positive and at least 6; an empty face becomes "Times".
+void RepairFont(FontRecord& font) {
+  if (font.Size < 0) font.Size = font.Size == INT32_MIN ? INT32_MAX : -font.Size;
+  if (font.Size < 6) font.Size = 6;
+  font.FaceName[sizeof font.FaceName - 1] = '\0';
+  if (font.FaceName[0] == '\0') SetField(font.FaceName, "Times");
+}
+
+struct ImportFormat {
+  const char* name;
+  const char* extension;
+};
+
+// By import type code 0..25; code 26 has no entry.
+const ImportFormat kImportFormats[] = {
+    {"FreeForm (.INP)", ".inp"}, {"CCDC FDAT", ".fdt"},      {"SHELX-93", ".ins"},
+    {"CIF", ".cif"},             {"DBWS", ".dbw"},           {"LHPM", ".lhp"},
+    {"ICSD-RETRIEVE", ".ret"},   {"ICSD-CAN/SND", ".cry"},   {"ICSD-Original", ".ret"},
+    {"ORTEP", ".ort"},           {"XTLVIEW", ".xtl"},        {"RIETAN", ".xyz"},
+    {"GSAS", ".exp"},            {"Am Mineral", ".amc"},     {"FULLPROF", ".pcr"},
+    {"PDB", ".pdb"},             {"QUILM", ".str"},          {"DORMEKZ (.MOT)", ".mot"},
+    {"DORMEKZ (.DMK)", ".dmk"},  {"ICSD-FINDIT", ".fnd"},    {"Kestovarnik", ".inp"},
+    {"WIEN2K", ".stw"},          {"IZA (zeolites)", ".iza"}, {"GAUSSIAN .FCHK", ".fch"},
+    {"GAUSSIAN .LOG", ".log"},   {"ADF .ADF", ".adf"},
+};
+static_assert(sizeof kImportFormats / sizeof kImportFormats[0] == kImportTypeCount,
+              "one entry per import type code");
+
+struct ImportMenuEntry {
+  const char* label;
+  int32_t code;
+};
+
+// The start window's import list, by position.
+const ImportMenuEntry kImportMenu[kImportMenuEntries] = {
+    {"Free-Form .INP", 0}, {"CCDC FDAT", 1},      {"SHELX .INS", 2},      {"CIF", 3},
+    {"DBWS", 4},           {"LHPM", 5},           {"ICSD - RETRIEVE", 6}, {"ICSD - CANSND", 7},
+    {"ICSD - Original", 8}, {"ICSD - FINDIT", 19}, {"ORTEP", 9},          {"XTLVIEW", 10},
+    {"RIETAN", 11},        {"GSAS", 12},          {"AM MINERAL", 13},     {"FULLPROF", 14},
+    {"PDB", 15},           {"QUILM", 16},         {"DORMEKZ .DMK", 18},   {"Kestovarnik", 20},
+    {"WIEN2K", 21},        {"IZA zeolites", 22},
+};
+
+// Instruction lines that the SHELX reader passes over.
+constexpr int kFactoryKeywordCount = 67;
+const char kFactoryKeywords[kFactoryKeywordCount][5] = {
+    "ZERR", "SFAC", "DISP", "UNIT", "L.S.", "ACTA", "OMIT", "ANIS", "WGHT", "DFIX",
+    "EXTI", "CONF", "FMAP", "PLAN", "HFIX", "EQIV", "RTAB", "MPLA", "FVAR", "LAUE",
+    "REM",  "MORE", "TIME", "EADP", "RESI", "MOVE", "AFIX", "LIST", "SIZE", "TEMP",
+    "WPDB", "BOND", "SPEC", "DELU", "CHIV", "SAME", "SAMU", "BIND", "FREE", "PART",
+    "SUMP", "SWAT", "BASF", "FRAG", "FEND", "GRID", "MOLE", "TWIN", "MERG", "SHEL",
+    "CGLS", "DAMP", "SLIM", "FLAT", "BLOC", "SIMU", "ISOR", "SADI", "CONN", "BUMP",
+    "DEFS", "FACE", "EMPI", "HOPE", "DMAT", "SKIP", "$H.",
+};
+static_assert(sizeof ModelState.InstructionKeywords[0] == sizeof kFactoryKeywords[0],
+              "keyword entries of the same size");
+
+}  // namespace
+
+void InitImportFormats() {
+  ProgramState.MathConstants.PositionTolerance = 0.0005;
+  ProgramState.MathConstants.DegToRad = 3.1415927 / 180.0;
+
+  FontRecord& font = ProgramState.TextFontSettings;
+  font = FontRecord{};
+  font.Size = -10;
+  font.ReservedWords[1] = 1;
+  font.ReservedWords[6] = 1;
+  font.Colour = PackRgb(255, 255, 255);
+  SetField(font.FaceName, "Monaco");
+  SetField(font.SecondFaceName, "Courier");
+  font.Weight = 40;
+  font.Italic = 0;
+  font.ExtraWords0 = 0;
+  font.ExtraWords1 = 0;
+  font.ExtraWords2 = 0;
+
+  ProgramState.BeepEnabled = 1;
+
+  for (int code = 0; code < kImportTypeCount; ++code) {
+    SetField(ProgramState.ImportFormatNames[code], kImportFormats[code].name);
+    SetField(ProgramState.ImportFormatExtensions[code], kImportFormats[code].extension);
+  }
+}
+
+void SetProductIdentity() {
+  std::string* id = ProgramState.ProductIdentity;
+  id[kProductName] = "KELVRIX";
+  id[kHelpArchiveName] = "kelvrix.htb";
+  id[kHelpBookFileName] = "kelvrix.hhp";
+  id[kDataExtension] = ".KXO";
+  id[kListingExtension] = ".KXD";
+  id[kVersionText] = "KELVRIX 1.0";
+  id[kGenericName] = "kelvrix";
+  id[kDateText] = "December 2026";
+  SetField(ProgramState.CreatorCode, "KLVX");
+}
+
+void SetWindowAndOutputDefaults() {
+  GraphicsOutputSettings& out = ProgramState.Output;
+  out.CmPerInch = 2.54;
+  SetField(out.OutputUnitNames[0], "in.");
+  SetField(out.OutputUnitNames[1], "cm.");
+  out.OutputUnitIndex = 0;
+  out.OutputUnitFactor = 1.0;
+
+  ProgramState.DialogBorder = 4;
+  const int32_t start_rect[5] = {10, 10, 500, 400, 0};
+  std::memcpy(ProgramState.StartWindowRect, start_rect, sizeof start_rect);
+  ProgramState.ImportPanelLabel = "Import a structure file";
+  for (int i = 0; i < kImportMenuEntries; ++i) {
+    ProgramState.ImportMenuNames[i] = kImportMenu[i].label;
+    ProgramState.ImportMenuCodes[i] = kImportMenu[i].code;
+  }
+  ProgramState.ImportMenuCount = kImportMenuEntries;
+
+  out.RasterGreyColour = PackRgb(200, 200, 200);
+  out.PictUnitsCode = 2;
+  out.RasterFileKind = 1;
+  out.RasterFrameSize[0] = 3.0;
+  out.RasterFrameSize[1] = 3.0;
+  out.DialogUnits = 1;
+  out.RasterDotsPerInch = 72.0;
+  out.PostScriptPageSize[0] = 8.5;
+  out.PostScriptPageSize[1] = 11.0;
+  out.PostScriptMargins[0] = 0.25;
+  out.PostScriptMargins[1] = 0.5;
+  out.PostScriptDotsPerInch = 300.0;
+  // The identity grey transfer: entry k is the grey written for k/10, so that
+  // white stays white (entry 10 is 1.0, not 0).
+  for (int k = 0; k <= 10; ++k) out.TransferTable[k] = k / 10.0;
+  out.EpsFrameSize[0] = 4.0;
+  out.EpsFrameSize[1] = 4.0;
+  out.EpsFrameOffset[0] = 0.0;
+  out.EpsFrameOffset[1] = 0.0;
+}
+
+void SetFactoryDefaults() {
+  ModelStateRecord& m = ModelState;
+
+  char keywords[kFactoryKeywordCount][5];
+  std::memcpy(keywords, kFactoryKeywords, sizeof keywords);
+  std::memcpy(m.InstructionKeywords, keywords, sizeof keywords);
+
+  // The structure data (atom arrays, counts, capacities) is cleared here by
+  // ClearStructureData once model/structure_ops.h provides it.
+
+  m.Decimals = 6;
+  SetField(m.NumberFormat, "%10.6f");
+  SetField(m.SpacedNumberFormat, " %10.6f");
+  SetField(m.PostScriptFontName, "Times-Roman");
+  m.PostScriptFontScale = 1.0;
+  m.HklColumns[0] = 1;
+  m.HklColumns[1] = 2;
+  m.HklColumns[2] = 3;
+  for (WindowRect& rect : m.ChildWindowRects)
+    std::memcpy(rect, ProgramState.MainWindowRect, sizeof rect);
+  m.InstructionKeywordCount = kFactoryKeywordCount;
+  m.MaxOperatorLines = kMaxOperatorLines;
+  m.MaxDataSets = kMaxDataSets;
+  m.SymmetryOnVectors = 0;
+  m.TransformTolerance = 0.4;
+  m.BondOptions.OneAtomChoice = 0;
+  m.BondOptions.DistanceLimits[0] = 2.6;
+  m.BondOptions.DistanceLimits[1] = 3.6;
+  m.BondOptions.DistanceLimits[2] = 2.6;
+  m.BondOptions.AtomSet = 0;
+  m.ExportOptions.AnisoPreference = 0;
+  m.ExportOptions.IsoPreference = 0;
+  m.ExportOptions.ConvertMode = 0;
+  m.ExportOptions.RemoveMultipleOccupancies = 0;
+  m.CurrentSet = 0;
+  m.NewCellSymmetry = 0;
+  m.FindsymTolerance = 2e-05;
+  m.DiffractionFont = ProgramState.TextFontSettings;
+  SetField(m.DiffractionFont.FaceName, "times");
+  m.ApplyTo = 2;
+  ProgramState.ListFontSize = 9;
+
+  m.PrecessionAngle = 30.0;
+  m.PrecessionFixedFactor = 1.0;
+  m.PrecessionFilmDistance = 60.0;
+  m.PrecessionRadiation = 5;
+  m.PrecessionFitInWindow = 1;
+  m.PrecessionHorizontalAxis = 0;
+  m.PrecessionOtherAxis = 1;
+  m.PrecessionLevel = 0;
+  m.PowderOutputType = 1;
+  m.PowderRadiation = 4;
+  m.PowderGraphType = 1;
+  m.PowderFwhm = 0.2;
+  m.PowderTwoThetaMax = 60.0;
+  m.PowderTwoThetaMin = 0.0;
+  m.PowderVerticalScale = 1.0;
+  m.PowderWavelengths[0] = 1.5418;
+  m.PowderRadiationMode = 0;
+  m.PowderXrayWavelength = 1.075;
+  m.PowderBetaIntensity = 0.2;
+  m.PrecessionIntensityFactor = 1.0;
+  m.PrecessionShowGrid = 1;
+  m.PowderLineWidth = 0.0;
+  m.DefaultTemperatureFactor = 2.0;
+  m.PowderScaling = 0;
+  m.PowderDegreesPerInch = 8.0;
+  m.PrecessionLorentzPolarization = 1;
+  m.PrecessionShowExtinctions = 0;
+  m.PowderIndexGraph = 1;
+}
+
+void RebuildNumberFormats() {
+  ModelStateRecord& m = ModelState;
+  if (m.Decimals < 0) m.Decimals = 0;
+  if (m.Decimals > kMaxDecimals) m.Decimals = kMaxDecimals;
+  std::snprintf(m.NumberFormat, sizeof m.NumberFormat, "%%%d.%df", m.Decimals + 4, m.Decimals);
+  std::snprintf(m.SpacedNumberFormat, sizeof m.SpacedNumberFormat, " %%%d.%df", m.Decimals + 4,
+                m.Decimals);
+}
+
+void FinishDefaultsAfterArchive() {
+  RebuildNumberFormats();
+  RepairFont(ModelState.DiffractionFont);
+  RepairFont(ProgramState.TextFontSettings);
+  GraphicsOutputSettings& out = ProgramState.Output;
+  if (out.PrinterResolution[0] == 0.0) out.PrinterResolution[0] = 300.0;
+  if (out.PrinterResolution[1] == 0.0) out.PrinterResolution[1] = 300.0;
+  if (out.ScreenResolution == 0.0) out.ScreenResolution = 96.0;
+  if (out.PlotterUnitsPerInch == 0.0) out.PlotterUnitsPerInch = 250.0;
+}
