@@ -8,6 +8,7 @@
 
 #include "app/program_state.h"
 #include "app/user_seam.h"
+#include "model/sg_error.h"
 #include "model/structure.h"
 
 namespace kxtest {
@@ -20,6 +21,7 @@ void ResetAllGlobals() {
   std::memset(static_cast<void*>(Structures), 0, sizeof Structures);
   std::memset(static_cast<void*>(&ModelState), 0, sizeof ModelState);
   ProgramState = ProgramStateRecord{};
+  SgLastError = nullptr;
 }
 
 std::string Fixture(const std::string& name) { return std::string(KX_FIXTURES) + "/" + name; }
