@@ -63,8 +63,8 @@ class Input {
   virtual ~Input() = default;
   virtual int Get() = 0;           // next character, or EOF
   virtual void Unget(int c) = 0;   // puts back the character just got
-  // Reads one number with the scanf conversion `spec` (which ends in "%n").
-  virtual bool Number(const char* spec, Conversion kind, long long& whole, unsigned long long& natural,
+  // Reads one number with the scanf conversion `pattern` (which ends in "%n").
+  virtual bool Number(const char* pattern, Conversion kind, long long& whole, unsigned long long& natural,
                       double& value) = 0;
   std::size_t consumed = 0;
 };
@@ -81,17 +81,17 @@ class TextInput : public Input {
   void Unget(int c) override {
     if (c != EOF && consumed > 0) --consumed;
   }
-  bool Number(const char* spec, Conversion kind, long long& whole, unsigned long long& natural,
+  bool Number(const char* pattern, Conversion kind, long long& whole, unsigned long long& natural,
               double& value) override {
     int used = 0;
     int got = 0;
     const char* rest = text_ + consumed;
     if (kind == Conversion::Real) {
-      got = std::sscanf(rest, spec, &value, &used);
+      got = std::sscanf(rest, pattern, &value, &used);
     } else if (kind == Conversion::Signed) {
-      got = std::sscanf(rest, spec, &whole, &used);
+      got = std::sscanf(rest, pattern, &whole, &used);
     } else {
-      got = std::sscanf(rest, spec, &natural, &used);
+      got = std::sscanf(rest, pattern, &natural, &used);
     }
     if (got != 1) return false;
     consumed += static_cast<std::size_t>(used);
@@ -113,16 +113,16 @@ class FileInput : public Input {
   void Unget(int c) override {
     if (c != EOF && std::ungetc(c, file_) != EOF) --consumed;
   }
-  bool Number(const char* spec, Conversion kind, long long& whole, unsigned long long& natural,
+  bool Number(const char* pattern, Conversion kind, long long& whole, unsigned long long& natural,
               double& value) override {
     int used = 0;
     int got = 0;
     if (kind == Conversion::Real) {
-      got = std::fscanf(file_, spec, &value, &used);
+      got = std::fscanf(file_, pattern, &value, &used);
     } else if (kind == Conversion::Signed) {
-      got = std::fscanf(file_, spec, &whole, &used);
+      got = std::fscanf(file_, pattern, &whole, &used);
     } else {
-      got = std::fscanf(file_, spec, &natural, &used);
+      got = std::fscanf(file_, pattern, &natural, &used);
     }
     if (got != 1) return false;
     consumed += static_cast<std::size_t>(used);
@@ -203,15 +203,15 @@ bool Convert(Input& in, const Item& item, const ScanTarget* target) {
     case Conversion::Signed:
     case Conversion::Unsigned:
     case Conversion::Real: {
-      std::string spec = "%";
-      if (item.width > 0) spec += std::to_string(item.width);
-      spec += item.conversion == Conversion::Real ? "l" : "ll";
-      spec += item.letter;
-      spec += "%n";
+      std::string pattern = "%";
+      if (item.width > 0) pattern += std::to_string(item.width);
+      pattern += item.conversion == Conversion::Real ? "l" : "ll";
+      pattern += item.letter;
+      pattern += "%n";
       long long whole = 0;
       unsigned long long natural = 0;
       double value = 0;
-      if (!in.Number(spec.c_str(), item.conversion, whole, natural, value)) {
+      if (!in.Number(pattern.c_str(), item.conversion, whole, natural, value)) {
         return false;
       }
       if (item.suppress) return true;

@@ -88,6 +88,10 @@ TEST_F(ScanTest, ScanStringLiteralsAfterAConversion) {
   b = 0;
   EXPECT_EQ(1, ScanString("1;2", "%d,%d", &a, &b));
   EXPECT_EQ(0, b);
+  // A suppressed item reads its value but takes no target and counts nothing.
+  EXPECT_EQ(2, ScanString("1 2 3", "%d %*d %d", &a, &b));
+  EXPECT_EQ(1, a);
+  EXPECT_EQ(3, b);
 }
 
 TEST_F(ScanTest, ScanStringCharacterItemSkipsNoBlanks) {
