@@ -63,6 +63,14 @@ TEST_F(ScanTest, ScanStringCountsTheValuesConvertedAndStopsAtTheFirstFailure) {
   EXPECT_EQ(2, ScanString("-40 0x1f", "%ld %i", &i, &j));
   EXPECT_EQ(-40, i);
   EXPECT_EQ(31, j);
+
+  // Arrays of numbers and fields of the records are targets as they stand.
+  double reals[3] = {};
+  char lines[2][8] = {};
+  EXPECT_EQ(3, ScanString("0.25 -0.5 X,Y,Z", "%f %f %s", reals, reals + 1, lines[1]));
+  EXPECT_DOUBLE_EQ(0.25, reals[0]);
+  EXPECT_DOUBLE_EQ(-0.5, reals[1]);
+  EXPECT_STREQ("X,Y,Z", lines[1]);
 }
 
 TEST_F(ScanTest, ScanStringCountItemStoresTheCharactersConsumed) {
