@@ -9,6 +9,7 @@
 #include "app/program_state.h"
 #include "app/user_seam.h"
 #include "model/structure.h"
+#include "model/unit_cell_atoms.h"
 
 namespace kxtest {
 
@@ -17,6 +18,8 @@ void ResetAllGlobals() {
     std::free(array);
     array = nullptr;
   }
+  ReleaseUnitCellAtoms();
+  OldCellListedCount = 0;
   std::memset(static_cast<void*>(Structures), 0, sizeof Structures);
   std::memset(static_cast<void*>(&ModelState), 0, sizeof ModelState);
   ProgramState = ProgramStateRecord{};
