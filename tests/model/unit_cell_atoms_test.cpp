@@ -60,6 +60,22 @@ TEST_F(UnitCellAtomsTest, CentrosymmetricP1GivesTheInvertedCopyOnlyOffTheCentre)
   EXPECT_EQ(8, UnitCellAtoms[2].TypeNumber);
 }
 
+// P 31: rotations that are not their own transposes, and screw translations,
+// show that each operator acts as its matrix is written.
+TEST_F(UnitCellAtomsTest, OperatorsActAsWritten) {
+  const std::vector<IntegerOperator> p31 = {
+      {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 0}},
+      {{{0, -1, 0}, {1, -1, 0}, {0, 0, 1}}, {0, 0, 1.0 / 3}},   // -y, x-y, z+1/3
+      {{{-1, 1, 0}, {-1, 0, 0}, {0, 0, 1}}, {0, 0, 2.0 / 3}},   // -x+y, -x, z+2/3
+  };
+  ASSERT_EQ(3, Generate(1, 1, p31, {MakeAtom("A", 0.1, 0.3, 0.5)}));
+  ExpectPosition(UnitCellAtoms[0], 0.1, 0.3, 0.5);
+  ExpectPosition(UnitCellAtoms[1], 0.7, 0.8, 0.5 + 1.0 / 3);
+  ExpectPosition(UnitCellAtoms[2], 0.2, 0.9, 0.5 + 2.0 / 3 - 1);
+  EXPECT_EQ(2, UnitCellAtoms[1].Operator);
+  EXPECT_EQ(3, UnitCellAtoms[2].Operator);
+}
+
 // Fm-3m given two ways: the 24 proper rotations with the centre at the origin
 // and F centring (one line per coset), and all 192 operators written out.
 TEST_F(UnitCellAtomsTest, FmMinus3mGivesTheMultiplicitiesOfItsWyckoffPositions) {
