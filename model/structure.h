@@ -77,16 +77,16 @@ struct InputAtom {
   double FactorScratch;
 };
 
-// How the writers convert temperature factors, chosen in the export options.
+// One window geometry: x, y, width, height, flag.
+using WindowRect = int32_t[5];
+
+// How the writers choose and convert temperature factors.
 struct ExportOptionsRecord {
   int32_t AnisoPreference;            // 0 aniso U, 1 aniso beta
   int32_t IsoPreference;              // 0 iso U, 1 iso B
   int32_t ConvertMode;                // 0 keep, 1 iso/iso aniso/aniso, 2 all iso, 3 all aniso
   int32_t RemoveMultipleOccupancies;  // 0 or 1
 };
-
-// One window geometry: x, y, width, height, flag.
-using WindowRect = int32_t[5];
 
 struct ModelStateRecord {
   int32_t HklColumns[3];
@@ -109,6 +109,7 @@ struct ModelStateRecord {
   char InstructionKeywords[100][5];
   int32_t InstructionKeywordCount;
   double TransformTolerance;
+  ExportOptionsRecord ExportOptions;
   char Title[80];
   int32_t InputAtomCount;
   int32_t TempFactorContent;
@@ -131,7 +132,6 @@ struct ModelStateRecord {
   char NumberFormat[32];
   char SpacedNumberFormat[32];
   FILE* ListingFile;          // open transformation listing while it is written
-  ExportOptionsRecord ExportOptions;
 
   // Pattern settings of the powder and precession patterns.
   int32_t PowderOutputType;

@@ -33,21 +33,21 @@ StructureRecord& CurrentRecord() { return Structures[ModelState.CurrentSet == 1 
 
 // Grows a zero-filled record array to `wanted` records, or by 20 when the
 // capacity already reaches it; keeps the old block on failure.
-void* GrowRecordArray(void* array, size_t elementSize, int32_t* capacity, int32_t wanted) {
-  const int32_t target = *capacity >= wanted ? *capacity + 20 : wanted;
+void* GrowRecordArray(void* array, size_t elementSize, int32_t& capacity, int32_t wanted) {
+  const int32_t target = capacity >= wanted ? capacity + 20 : wanted;
   void* block = std::calloc(static_cast<size_t>(target), elementSize);
-  if (array && *capacity) {
+  if (array && capacity) {
     if (!block) {
       kx::Message("** Failure of reallocation in malgen()", "Message");
       return nullptr;
     }
-    std::memcpy(block, array, static_cast<size_t>(*capacity) * elementSize);
+    std::memcpy(block, array, static_cast<size_t>(capacity) * elementSize);
     std::free(array);
   } else if (!block) {
     kx::Message("** Failure of malloc in malgen()", "Message");
     return nullptr;
   }
-  *capacity = target;
+  capacity = target;
   return block;
 }
 
@@ -319,12 +319,15 @@ void GenerateUnitCellAtoms(int32_t set, int32_t* atomCount, int32_t* outCount) {
   const Centring centring = CentringFor(rec.LatticeCentring);
   PositionIndex index(periodic, static_cast<size_t>(signs) * operators * centring.count);
 
+  // Every atom's count is new, also for atoms that a failed allocation leaves
+  // without entries.
+  for (int32_t i = 0; i < atomTotal; ++i) atoms[i].CellMultiplicity = 0;
+
   int32_t count = 0;
   bool anyVector = false;
   bool stopped = false;
   for (int32_t i = 0; i < atomTotal && !stopped; ++i) {
     InputAtom& atom = atoms[i];
-    atom.CellMultiplicity = 0;
     const bool hasVector = atom.VectorFlag != 0;
     anyVector = anyVector || hasVector;
     bool vectorWarned = false;
@@ -380,7 +383,7 @@ void GenerateUnitCellAtoms(int32_t set, int32_t* atomCount, int32_t* outCount) {
             const int32_t capacity = ModelState.UnitCellAtomCapacity;
             int32_t wanted = capacity + (capacity / 2 > 50 ? capacity / 2 : 50);
             void* grown = GrowRecordArray(UnitCellAtoms, sizeof(UnitCellAtom),
-                                          &ModelState.UnitCellAtomCapacity, wanted);
+                                          ModelState.UnitCellAtomCapacity, wanted);
             if (!grown) {
               kx::Message("New allocation for unit cell failed", "Message");
               if (listing) std::fprintf(listing, "New allocation for unit cell failed: %d \n", count);

@@ -241,6 +241,42 @@ TEST_F(UnitCellAtomsTest, ListingNeedsAnOpenStreamAndVectorsFollowTheOperators) 
   EXPECT_EQ(2, OldCellListedCount);
 }
 
+// The coordinate format comes from the settings: one real conversion is used
+// as it stands, anything else gives way to the standard format.
+TEST_F(UnitCellAtomsTest, ListingUsesTheNumberFormatOnlyWhenItIsOneRealConversion) {
+  struct Case {
+    const char* format;
+    const char* line;
+  } cases[] = {
+      {"%8.3f", "    1      A     1     6     0.250   0.500   0.750\n"},
+      {"%12.4e", "    1      A     1     6    2.5000e-01  5.0000e-01  7.5000e-01\n"},
+      {"%10.6f", "    1      A     1     6    0.250000  0.500000  0.750000\n"},
+      {"", "    1      A     1     6    0.250000  0.500000  0.750000\n"},
+      {"%s%n", "    1      A     1     6    0.250000  0.500000  0.750000\n"},
+      {"%8.3f%s", "    1      A     1     6    0.250000  0.500000  0.750000\n"},
+      {"%999.3f", "    1      A     1     6    0.250000  0.500000  0.750000\n"},
+      {"x%8.3f", "    1      A     1     6    0.250000  0.500000  0.750000\n"},
+  };
+  ModelState.ListUnitCell = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    std::FILE* listing = std::tmpfile();
+    ASSERT_NE(nullptr, listing);
+    ModelState.ListingFile = listing;
+    std::snprintf(ModelState.NumberFormat, sizeof ModelState.NumberFormat, "%s", c.format);
+    ASSERT_EQ(1, Generate(1, 1, kIdentity, {MakeAtom("A", 0.25, 0.5, 0.75)}));
+    std::rewind(listing);
+    std::string text;
+    char buffer[256];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, listing)) > 0;) text.append(buffer, n);
+    std::fclose(listing);
+    ModelState.ListingFile = nullptr;
+    const size_t start = text.rfind("\n\n");
+    ASSERT_NE(std::string::npos, start);
+    EXPECT_EQ(c.line, text.substr(start + 2));
+  }
+}
+
 TEST_F(UnitCellAtomsTest, ArrayStartsFromTheVolumeAndGrowsToHoldEveryEntry) {
   kxtest::SetCellAndSymmetry(Structures[0], {5, 5, 5, 90, 90, 90}, 1, 0, kIdentity);
   ModelState.InputAtomCount = 3;
