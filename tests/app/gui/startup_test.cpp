@@ -8,6 +8,7 @@
 #include <string>
 
 #include <wx/app.h>
+#include <wx/html/helpdata.h>
 #include <wx/image.h>
 #include <wx/settings.h>
 
@@ -189,6 +190,24 @@ TEST_F(StartupTest, FilesHandedOverWhileTheStartWindowIsOpenLoadNoData) {
     EXPECT_EQ(0, ProgramState.ModifiedFlag) << name;
     EXPECT_EQ('\0', ProgramState.DataFilePath[0]) << name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The laid-out run-time files open as the start window will open them.
+TEST(RunTimeFiles, TheHelpBookAndTheStartPictureLoad) {
+  wxHtmlHelpData help;
+  EXPECT_TRUE(help.AddBook(std::string(KX_SOURCE_DIR) + "/data/html/kelvrix.hhp"));
+  EXPECT_GT(help.GetBookRecArray().size(), 0u);
+  EXPECT_GE(help.GetContentsArray().size(), 28u);
+
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+  wxImage picture;
+  ASSERT_TRUE(picture.LoadFile(std::string(KX_SOURCE_DIR) + "/data/DEFAULT.PNG", wxBITMAP_TYPE_PNG));
+  EXPECT_LE(picture.GetWidth(), 480) << "fits the start window beside its margins";
+  EXPECT_LE(picture.GetHeight(), 200);
 }
 
 }  // namespace
