@@ -1,12 +1,11 @@
 #include "app/gui/my_app.h"
 
-#include <clocale>
-
 #include <wx/fileconf.h>
 #include <wx/image.h>
 #include <wx/sysopt.h>
 
 #include "app/app_config.h"
+#include "app/c_locale.h"
 #include "app/extension_hooks.h"
 #include "app/factory_defaults.h"
 #include "app/finder_file.h"
@@ -23,10 +22,6 @@ TextFrame* TextWindow = nullptr;
 
 namespace {
 
-// The GUI library sets the user's locale when it starts; numbers are always
-// read and written with '.', so the numeric part goes back to "C".
-void KeepCNumericLocale() { std::setlocale(LC_NUMERIC, "C"); }
-
 void DeleteAppConfig() {
   delete AppConfig;
   AppConfig = nullptr;
@@ -41,7 +36,9 @@ MyApp::~MyApp() { AppShutdownHook(); }
 RealApp::~RealApp() = default;
 
 bool MyApp::OnInit() {
-  KeepCNumericLocale();
+  // The toolkit took the user's locale when it started; numbers are always
+  // read and written with '.'.
+  kx::UseCNumericLocale();
 
   // 1. The configuration: the library's per-user file of this application.
   //    Stored values are taken as they stand ("$H." is a keyword, not a

@@ -5,7 +5,6 @@
 // answer (wxTEST_DIALOG) takes it fails the running test and is ended at
 // once with wxID_CANCEL; a library assertion fails the test instead of
 // showing its own dialog.
-#include <clocale>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -13,6 +12,7 @@
 #include <wx/init.h>
 #include <wx/modalhook.h>
 
+#include "app/c_locale.h"
 #include "tests/support/gui_testing.h"
 
 namespace {
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   wxApp::SetInstance(new TestApp);
   if (!wxEntryStart(argc, argv)) return 2;
   // The toolkit takes the user's locale at start; numbers stay in the C form.
-  std::setlocale(LC_NUMERIC, "C");
+  kx::UseCNumericLocale();
   wxSetAssertHandler(FailOnAssert);
   wxTheApp->CallOnInit();
   // Registered first, so it is asked last: scripted answers come before it.

@@ -8,7 +8,9 @@
 
 #include "app/program_state.h"
 #include "app/user_seam.h"
+#include "app/window_handles.h"
 #include "model/structure.h"
+#include "model/structure_ops.h"
 
 namespace kxtest {
 
@@ -20,6 +22,9 @@ void ResetAllGlobals() {
   std::memset(static_cast<void*>(Structures), 0, sizeof Structures);
   std::memset(static_cast<void*>(&ModelState), 0, sizeof ModelState);
   ProgramState = ProgramStateRecord{};
+  MoleculeImportFlag = 0;
+  MainWindow = nullptr;
+  kx::MalgenAllocator = &std::malloc;
 }
 
 std::string Fixture(const std::string& name) { return std::string(KX_FIXTURES) + "/" + name; }
