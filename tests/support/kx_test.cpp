@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/app_config.h"
 #include "app/program_state.h"
 #include "app/user_seam.h"
 #include "app/window_handles.h"
@@ -22,6 +23,8 @@ void ResetAllGlobals() {
   std::memset(static_cast<void*>(Structures), 0, sizeof Structures);
   std::memset(static_cast<void*>(&ModelState), 0, sizeof ModelState);
   ProgramState = ProgramStateRecord{};
+  delete AppConfig;
+  AppConfig = nullptr;
   MoleculeImportFlag = 0;
   MainWindow = nullptr;
   kx::MalgenAllocator = &std::malloc;

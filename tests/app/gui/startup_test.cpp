@@ -172,6 +172,25 @@ TEST_F(StartupTest, NumbersKeepThePointUnderACommaLocale) {
   std::setlocale(LC_ALL, before.c_str());
 }
 
+TEST_F(StartupTest, AWorkingFolderTooLongForTheProgramFolderIsRefusedAndNothingStarts) {
+  std::filesystem::path deep = folder_.path();
+  while (deep.string().size() < 300) deep /= std::string(60, 'd');
+  std::filesystem::create_directories(deep);
+  std::filesystem::current_path(deep);
+  const std::string path = std::filesystem::current_path().string();
+  seam.ExpectMessage("The path of the program folder is longer than 255 characters:\n" + path +
+                         "\nMove the program to a folder with a shorter path.",
+                     "Error");
+  app_ = std::make_unique<RealApp>();
+  EXPECT_FALSE(app_->OnInit());
+  EXPECT_EQ(nullptr, StartWindow);
+  EXPECT_EQ(nullptr, AppConfig) << "the configuration is dropped unwritten";
+  EXPECT_EQ('\0', ProgramState.ProgramFolder[0]) << "no cut path is kept";
+  app_.reset();
+  wxApp::SetInstance(testApp_);
+  EXPECT_FALSE(std::filesystem::exists(ConfigFile()));
+}
+
 TEST_F(StartupTest, AFileHandedOverBeforeTheStartWindowIsOnlyRemembered) {
   app_ = std::make_unique<RealApp>();
   app_->MacOpenFile("/home/me/Powder1.kxd");
