@@ -86,10 +86,10 @@ def main(out_path):
                     continue
                 nzv = math.sqrt(1.0 - rr)
                 diffuse = max(0.0, dx * light[0] + dy * light[1] + nzv * light[2])
-                spec = max(0.0, dx * half[0] + dy * half[1] + nzv * half[2]) ** 30
+                specular = max(0.0, dx * half[0] + dy * half[1] + nzv * half[2]) ** 30
                 shade = 0.28 + 0.72 * diffuse
                 rim = 1.0 if rr < 0.93 else 0.55
-                img[y * W + x] = [min(255.0, (c * shade) * rim + 200 * spec) for c in colour]
+                img[y * W + x] = [min(255.0, (c * shade) * rim + 200 * specular) for c in colour]
 
     def draw_bond(x0, y0, x1, y1, width=2.2 * SS):
         length = math.hypot(x1 - x0, y1 - y0)
