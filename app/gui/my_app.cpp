@@ -40,14 +40,14 @@ bool MyApp::OnInit() {
   // read and written with '.'.
   kx::UseCNumericLocale();
 
-  // 1. The configuration: the library's per-user file of this application.
-  //    Stored values are taken as they stand ("$H." is a keyword, not a
-  //    variable to expand).
+  // The configuration: the library's per-user file of this application.
+  // Stored values are taken as they stand ("$H." is a keyword, not a
+  // variable to expand).
   AppConfig = new wxFileConfig(ToWxString(ConfigApplicationName()), wxEmptyString, wxEmptyString,
                                wxEmptyString, wxCONFIG_USE_LOCAL_FILE, wxConvAuto());
   AppConfig->SetExpandEnvVars(false);
 
-  // 2. Control sizes of the dialog layouts.
+  // Control sizes of the dialog layouts.
   ProgramState.ControlSize[0][0] = 60;
   ProgramState.ControlSize[0][1] = 20;
   ProgramState.ControlSize[1][0] = -1;
@@ -55,47 +55,39 @@ bool MyApp::OnInit() {
   ProgramState.ControlHeight = 20;
   ProgramState.DialogBorder = 2;
 
-  // 3.
   if (EarlyQuitHook()) {
     DeleteAppConfig();
     return false;
   }
 
-  // 4. The program folder is the working folder; one too long to keep whole
-  //    is refused (the run-time files could not be found in it).
+  // The program folder is the working folder; one too long to keep whole
+  // is refused (the run-time files could not be found in it).
   if (!StoreWorkingFolderAsProgramFolder()) {
     DeleteAppConfig();
     return false;
   }
 
-  // 5.
+  // The start picture and the PNG output need the PNG handler.
   if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
 
-  // 6.
   ProgramState.PaperId = 1;
   for (double& margin : ProgramState.PrintMargins) margin = 0.0;
 
-  // 7. Constants, text font, beep and the import-format table.
+  // Constants, text font, beep and the import-format table.
   InitImportFormats();
 
-  // 8.
   InitProgramDefaults();
 
-  // 9.
   SetVendorName("MorvaSoftware");
   SetAppName(ToWxString(ProgramState.ProductIdentity[0]));
 
-  // 10.
   ProgramGui.FileHistory.Load(*AppConfig);
 
-  // 11.
   ProgramState.ModifiedFlag = 0;
 
-  // 12., 13.
   ProgramGui.ListFont = MakeListFont(ProgramState.ListFontSize);
   ProgramGui.TextFont = MakeTextFont(ProgramState.TextFontSettings);
 
-  // 14. - 17.
   CreateStartWindow();
   return true;
 }
@@ -110,26 +102,22 @@ void CreateStartWindow() {
 }
 
 void InitProgramDefaults() {
-  // 1.
   SetProductIdentity();
 
-  // 2.
   wxSystemOptions::SetOption("window-default-variant", 1);
 
-  // 3.
   InitCursors();
 
-  // 4. Output settings, dialog border, start window, import panel label and
-  //    the import menu order.
+  // Output settings, dialog border, start window, import panel label and
+  // the import menu order.
   SetWindowAndOutputDefaults();
 
-  // 5.
   SetFactoryDefaults();
 
-  // 6. The saved settings over the defaults.
+  // The saved settings over the defaults.
   if (!ReadArchiveConfig()) ReadArchiveFile();
 
-  // 7. - 9. Number formats, font repairs, zero resolutions.
+  // Number formats, font repairs, zero resolutions.
   FinishDefaultsAfterArchive();
 }
 

@@ -31,12 +31,12 @@ wxAppConsole* CreateApplication();
 // The application object; null when it is not a MyApp.
 MyApp* GetApplication();
 
-// Start-up step 8: the program defaults, the settings archive over them and
-// the repairs after it.
+// The program defaults, the settings archive over them and the repairs
+// after it.
 void InitProgramDefaults();
 
-// Start-up steps 14 to 17: the start window at the saved geometry (through
-// the window clamps) with its panel, shown; kept in StartWindow.
+// Makes the start window at the saved geometry (through the window clamps)
+// with its panel, shows it and keeps it in StartWindow.
 void CreateStartWindow();
 
 // Opens the file named by FinderFileName when it is a listing; other files
