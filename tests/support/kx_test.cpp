@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/app_config.h"
 #include "app/program_state.h"
 #include "app/user_seam.h"
 #include "model/sg_error.h"
@@ -27,6 +28,8 @@ void ResetAllGlobals() {
   std::memset(static_cast<void*>(&ModelState), 0, sizeof ModelState);
   ProgramState = ProgramStateRecord{};
   SgLastError = nullptr;
+  delete AppConfig;
+  AppConfig = nullptr;
   MoleculeImportFlag = 0;
   MainWindow = nullptr;
   kx::MalgenAllocator = &std::malloc;
