@@ -129,17 +129,12 @@ bool StringFieldValidator::TransferToWindow() {
 }
 
 bool SelectionValidator::TransferToWindow() {
-  wxWindow* window = GetWindow();
-  unsigned count = 0;
-  if (auto* choice = dynamic_cast<wxChoice*>(window)) {
-    count = choice->GetCount();
-  } else if (auto* radio = dynamic_cast<wxRadioBox*>(window)) {
-    count = radio->GetCount();
-  } else {
+  auto* items = dynamic_cast<wxItemContainerImmutable*>(GetWindow());
+  if (!items || !index_ || (*index_ >= 0 && static_cast<unsigned>(*index_) < items->GetCount())) {
     return wxGenericValidator::TransferToWindow();
   }
-  if (!index_ || *index_ < 0 || static_cast<unsigned>(*index_) >= count) return true;
-  return wxGenericValidator::TransferToWindow();
+  if (items->GetCount() > 0) items->SetSelection(0);
+  return true;
 }
 
 }  // namespace kx

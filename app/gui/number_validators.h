@@ -85,8 +85,9 @@ class StringFieldValidator : public wxTextValidator {
 };
 
 // The library's generic validator on the selection of a choice or radio box.
-// A member index that the control does not have leaves the control's
-// selection as it is instead of tripping the library's index check.
+// A member index that the control does not have (a damaged setting) shows
+// the first entry instead of tripping the library's index check, so that OK
+// writes back an index the control has.
 class SelectionValidator : public wxGenericValidator {
  public:
   explicit SelectionValidator(int* value) : wxGenericValidator(value), index_(value) {}
