@@ -128,6 +128,15 @@ bool StringFieldValidator::TransferToWindow() {
   return true;
 }
 
+void StringFieldValidator::OnKey(wxKeyEvent& event) {
+  event.Skip();
+  const int key = event.GetUnicodeKey();
+  if (key < WXK_SPACE || key == WXK_DELETE) return;  // control keys are not filtered
+  if (IsValidChar(static_cast<wxUniChar>(key))) return;
+  Seam().Beep();
+  event.Skip(false);
+}
+
 bool SelectionValidator::TransferToWindow() {
   auto* items = dynamic_cast<wxItemContainerImmutable*>(GetWindow());
   if (!items || !index_ || (*index_ >= 0 && static_cast<unsigned>(*index_) < items->GetCount())) {

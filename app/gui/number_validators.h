@@ -74,14 +74,19 @@ class wxDblValidator : public NumberFieldValidator<double> {
 };
 
 // The library's text validator, except that filling the control does not
-// send a text event and a refused text is reported through the user seam.
+// send a text event and a refused keystroke or text is reported through the
+// user seam.
 class StringFieldValidator : public wxTextValidator {
  public:
-  StringFieldValidator(long style, wxString* value) : wxTextValidator(style, value) {}
-  StringFieldValidator(const StringFieldValidator& other) : wxTextValidator(other) {}
+  StringFieldValidator(long style, wxString* value) : wxTextValidator(style, value) { BindKeys(); }
+  StringFieldValidator(const StringFieldValidator& other) : wxTextValidator(other) { BindKeys(); }
   wxObject* Clone() const override { return new StringFieldValidator(*this); }
   bool Validate(wxWindow* parent) override;
   bool TransferToWindow() override;
+
+ private:
+  void BindKeys() { Bind(wxEVT_CHAR, &StringFieldValidator::OnKey, this); }
+  void OnKey(wxKeyEvent& event);
 };
 
 // The library's generic validator on the selection of a choice or radio box.

@@ -4,6 +4,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/cursor.h>
+#include <wx/fontenum.h>
 #include <wx/listbox.h>
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
@@ -88,6 +89,7 @@ bool Validialog::CreateValidialog(wxWindow* parent, const wxString& title,
 }
 
 int Validialog::ShowModalWithDefault() {
+  if (!GetHandle()) return wxID_CANCEL;
   if (auto* ok = dynamic_cast<wxButton*>(FindWindow(wxID_OK))) {
     ok->SetDefault();
   }
@@ -179,7 +181,11 @@ void BindCheckBox(wxWindow* dialog, int id, bool* flag) {
 
 wxFont DialogListFont() {
   int size = ProgramState.ListFontSize > 0 ? ProgramState.ListFontSize : kDefaultListFontSize;
-  return wxFont(wxFontInfo(size).Family(wxFONTFAMILY_MODERN).FaceName("Monaco"));
+  wxFontInfo info(size);
+  info.Family(wxFONTFAMILY_MODERN);
+  // Where Monaco is not installed the family's own fixed-pitch face serves.
+  if (wxFontEnumerator::IsValidFacename("Monaco")) info.FaceName("Monaco");
+  return wxFont(info);
 }
 
 // ------------------------------------------------------------------- layout

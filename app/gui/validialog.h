@@ -42,7 +42,8 @@ class Validialog : public wxDialog {
   bool CreateValidialog(wxWindow* parent, const wxString& title, const std::string& resourceName);
   // Makes OK the default button and runs the dialog modally (through the user
   // seam, under the resource name); wxID_OK after OK, wxID_CANCEL after Cancel
-  // or the close box.
+  // or the close box. A dialog whose window was never created ends at once
+  // with wxID_CANCEL.
   int ShowModalWithDefault();
 
   // Bind a text control, found by id among all descendants, to a member. A
@@ -109,7 +110,8 @@ void BindChoice(wxWindow* dialog, int id, int* value);
 void BindRadioBox(wxWindow* dialog, int id, int* value);
 void BindCheckBox(wxWindow* dialog, int id, bool* flag);
 
-// The font of the dialogs' lists: fixed pitch, "Monaco", ListFontSize points.
+// The font of the dialogs' lists: fixed pitch, "Monaco" where it is
+// installed, ListFontSize points (9 while that is unset).
 wxFont DialogListFont();
 
 // Layout pieces of the dialogs. Controls carry the window names "button",

@@ -163,6 +163,11 @@ TEST_F(ValidialogTest, ADialogOpenedFromADialogIsAnsweredByTheScript) {
   EXPECT_EQ(77, outer.count);
 }
 
+TEST_F(ValidialogTest, ADialogThatWasNeverCreatedIsNotRun) {
+  Validialog dialog;
+  EXPECT_EQ(wxID_CANCEL, dialog.ShowModalWithDefault());
+}
+
 TEST_F(ValidialogTest, ChoicesRadioBoxesAndCheckBoxesShowTheirMembersAtOnce) {
   auto dialog = std::make_unique<SampleDialog>();
   ASSERT_TRUE(dialog->CreateValidialog(nullptr, "Sample settings", "STR_SAMPLE"));
@@ -311,7 +316,9 @@ TEST_F(ValidialogTest, APanelBindsLikeADialogAndItsTextsTakeOnlyAscii) {
     return title->GetEventHandler()->ProcessEvent(key);
   };
   EXPECT_FALSE(typed('a')) << "an ASCII key goes on to the control";
+  EXPECT_EQ(0, seam.beeps);
   EXPECT_TRUE(typed(0xC5)) << "a key outside ASCII is swallowed";
+  EXPECT_EQ(1, seam.beeps);
 
   edge->SetValue("huge");
   seam.ExpectMessage("'huge' is invalid", "Error retrieving number from input box");
