@@ -75,8 +75,8 @@ bool NumberFieldValidator<T>::Validate(wxWindow* parent) {
   }
   if (read) return !checkRange_ || CheckFieldLimits(scratch_, minimum_, maximum_);
   if (text) text->SetFocus();
-  // The library passes the control's own parent, which for a field inside a
-  // static box is the box: the message belongs to the dialog.
+  // The window the library passes is not the dialog itself (it may be the
+  // control, or a static box around it): the message belongs to the dialog.
   wxWindow* owner = parent ? wxGetTopLevelParent(parent) : nullptr;
   ReportInvalidField(text ? text->GetValue().utf8_string() : std::string(), Caption(T{}),
                      owner ? owner : parent);

@@ -120,6 +120,16 @@ TEST_F(NumberFieldTest, AnUnreadableFieldIsReportedWithTheExclamationIconOnTheDi
   EXPECT_EQ(kx::MessageStyle::Ok, m.style);
   EXPECT_EQ(kx::MessageIcon::Exclamation, m.icon);
   EXPECT_EQ(static_cast<kx::WindowHandle>(static_cast<wxWindow*>(dialog.get())), m.parent);
+  EXPECT_FALSE(m.centred);
+
+  // A field inside a static box reports on the dialog too, not on the box.
+  SetFieldText(*dialog, kCountField, "3");
+  SetFieldText(*dialog, kBoxedField, "right");
+  seam.ExpectMessage("'right' is invalid", kRealCaption);
+  EXPECT_FALSE(PressOk(*dialog));
+  ASSERT_EQ(2u, seam.messages.size());
+  EXPECT_EQ(static_cast<kx::WindowHandle>(static_cast<wxWindow*>(dialog.get())),
+            seam.messages[1].parent);
 }
 
 TEST_F(NumberFieldTest, LimitsAreInclusiveAndAValueOutsideIsReportedCentredWithoutParent) {
