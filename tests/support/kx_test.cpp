@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/app_config.h"
+#include "app/file_dialogs.h"
 #include "app/program_state.h"
 #include "app/user_seam.h"
 #include "model/sg_error.h"
@@ -33,6 +34,7 @@ void ResetAllGlobals() {
   MoleculeImportFlag = 0;
   MainWindow = nullptr;
   kx::MalgenAllocator = &std::malloc;
+  NavFilterChoice = 0;
 }
 
 std::string Fixture(const std::string& name) { return std::string(KX_FIXTURES) + "/" + name; }
