@@ -22,6 +22,7 @@
 
 #include <functional>
 
+#include "tests/support/gui_testing.h"
 #include "tests/support/kx_test.h"
 
 namespace kxtest {
@@ -127,6 +128,7 @@ inline void PlayWhenModal(wxDialog& dialog, const std::function<void()>& user) {
 
 inline int RunModal(wxDialog& dialog, const std::function<int()>& start,
                     const std::function<void()>& user) {
+  PlayedDialog played(&dialog);
   PlayWhenModal(dialog, user);
   return start();
 }

@@ -7,6 +7,8 @@
 // showing its own dialog.
 
 #include <gtest/gtest.h>
+
+#include <set>
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/init.h>
@@ -27,6 +29,7 @@ int unanswered = 0;
 class UnansweredDialogGuard : public wxModalDialogHook {
  protected:
   int Enter(wxDialog* dialog) override {
+    if (kxtest::PlayedDialog::IsPlayed(dialog)) return wxID_NONE;
     ++unanswered;
     wxString what = dialog->GetTitle();
     if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) what += " / " + box->GetMessage();
@@ -48,6 +51,17 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
 
 namespace kxtest {
 int UnansweredDialogCount() { return unanswered; }
+
+namespace {
+std::set<wxDialog*>& Played() {
+  static std::set<wxDialog*> played;
+  return played;
+}
+}  // namespace
+
+PlayedDialog::PlayedDialog(wxDialog* dialog) : dialog_(dialog) { Played().insert(dialog); }
+PlayedDialog::~PlayedDialog() { Played().erase(dialog_); }
+bool PlayedDialog::IsPlayed(wxDialog* dialog) { return Played().count(dialog) != 0; }
 }  // namespace kxtest
 
 int main(int argc, char** argv) {

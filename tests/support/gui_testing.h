@@ -57,6 +57,20 @@ class ExpectMessageDialog : public wxExpectModalBase<wxMessageDialog, ExpectMess
 // Number of modal dialogs the guard has cancelled since the program started.
 int UnansweredDialogCount();
 
+// A dialog that a test drives itself inside its modal loop; the guard lets
+// it through while the registration lives.
+class PlayedDialog {
+ public:
+  explicit PlayedDialog(wxDialog* dialog);
+  ~PlayedDialog();
+  PlayedDialog(const PlayedDialog&) = delete;
+  PlayedDialog& operator=(const PlayedDialog&) = delete;
+  static bool IsPlayed(wxDialog* dialog);
+
+ private:
+  wxDialog* dialog_;
+};
+
 }  // namespace kxtest
 
 #undef wxTEST_DIALOG_HOOK_CLASS
