@@ -8,6 +8,7 @@
 
 #include "app/program_state.h"
 #include "app/user_seam.h"
+#include "model/sg_complete.h"
 #include "model/sg_error.h"
 #include "model/structure.h"
 
@@ -22,6 +23,8 @@ void ResetAllGlobals() {
   std::memset(static_cast<void*>(&ModelState), 0, sizeof ModelState);
   ProgramState = ProgramStateRecord{};
   SgLastError = nullptr;
+  FreeCurrentSpaceGroup();
+  ResetSpaceGroupRecord(CurrentSpaceGroup);
 }
 
 std::string Fixture(const std::string& name) { return std::string(KX_FIXTURES) + "/" + name; }
