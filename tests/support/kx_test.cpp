@@ -8,6 +8,7 @@
 
 #include "app/program_state.h"
 #include "app/user_seam.h"
+#include "model/sg_complete.h"
 #include "model/sg_error.h"
 #include "app/window_handles.h"
 #include "model/structure.h"
@@ -27,6 +28,8 @@ void ResetAllGlobals() {
   MoleculeImportFlag = 0;
   MainWindow = nullptr;
   kx::MalgenAllocator = &std::malloc;
+  FreeCurrentSpaceGroup();
+  ResetSpaceGroupRecord(CurrentSpaceGroup);
 }
 
 std::string Fixture(const std::string& name) { return std::string(KX_FIXTURES) + "/" + name; }
