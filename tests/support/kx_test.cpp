@@ -13,6 +13,7 @@
 #include "app/window_handles.h"
 #include "model/structure.h"
 #include "model/structure_ops.h"
+#include "model/symmetry_dialogs.h"
 
 namespace kxtest {
 
@@ -30,6 +31,7 @@ void ResetAllGlobals() {
   kx::MalgenAllocator = &std::malloc;
   FreeCurrentSpaceGroup();
   ResetSpaceGroupRecord(CurrentSpaceGroup);
+  kx::SymmetryDialogs() = kx::SymmetryDialogRunners{};
 }
 
 std::string Fixture(const std::string& name) { return std::string(KX_FIXTURES) + "/" + name; }
