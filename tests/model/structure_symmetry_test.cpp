@@ -238,6 +238,30 @@ TEST_F(SymmetryTest, SymbolsOfEachKind) {
   }
 }
 
+TEST_F(SymmetryTest, HallSymbolsWithoutATableRow) {
+  S().NonPeriodic[0] = S().NonPeriodic[1] = S().NonPeriodic[2] = 1;
+  // Built without completion, the group is found in the table by its text.
+  std::strcpy(S().HallSymbol, "-P 2ybc");
+  ASSERT_EQ(0, SetSpaceGroupFromSymbol("-P 2ybc", 1, 0, 0));
+  EXPECT_EQ(4, S().LineCount);
+  EXPECT_EQ(14, S().ITNumber);
+  EXPECT_STREQ("14:b1", S().NumberText);
+  EXPECT_STREQ("P_21/c = P_1_21/c_1", S().HMSymbol);
+  EXPECT_EQ(0, S().CentreOption);
+
+  // A group the table does not hold keeps the number and symbols it had.
+  std::strcpy(S().HallSymbol, " C 1");
+  ASSERT_EQ(0, SetSpaceGroupFromSymbol(" C 1", 1, 0, 1));
+  EXPECT_EQ(14, S().ITNumber);
+  EXPECT_STREQ("14:b1", S().NumberText);
+  EXPECT_STREQ("P_21/c = P_1_21/c_1", S().HMSymbol);
+  EXPECT_STREQ(" C 1", S().HallSymbol);
+  EXPECT_STREQ("C", S().LatticeLetter);
+  EXPECT_EQ(4, S().LatticeCentring);
+  EXPECT_EQ(1, S().CentreOption);
+  EXPECT_EQ((std::vector<std::string>{"X,Y,Z; "}), Lines());
+}
+
 TEST_F(SymmetryTest, OffOriginCentreIsRecordedFromTheGroup) {
   S().NonPeriodic[0] = S().NonPeriodic[1] = S().NonPeriodic[2] = 1;
   ASSERT_EQ(0, SetSpaceGroupFromSymbol("Fd-3m:1", 0, 0, 1));
