@@ -113,6 +113,7 @@ TEST_F(SgHall, MalformedSymbolsLatchTheirError) {
       {"P 7", "Error: Illegal character in Hall symbol"},
       {"P 2 (0 0 1) 2", "Error: Illegal character in Hall symbol"},
       {"P 2,2", "Error: Illegal character in Hall symbol"},
+      {"P 2\xc3\xa9", "Error: Illegal character in Hall symbol"},
       {"P x", "Error: Illegal generator or need explicit axis symbol"},
       {"P 2 6", "Error: Illegal generator or need explicit axis symbol"},
       {"P 2 1 2", "Error: Illegal generator or need explicit axis symbol"},
