@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/app_config.h"
 #include "app/program_state.h"
 #include "app/user_seam.h"
 #include "model/structure.h"
@@ -20,6 +21,7 @@ void ResetAllGlobals() {
   std::memset(static_cast<void*>(Structures), 0, sizeof Structures);
   std::memset(static_cast<void*>(&ModelState), 0, sizeof ModelState);
   ProgramState = ProgramStateRecord{};
+  AppConfig = nullptr;  // owned by whoever installed it
 }
 
 std::string Fixture(const std::string& name) { return std::string(KX_FIXTURES) + "/" + name; }

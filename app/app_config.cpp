@@ -1,0 +1,3 @@
+#include "app/app_config.h"
+
+wxConfigBase* AppConfig = nullptr;
