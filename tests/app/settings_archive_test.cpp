@@ -698,6 +698,15 @@ TEST_F(ArchiveTest, DamagedFileStopsWithOneMessageAndKeepsWhatWasNotRead) {
        [](const auto& l) { return JoinLines({l[0], l[1], l[2], l[3]}); }, 4, 4, 0},
       {"an empty file", [](const auto&) { return std::string(); }, 1, 1, 0},
       {"no line 33", [](const auto& l) { return Through(l, 32); }, 33, 33, 0},
+      {"not a number among the reals of line 06",
+       [](const auto& l) {
+         std::vector<std::string> bad = l;
+         std::vector<std::string> values = Tokens(bad[PhysicalLine(6, kDistinctKeywordLines)]);
+         values[1] = "nan";
+         bad[PhysicalLine(6, kDistinctKeywordLines)] = JoinTokens(values, 0, values.size());
+         return JoinLines(bad);
+       },
+       6, 6, 1},
       {"a number too large for a real on line 27",
        [](const auto& l) {
          std::vector<std::string> bad = l;
@@ -783,6 +792,12 @@ TEST_F(ArchiveTest, FileVariantsReadTheSame) {
        [&](std::vector<std::string> l) {
          const std::vector<std::string> values = Tokens(l[line05]);
          l[line05] = JoinTokens(values, 0, 3) + "\n   " + JoinTokens(values, 3, values.size());
+         return JoinLines(l);
+       }},
+      {"lines 21 and 28 end in a value too many",
+       [&](std::vector<std::string> l) {
+         l[PhysicalLine(21, kDistinctKeywordLines)] += " 999";
+         l[PhysicalLine(28, kDistinctKeywordLines)] += " 999";
          return JoinLines(l);
        }},
       {"line 29 holds text",
@@ -958,6 +973,15 @@ TEST_F(ArchiveTest, DamagedConfigurationIsCountedAndKeepsWhatItCannotRead) {
       }
     };
   };
+  auto remove = [&](size_t count) {
+    return [&garbled, count](wxConfigBase& c) {
+      for (size_t i = 0; i < count; ++i) {
+        char key[32];
+        std::snprintf(key, sizeof key, "ravezo/line%02d", garbled[i]);
+        c.DeleteEntry(key);
+      }
+    };
+  };
   const std::vector<ConfigDamage> cases = {
       {"a missing key", [](wxConfigBase& c) { c.DeleteEntry("ravezo/line12"); }, {12}, nullptr},
       {"the presence key alone",
@@ -969,12 +993,28 @@ TEST_F(ArchiveTest, DamagedConfigurationIsCountedAndKeepsWhatItCannotRead) {
       {"eleven unreadable lines", garble(11), {5, 6, 8, 9, 10, 11, 12, 25, 26, 27, 28},
        "11 errors in converting lines in RAVEZO part of Config file - may be invalid"},
       {"ten unreadable lines", garble(10), {5, 6, 8, 9, 10, 11, 12, 25, 26, 27}, nullptr},
-      {"a chunk without keyword and missing chunks",
-       [](wxConfigBase& c) {
+      {"ten unreadable lines and a chunk without keyword",
+       [&](wxConfigBase& c) {
+         garble(10)(c);
          c.Write("ravezo/line04_1", "   ");
+       },
+       {5, 6, 8, 9, 10, 11, 12, 25, 26, 27},
+       "11 errors in converting lines in RAVEZO part of Config file - may be invalid"},
+      {"ten missing keys and a missing chunk",
+       [&](wxConfigBase& c) {
+         remove(10)(c);
          c.DeleteEntry("ravezo/line04_2");
        },
-       {}, nullptr},
+       {5, 6, 8, 9, 10, 11, 12, 25, 26, 27},
+       "11 errors in reading RAVEZO part of Config file - may be invalid"},
+      {"ten missing keys and no keyword, so no chunk to read",
+       [&](wxConfigBase& c) {
+         remove(10)(c);
+         c.Write("ravezo/line03", " 0");
+         for (int chunk = 1; chunk <= 3; ++chunk)
+           c.DeleteEntry("ravezo/line04_" + std::to_string(chunk));
+       },
+       {5, 6, 8, 9, 10, 11, 12, 25, 26, 27}, nullptr},
   };
   for (const ConfigDamage& c : cases) {
     SCOPED_TRACE(c.name);
@@ -990,6 +1030,9 @@ TEST_F(ArchiveTest, DamagedConfigurationIsCountedAndKeepsWhatItCannotRead) {
     EXPECT_TRUE(ReadArchiveConfig());
     seam.VerifyDone();
     ExpectFields([&](const Archived& f) { return c.untouched.count(f.line) == 0; }, before);
+    if (std::string(c.name).find("no keyword") != std::string::npos) {
+      EXPECT_TRUE(Keywords().empty());
+    }
   }
 
   // Line 34 with three of its values counts as read (ten unreadable lines
