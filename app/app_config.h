@@ -1,7 +1,13 @@
-// The configuration object of the program: the library's file configuration,
-// created at start-up and deleted at exit.
+// The program's configuration: settings archive keys, the recent-file list
+// and the help window's state. Created at start-up and deleted at exit; null
+// before and after.
 #pragma once
 
-#include <wx/confbase.h>
+#include <string>
+
+#include <wx/config.h>
 
 extern wxConfigBase* AppConfig;
+
+// Application name under which the configuration is kept.
+std::string ConfigApplicationName();

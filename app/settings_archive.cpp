@@ -1,26 +1,26 @@
 #include "app/settings_archive.h"
 
-#include <locale.h>
 #include <wx/confbase.h>
 #include <wx/string.h>
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "app/app_config.h"
+#include "app/c_locale.h"
 #include "app/font_record.h"
 #include "app/program_state.h"
+#include "app/scan.h"
+#include "app/text_utils.h"
 #include "app/user_seam.h"
 #include "model/structure.h"
+#include "platform/file_type.h"
 
 namespace {
 
@@ -35,8 +35,9 @@ constexpr char kConfigWriteFailed[] = "Error writing RAVEZO part of Config file"
 constexpr int kKeywordRoom = 100;        // entries of InstructionKeywords
 constexpr int kKeywordsPerGroup = 10;    // keywords per file line and per chunk key
 constexpr int kErrorsBeforeWarning = 10;
-// Longest line kept of the file; the rest of a longer line is passed over.
-constexpr size_t kMaxLineLength = 65536;
+// Characters kept of a text line of the file, more than any field takes;
+// the rest of a longer line is passed over.
+constexpr size_t kMaxLineLength = 256;
 
 // ---------------------------------------------------------------------------
 // Small helpers of the archive.
@@ -49,140 +50,70 @@ std::string FieldText(const char* field, size_t size) {
 // Stores text into a fixed field of `size` bytes, cut to `limit` characters
 // and to the field; always terminated.
 void StoreText(char* field, size_t size, const std::string& text, size_t limit) {
-  size_t n = std::min({text.size(), limit, size - 1});
-  std::memcpy(field, text.data(), n);
-  field[n] = '\0';
+  kx::CopyToField(field, std::min(size, limit + 1), text);
 }
-
-bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
-std::string TrimBlanks(const std::string& text) {
-  size_t begin = 0;
-  size_t end = text.size();
-  while (begin < end && IsBlank(text[begin])) ++begin;
-  while (end > begin && IsBlank(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
-}
-
-// Size made positive and at least 6; an empty face becomes "Monaco" with the
-// flag set, else "Times".
-void FillFaceName(FontRecord& font, int flag) {
-  font.FaceName[sizeof font.FaceName - 1] = '\0';
-  if (font.FaceName[0] == '\0')
-    std::snprintf(font.FaceName, sizeof font.FaceName, "%s", flag ? "Monaco" : "Times");
-}
-
-void RepairFont(FontRecord& font, int flag) {
-  if (font.Size < 0) font.Size = font.Size == INT32_MIN ? INT32_MAX : -font.Size;
-  if (font.Size < 6) font.Size = 6;
-  FillFaceName(font, flag);
-}
-
-std::string ArchiveFilePath() {
-  return FieldText(ProgramState.ProgramFolder, sizeof ProgramState.ProgramFolder) + "/" +
-         kArchiveFileName;
-}
-
-// Gives a written text file its Mac type and creator. The file systems this
-// program runs on keep no such codes, so there is nothing to record.
-void MarkArchiveFileType(const std::string& /*path*/) {}
-
-// Switches the calling thread to the C locale while it lives, so that
-// numbers are formatted with a '.' whatever the user's locale.
-class CLocaleScope {
- public:
-  CLocaleScope() : c_(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0))) {
-    if (c_) previous_ = uselocale(c_);
-  }
-  ~CLocaleScope() {
-    if (c_) {
-      uselocale(previous_);
-      freelocale(c_);
-    }
-  }
-  CLocaleScope(const CLocaleScope&) = delete;
-  CLocaleScope& operator=(const CLocaleScope&) = delete;
-
- private:
-  locale_t c_;
-  locale_t previous_ = static_cast<locale_t>(0);
-};
 
 // ---------------------------------------------------------------------------
-// Scanning: whitespace-separated values, as the C scanner's %d, %f and %s
-// read them, over either one text (a configuration value) or a file read
-// line by line. Values may be spread over several lines of the file; a text
-// line is always a whole line of its own.
+// Reading: values one after the other with the program's scanners, over
+// either one text (a configuration value) or the file. In the file, values
+// may be spread over several lines, and a text line is always a whole line
+// of its own: the rest of the line the last value came from is passed over
+// first, and so is the rest of a text line too long for its field.
 
 class ArchiveScanner {
  public:
   explicit ArchiveScanner(FILE* file) : file_(file) {}
-  explicit ArchiveScanner(std::string text) : line_(std::move(text)), haveLine_(true) {}
+  explicit ArchiveScanner(std::string text) : text_(std::move(text)) {}
 
-  // Passes over the rest of the line the last value was read from, then
-  // returns the next whole line without its line end; false at the end.
+  // The next whole line of the file without its line end; false at the end.
   bool TextLine(std::string& out) {
-    haveLine_ = false;
-    return FetchLine(out);
+    out.clear();
+    if (!file_) return false;
+    if (midLine_) PassOverLine(nullptr);
+    midLine_ = false;
+    return PassOverLine(&out);
   }
 
   bool Int(int32_t& out) {
-    if (!SkipBlanks()) return false;
-    const char* p = line_.data() + pos_;
-    const char* end = line_.data() + line_.size();
-    bool negative = false;
-    if (*p == '+' || *p == '-') {
-      negative = *p == '-';
-      ++p;
-    }
-    if (p == end || !std::isdigit(static_cast<unsigned char>(*p))) return false;
-    int64_t value = 0;
-    constexpr int64_t kCap = int64_t{1} << 40;  // well past the int32 range
-    for (; p != end && std::isdigit(static_cast<unsigned char>(*p)); ++p)
-      value = std::min(kCap, value * 10 + (*p - '0'));
-    if (negative) value = -value;
-    out = static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-    pos_ = static_cast<size_t>(p - line_.data());
+    int value = 0;
+    if (!Scan("%d", &value)) return false;
+    out = value;
     return true;
   }
 
-  // A finite real; "inf", "nan" and numbers out of range are refused.
+  // A finite real; "inf" and "nan" are refused.
   bool Real(double& out) {
-    if (!SkipBlanks()) return false;
-    const char* p = line_.data() + pos_;
-    const char* end = line_.data() + line_.size();
-    bool negative = false;
-    if (*p == '+' || *p == '-') {
-      negative = *p == '-';
-      ++p;
-    }
-    if (p == end || *p == '+' || *p == '-') return false;
     double value = 0.0;
-    auto result = std::from_chars(p, end, value, std::chars_format::general);
-    if (result.ec != std::errc() || !std::isfinite(value)) return false;
-    out = negative ? -value : value;
-    pos_ = static_cast<size_t>(result.ptr - line_.data());
+    if (!Scan("%f", &value) || !std::isfinite(value)) return false;
+    out = value;
     return true;
   }
 
   // One whole word, however long; the caller cuts it to its field.
-  bool Word(std::string& out) {
-    if (!SkipBlanks()) return false;
-    size_t start = pos_;
-    while (pos_ < line_.size() && !IsBlank(line_[pos_])) ++pos_;
-    out = line_.substr(start, pos_ - start);
+  bool Word(std::string& out) { return Scan("%s", &out); }
+
+ private:
+  template <class Target>
+  bool Scan(const char* item, Target* target) {
+    if (file_) {
+      midLine_ = true;
+      return ScanFile(file_, item, target) == 1;
+    }
+    int used = 0;
+    const std::string format = std::string(item) + "%n";
+    if (ScanString(text_.c_str() + pos_, format.c_str(), target, &used) != 1) return false;
+    pos_ += static_cast<size_t>(used);
     return true;
   }
 
- private:
-  // The next line of the file: CR, LF, CR LF and LF CR each end one line.
-  bool FetchLine(std::string& out) {
-    out.clear();
-    if (!file_) return false;
+  // Reads up to the end of the line (CR, LF, CR LF or LF CR), keeping the
+  // first characters in `out` when given. False at the end of the file with
+  // nothing read.
+  bool PassOverLine(std::string* out) {
     int c = std::getc(file_);
     if (c == EOF) return false;
     while (c != EOF && c != '\n' && c != '\r') {
-      if (out.size() < kMaxLineLength) out.push_back(static_cast<char>(c));
+      if (out && out->size() < kMaxLineLength) out->push_back(static_cast<char>(c));
       c = std::getc(file_);
     }
     if (c != EOF) {
@@ -193,23 +124,10 @@ class ArchiveScanner {
     return true;
   }
 
-  // Moves to the next non-blank character, on later lines if need be.
-  bool SkipBlanks() {
-    for (;;) {
-      if (haveLine_) {
-        while (pos_ < line_.size() && IsBlank(line_[pos_])) ++pos_;
-        if (pos_ < line_.size()) return true;
-      }
-      haveLine_ = FetchLine(line_);
-      pos_ = 0;
-      if (!haveLine_) return false;
-    }
-  }
-
   FILE* file_ = nullptr;
-  std::string line_;
+  bool midLine_ = false;  // a value was read since the last line end
+  std::string text_;
   size_t pos_ = 0;
-  bool haveLine_ = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -485,12 +403,9 @@ void StoreKeyword(int index, const std::string& word) {
 
 // Text of a line read from a store, cut and put in its field.
 void StoreTextLine(const ArchiveLine& line, const std::string& text, bool fromFile) {
-  if (line.number == 1 && fromFile) {
-    StoreText(line.text, line.textSize, TrimBlanks(text.substr(0, line.fileLimit)),
-              line.fileLimit);
-  } else {
-    StoreText(line.text, line.textSize, text, fromFile ? line.fileLimit : line.configLimit);
-  }
+  StoreText(line.text, line.textSize, text, fromFile ? line.fileLimit : line.configLimit);
+  if (line.number == 1 && fromFile)
+    SqueezeBlanks(line.text, 1, 1, 0, static_cast<int>(line.fileLimit));
   if (line.number == 1) ProgramState.DialogPath = ProgramState.DataFolder;
 }
 
@@ -723,8 +638,8 @@ bool ReadArchiveConfig() {
                   errors.converted);
     kx::Message(text, kCaption);
   }
-  FillFaceName(ModelState.DiffractionFont, 1);
-  FillFaceName(ProgramState.TextFontSettings, 1);
+  DefaultFaceName(ModelState.DiffractionFont.FaceName, 1);
+  DefaultFaceName(ProgramState.TextFontSettings.FaceName, 1);
   return true;
 }
 
@@ -733,7 +648,7 @@ bool WriteArchiveConfig() {
   bool written = AppConfig != nullptr;
   if (written) {
     wxConfigBase& config = *AppConfig;
-    CLocaleScope cLocale;
+    kx::CLocaleScope cLocale;
     written = WriteKey(config, kPresenceKey, kPresenceValue);
     ClearWindowFlags();
     for (const ArchiveLine& line : ArchiveLines()) {
@@ -746,7 +661,7 @@ bool WriteArchiveConfig() {
 }
 
 void ReadArchiveFile() {
-  const std::string path = ArchiveFilePath();
+  const std::string path = ProgramFilePath(kArchiveFileName);
   FILE* file = std::fopen(path.c_str(), "r");
   if (!file) {
     kx::Message(kOpenFailed, kCaption);
@@ -769,13 +684,13 @@ void ReadArchiveFile() {
     kx::Message(text, kCaption);
     return;
   }
-  RepairFont(ModelState.DiffractionFont, 0);
-  RepairFont(ProgramState.TextFontSettings, 0);
+  FixFontRecord(ModelState.DiffractionFont, 0);
+  FixFontRecord(ProgramState.TextFontSettings, 0);
 }
 
 void WriteArchiveFile() {
   CleanUpKeywords();
-  const std::string path = ArchiveFilePath();
+  const std::string path = ProgramFilePath(kArchiveFileName);
   FILE* file = std::fopen(path.c_str(), "w");
   if (!file) {
     kx::Message(kOpenFailed, kCaption);
@@ -783,7 +698,7 @@ void WriteArchiveFile() {
   }
   std::string contents;
   {
-    CLocaleScope cLocale;
+    kx::CLocaleScope cLocale;
     ClearWindowFlags();
     for (const ArchiveLine& line : ArchiveLines())
       if (line.inFile) contents += FileLineText(line);
@@ -794,5 +709,5 @@ void WriteArchiveFile() {
     kx::Message(kFileWriteFailed, kCaption);
     return;
   }
-  MarkArchiveFileType(path);
+  SetFileTypeCreator(0, "TEXT", "ttxt", path.c_str());
 }

@@ -14,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/xattr.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "app/app_config.h"
 #include "app/factory_defaults.h"
@@ -344,13 +347,15 @@ class ArchiveTest : public KxTest {
     Restart();
   }
   void TearDown() override {
-    delete config;
+    AppConfig = config;  // the reset deletes it
     config = nullptr;
     KxTest::TearDown();
   }
 
-  // A new run up to the point where start-up reads the archive.
+  // A new run up to the point where start-up reads the archive; the
+  // configuration stays.
   void Restart() {
+    AppConfig = nullptr;
     kxtest::ResetAllGlobals();
     AppConfig = config;
     std::snprintf(ProgramState.ProgramFolder, sizeof ProgramState.ProgramFolder, "%s",
@@ -460,6 +465,7 @@ TEST_F(ArchiveTest, ConfigurationFileKeepsTheArchive) {
   AppConfig = stored;
   FillDistinct();
   EXPECT_TRUE(WriteArchiveConfig());
+  AppConfig = config;
   delete stored;
 
   Restart();
@@ -470,8 +476,8 @@ TEST_F(ArchiveTest, ConfigurationFileKeepsTheArchive) {
   EXPECT_TRUE(ReadArchiveConfig());
   ExpectFields([](const Archived&) { return true; }, defaults);
   EXPECT_EQ(Keywords(), DistinctKeywords());
-  delete reopened;
   AppConfig = config;
+  delete reopened;
 }
 
 // The exact text of both stores for the factory settings with a few windows
@@ -526,6 +532,14 @@ TEST_F(ArchiveTest, BothStoresHoldTheLinesAsWritten) {
   };
   file.insert(file.end(), rest.begin(), rest.end());
   EXPECT_EQ(FileText(), JoinLines(file));
+  char type[8] = {};
+  char creator[8] = {};
+  if (getxattr(ArchiveFile().c_str(), "user.kelvrix.type", type, 4) >= 0 ||
+      errno != ENOTSUP) {  // a file system that keeps the codes
+    EXPECT_STREQ(type, "TEXT");
+    getxattr(ArchiveFile().c_str(), "user.kelvrix.creator", creator, 4);
+    EXPECT_STREQ(creator, "ttxt");
+  }
 
   std::map<std::string, std::string> keys = {
       {"beginningscrptr", "present"},

@@ -7,9 +7,14 @@
 #include <sstream>
 
 #include "app/app_config.h"
+#include "app/file_dialogs.h"
 #include "app/program_state.h"
 #include "app/user_seam.h"
+#include "model/sg_error.h"
+#include "app/window_handles.h"
 #include "model/structure.h"
+#include "model/structure_ops.h"
+#include "model/unit_cell_atoms.h"
 
 namespace kxtest {
 
@@ -18,10 +23,18 @@ void ResetAllGlobals() {
     std::free(array);
     array = nullptr;
   }
+  ReleaseUnitCellAtoms();
+  OldCellListedCount = 0;
   std::memset(static_cast<void*>(Structures), 0, sizeof Structures);
   std::memset(static_cast<void*>(&ModelState), 0, sizeof ModelState);
   ProgramState = ProgramStateRecord{};
-  AppConfig = nullptr;  // owned by whoever installed it
+  SgLastError = nullptr;
+  delete AppConfig;
+  AppConfig = nullptr;
+  MoleculeImportFlag = 0;
+  MainWindow = nullptr;
+  kx::MalgenAllocator = &std::malloc;
+  NavFilterChoice = 0;
 }
 
 std::string Fixture(const std::string& name) { return std::string(KX_FIXTURES) + "/" + name; }
