@@ -32,8 +32,8 @@ constexpr char kOpenFailed[] = "Failed to open RAVEZO file";
 constexpr char kFileWriteFailed[] = "Error writing RAVEZO file";
 constexpr char kConfigWriteFailed[] = "Error writing RAVEZO part of Config file";
 
-constexpr int kKeywordRoom = 100;        // entries of InstructionKeywords
-constexpr int kKeywordsPerGroup = 10;    // keywords per file line and per chunk key
+constexpr int kKeywordRoom = 100;      // entries of InstructionKeywords
+constexpr int kKeywordsPerGroup = 10;  // keywords per file line and per chunk key
 constexpr int kErrorsBeforeWarning = 10;
 // Characters kept of a text line of the file, more than any field takes;
 // the rest of a longer line is passed over.
@@ -139,7 +139,7 @@ struct Value {
     kFlag,     // an int written as 1 when non-zero, else 0
     kPaperId,  // an int read back as 1 when it is 0
     kReal,
-    kWord,     // one word into a fixed field
+    kWord,  // one word into a fixed field
   };
   Kind kind;
   void* target;
@@ -178,7 +178,7 @@ struct ArchiveLine {
   Spacing spacing = Spacing::kBetween;
   bool configRealsShort = false;  // reals written with %g in the configuration
   bool inFile = true;
-  size_t configMinimum = 0;       // values that make the line converted; 0: all
+  size_t configMinimum = 0;  // values that make the line converted; 0: all
   std::vector<Value> values;
 };
 
@@ -222,17 +222,16 @@ std::vector<ArchiveLine> ArchiveLines() {
   lines.push_back(ValuesLine(2, lead, false, extensions));
   lines.push_back(ArchiveLine{3, ArchiveLine::kKeywordCount});
   lines.push_back(ArchiveLine{4, ArchiveLine::kKeywords});
+  lines.push_back(
+      ValuesLine(5, trail, false,
+                 {Int(m.ExportOptions.AnisoPreference), Int(m.ExportOptions.IsoPreference),
+                  Int(m.ExportOptions.ConvertMode), Int(m.ExportOptions.RemoveMultipleOccupancies),
+                  Int(m.BondOptions.AtomSet), Int(p.DataSets.AtomTypeSource),
+                  Int(m.BondOptions.OneAtomChoice), Int(p.DataSets.SymmetrySource)}));
   lines.push_back(ValuesLine(
-      5, trail, false,
-      {Int(m.ExportOptions.AnisoPreference), Int(m.ExportOptions.IsoPreference),
-       Int(m.ExportOptions.ConvertMode), Int(m.ExportOptions.RemoveMultipleOccupancies),
-       Int(m.BondOptions.AtomSet), Int(p.DataSets.AtomTypeSource),
-       Int(m.BondOptions.OneAtomChoice), Int(p.DataSets.SymmetrySource)}));
-  lines.push_back(ValuesLine(6, trail, true,
-                             {Real(m.BondOptions.DistanceLimits[0]),
-                              Real(m.BondOptions.DistanceLimits[1]),
-                              Real(m.BondOptions.DistanceLimits[2]),
-                              Real(m.TransformTolerance), Real(m.BondReserved)}));
+      6, trail, true,
+      {Real(m.BondOptions.DistanceLimits[0]), Real(m.BondOptions.DistanceLimits[1]),
+       Real(m.BondOptions.DistanceLimits[2]), Real(m.TransformTolerance), Real(m.BondReserved)}));
   FontRecord& text = p.TextFontSettings;
   lines.push_back(TextLine(7, text.FaceName, 63, 63));
   lines.push_back(ValuesLine(8, trail, false,
@@ -242,10 +241,10 @@ std::vector<ArchiveLine> ArchiveLines() {
                              {Int(o.PrintOutputType), Int(o.DialogUnits), Int(o.ShowPrintDialog),
                               Int(o.PrintColour), Int(m.PowderScaling)}));
   // The offset down twice: the offset across is not kept.
-  lines.push_back(ValuesLine(10, between, true,
-                             {Real(o.PrintFrameSize[0]), Real(o.PrintFrameSize[1]),
-                              Real(o.PrintFrameOffset[1]), Real(o.PrintFrameOffset[1]),
-                              Real(m.PowderDegreesPerInch)}));
+  lines.push_back(
+      ValuesLine(10, between, true,
+                 {Real(o.PrintFrameSize[0]), Real(o.PrintFrameSize[1]), Real(o.PrintFrameOffset[1]),
+                  Real(o.PrintFrameOffset[1]), Real(m.PowderDegreesPerInch)}));
   lines.push_back(ValuesLine(11, between, false, WindowValues(p.MainWindowRect)));
   lines.push_back(ValuesLine(12, between, false, WindowValues(p.StartWindowRect)));
   for (int r = 0; r < 9; ++r)
@@ -256,34 +255,34 @@ std::vector<ArchiveLine> ArchiveLines() {
   lines.push_back(ValuesLine(
       25, between, false,
       {Int(o.OutputPortrait), Int(o.PictImageType), Int(o.MaxMemoryKb), Int(o.RasterBits),
-       Int(o.PictureKind), Int(o.OutputDevice), Int(o.PrintDirectPostScript),
-       Int(o.PrintBitmap), Int(o.RasterCompress), Int(o.RasterFileKind)}));
+       Int(o.PictureKind), Int(o.OutputDevice), Int(o.PrintDirectPostScript), Int(o.PrintBitmap),
+       Int(o.RasterCompress), Int(o.RasterFileKind)}));
   lines.push_back(ValuesLine(
       26, between, false,
-      {Int(o.PictColourDepth), Int(o.EpsBlackAndWhite), Int(o.EpsPortrait),
-       Int(o.EpsDestination), Int(o.PostScriptScreen), Int(o.EpsScreenPreview),
-       Int(o.EpsOutputType), Int(m.PrecessionFitInWindow), Int(m.DiffractionFont.Size)}));
+      {Int(o.PictColourDepth), Int(o.EpsBlackAndWhite), Int(o.EpsPortrait), Int(o.EpsDestination),
+       Int(o.PostScriptScreen), Int(o.EpsScreenPreview), Int(o.EpsOutputType),
+       Int(m.PrecessionFitInWindow), Int(m.DiffractionFont.Size)}));
   lines.push_back(ValuesLine(
       27, between, true,
       {Real(o.RasterFrameSize[0]), Real(o.RasterFrameSize[1]), Real(o.RasterDotsPerInch),
        Real(o.PictDotsPerInch), Real(o.PostScriptDotsPerInch), Real(o.PostScriptPageSize[0]),
        Real(o.PostScriptPageSize[1]), Real(o.PostScriptMargins[0])}));
-  lines.push_back(ValuesLine(
-      28, between, true,
-      {Real(o.PostScriptMargins[1]), Real(o.EpsFrameSize[0]), Real(o.EpsFrameSize[1]),
-       Real(o.EpsFrameOffset[0]), Real(o.EpsFrameOffset[1]), Real(o.PictFrameSize[0]),
-       Real(o.PictFrameSize[1])}));
+  lines.push_back(
+      ValuesLine(28, between, true,
+                 {Real(o.PostScriptMargins[1]), Real(o.EpsFrameSize[0]), Real(o.EpsFrameSize[1]),
+                  Real(o.EpsFrameOffset[0]), Real(o.EpsFrameOffset[1]), Real(o.PictFrameSize[0]),
+                  Real(o.PictFrameSize[1])}));
   lines.push_back(ArchiveLine{29, ArchiveLine::kEmpty});
-  lines.push_back(ValuesLine(30, lead, false,
-                             {Value{Value::kPaperId, &p.PaperId, 0}, Real(p.PrintMargins[0]),
-                              Real(p.PrintMargins[1]), Real(p.PrintMargins[2]),
-                              Real(p.PrintMargins[3])}));
+  lines.push_back(
+      ValuesLine(30, lead, false,
+                 {Value{Value::kPaperId, &p.PaperId, 0}, Real(p.PrintMargins[0]),
+                  Real(p.PrintMargins[1]), Real(p.PrintMargins[2]), Real(p.PrintMargins[3])}));
   lines.push_back(ValuesLine(31, between, false, WindowValues(p.TextWindowRect)));
   lines.push_back(ValuesLine(32, between, false, {Int(p.ImportMenuPosition)}));
   lines.push_back(ValuesLine(33, lead, false, {Word(ext[20]), Word(ext[21])}));
-  ArchiveLine hkl = ValuesLine(34, between, false,
-                               {Int(m.HklColumns[0]), Int(m.HklColumns[1]),
-                                Int(m.HklColumns[2]), Int(m.Decimals)});
+  ArchiveLine hkl = ValuesLine(
+      34, between, false,
+      {Int(m.HklColumns[0]), Int(m.HklColumns[1]), Int(m.HklColumns[2]), Int(m.Decimals)});
   hkl.inFile = false;
   hkl.configMinimum = 3;
   lines.push_back(hkl);
@@ -384,8 +383,9 @@ void CleanUpKeywords() {
       return std::isalnum(static_cast<unsigned char>(c)) != 0;
     });
     if (!meaningful) continue;
-    if (kept != k) StoreText(m.InstructionKeywords[kept], sizeof m.InstructionKeywords[kept],
-                             keyword, sizeof m.InstructionKeywords[kept] - 1);
+    if (kept != k)
+      StoreText(m.InstructionKeywords[kept], sizeof m.InstructionKeywords[kept], keyword,
+                sizeof m.InstructionKeywords[kept] - 1);
     ++kept;
   }
   m.InstructionKeywordCount = kept;

@@ -1,9 +1,12 @@
 #include "app/settings_archive.h"
 
+#include <sys/xattr.h>
+#include <unistd.h>
 #include <wx/fileconf.h>
 #include <wx/init.h>
 #include <wx/memconf.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -13,11 +16,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include <sys/xattr.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 #include "app/app_config.h"
 #include "app/factory_defaults.h"
@@ -37,7 +35,7 @@ enum class Kind {
   kFlag,      // written as 0 or 1
   kZeroFlag,  // always written as 0
   kReal,
-  kText,      // a fixed text field (a word or a line)
+  kText,  // a fixed text field (a word or a line)
 };
 
 struct Archived {
@@ -46,7 +44,7 @@ struct Archived {
   std::string name;
   Kind kind;
   void* at;
-  size_t size;        // bytes of a text field
+  size_t size;         // bytes of a text field
   bool inFile = true;  // false: kept by the configuration only
 };
 
@@ -193,10 +191,14 @@ std::vector<Archived> ArchivedFields() {
       .Text(p.ImportFormatExtensions[20], "extension 20")
       .Text(p.ImportFormatExtensions[21], "extension 21");
   t.Line(34)
-      .Int(m.HklColumns[0], "HklColumns h").ConfigOnly()
-      .Int(m.HklColumns[1], "HklColumns k").ConfigOnly()
-      .Int(m.HklColumns[2], "HklColumns l").ConfigOnly()
-      .Int(m.Decimals, "Decimals").ConfigOnly();
+      .Int(m.HklColumns[0], "HklColumns h")
+      .ConfigOnly()
+      .Int(m.HklColumns[1], "HklColumns k")
+      .ConfigOnly()
+      .Int(m.HklColumns[2], "HklColumns l")
+      .ConfigOnly()
+      .Int(m.Decimals, "Decimals")
+      .ConfigOnly();
   return t.fields;
 }
 
@@ -253,12 +255,11 @@ std::string DistinctAfterRoundTrip(const Archived& f, int i) {
 }
 
 const std::vector<std::string> kFactoryKeywords = {
-    "ZERR", "SFAC", "DISP", "UNIT", "L.S.", "ACTA", "OMIT", "ANIS", "WGHT", "DFIX",
-    "EXTI", "CONF", "FMAP", "PLAN", "HFIX", "EQIV", "RTAB", "MPLA", "FVAR", "LAUE",
-    "REM",  "MORE", "TIME", "EADP", "RESI", "MOVE", "AFIX", "LIST", "SIZE", "TEMP",
-    "WPDB", "BOND", "SPEC", "DELU", "CHIV", "SAME", "SAMU", "BIND", "FREE", "PART",
-    "SUMP", "SWAT", "BASF", "FRAG", "FEND", "GRID", "MOLE", "TWIN", "MERG", "SHEL",
-    "CGLS", "DAMP", "SLIM", "FLAT", "BLOC", "SIMU", "ISOR", "SADI", "CONN", "BUMP",
+    "ZERR", "SFAC", "DISP", "UNIT", "L.S.", "ACTA", "OMIT", "ANIS", "WGHT", "DFIX", "EXTI", "CONF",
+    "FMAP", "PLAN", "HFIX", "EQIV", "RTAB", "MPLA", "FVAR", "LAUE", "REM",  "MORE", "TIME", "EADP",
+    "RESI", "MOVE", "AFIX", "LIST", "SIZE", "TEMP", "WPDB", "BOND", "SPEC", "DELU", "CHIV", "SAME",
+    "SAMU", "BIND", "FREE", "PART", "SUMP", "SWAT", "BASF", "FRAG", "FEND", "GRID", "MOLE", "TWIN",
+    "MERG", "SHEL", "CGLS", "DAMP", "SLIM", "FLAT", "BLOC", "SIMU", "ISOR", "SADI", "CONN", "BUMP",
     "DEFS", "FACE", "EMPI", "HOPE", "DMAT", "SKIP", "$H.",
 };
 
@@ -281,7 +282,8 @@ void SetKeywords(const std::vector<std::string>& list) {
 std::vector<std::string> Keywords() {
   std::vector<std::string> list;
   for (int k = 0; k < ModelState.InstructionKeywordCount && k < 100; ++k)
-    list.emplace_back(ModelState.InstructionKeywords[k], strnlen(ModelState.InstructionKeywords[k], 5));
+    list.emplace_back(ModelState.InstructionKeywords[k],
+                      strnlen(ModelState.InstructionKeywords[k], 5));
   return list;
 }
 
@@ -460,8 +462,8 @@ TEST_F(ArchiveTest, EveryArchivedSettingSurvivesBothStores) {
 // blank come back as they were written.
 TEST_F(ArchiveTest, ConfigurationFileKeepsTheArchive) {
   const std::string path = dir.File("kelvrix.ini");
-  auto* stored = new wxFileConfig("KELVRIX", wxEmptyString, path, wxEmptyString,
-                                  wxCONFIG_USE_LOCAL_FILE);
+  auto* stored =
+      new wxFileConfig("KELVRIX", wxEmptyString, path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
   AppConfig = stored;
   FillDistinct();
   EXPECT_TRUE(WriteArchiveConfig());
@@ -470,8 +472,8 @@ TEST_F(ArchiveTest, ConfigurationFileKeepsTheArchive) {
 
   Restart();
   const std::vector<std::string> defaults = Snapshot();
-  auto* reopened = new wxFileConfig("KELVRIX", wxEmptyString, path, wxEmptyString,
-                                    wxCONFIG_USE_LOCAL_FILE);
+  auto* reopened =
+      new wxFileConfig("KELVRIX", wxEmptyString, path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
   AppConfig = reopened;
   EXPECT_TRUE(ReadArchiveConfig());
   ExpectFields([](const Archived&) { return true; }, defaults);
@@ -604,13 +606,14 @@ TEST_F(ArchiveTest, KeywordListInLinesOfTenAndChunkKeys) {
   const std::vector<KeywordCase> cases = {
       {"factory list", kFactoryKeywords, kFactoryKeywords, kFactoryKeywordLines,
        kFactoryKeywordLines[6]},
-      {"twenty keywords", first20, first20,
-       {kFactoryKeywordLines[0], kFactoryKeywordLines[1]}, ""},
+      {"twenty keywords", first20, first20, {kFactoryKeywordLines[0], kFactoryKeywordLines[1]}, ""},
       {"no keyword", {}, {}, {}, ""},
-      {"keywords without letter or digit", {"ZERR", "$$", "##", "SFAC"}, {"ZERR", "SFAC"},
-       {" ZERR SFAC"}, " ZERR SFAC"},
-      {"an empty keyword", {"", "L.S.", "..", "$H."}, {"L.S.", "$H."}, {" L.S. $H."},
-       " L.S. $H."},
+      {"keywords without letter or digit",
+       {"ZERR", "$$", "##", "SFAC"},
+       {"ZERR", "SFAC"},
+       {" ZERR SFAC"},
+       " ZERR SFAC"},
+      {"an empty keyword", {"", "L.S.", "..", "$H."}, {"L.S.", "$H."}, {" L.S. $H."}, " L.S. $H."},
   };
   for (const KeywordCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -696,8 +699,8 @@ TEST_F(ArchiveTest, DamagedFileStopsWithOneMessageAndKeepsWhatWasNotRead) {
        },
        11, 11, 0},
       {"cut inside line 10 after two values",
-       [&](const auto& l) { return Through(l, 9) + JoinTokens(Tokens(l[line10]), 0, 2); }, 10,
-       10, 2},
+       [&](const auto& l) { return Through(l, 9) + JoinTokens(Tokens(l[line10]), 0, 2); }, 10, 10,
+       2},
       {"cut after line 09", [](const auto& l) { return Through(l, 9); }, 10, 10, 0},
       {"letters among the values of line 05",
        [&](const auto& l) {
@@ -709,7 +712,10 @@ TEST_F(ArchiveTest, DamagedFileStopsWithOneMessageAndKeepsWhatWasNotRead) {
        },
        5, 5, 2},
       {"cut inside the keyword lines",
-       [](const auto& l) { return JoinLines({l[0], l[1], l[2], l[3]}); }, 4, 4, 0},
+       [](const auto& l) {
+         return JoinLines({l[0], l[1], l[2], l[3]});
+       },
+       4, 4, 0},
       {"an empty file", [](const auto&) { return std::string(); }, 1, 1, 0},
       {"no line 33", [](const auto& l) { return Through(l, 32); }, 33, 33, 0},
       {"not a number among the reals of line 06",
@@ -740,8 +746,7 @@ TEST_F(ArchiveTest, DamagedFileStopsWithOneMessageAndKeepsWhatWasNotRead) {
     Restart();
     const std::vector<std::string> before = Snapshot();
     char message[64];
-    std::snprintf(message, sizeof message, "Error reading RAVEZO file, line: %02d ",
-                  c.failedLine);
+    std::snprintf(message, sizeof message, "Error reading RAVEZO file, line: %02d ", c.failedLine);
     seam.ExpectMessage(message, "Message");
     ReadArchiveFile();
     seam.VerifyDone();
@@ -911,8 +916,9 @@ TEST_F(ArchiveTest, OverlongKeywordListAndWordsAreCut) {
   FillDistinct();
   WriteArchiveFile();
   std::vector<std::string> lines = SplitLines(FileText());
-  lines[1] = " .e00 .e01 .longextension .e03 .e04 .e05 .e06 .e07 .e08 .e09 .e10 .e11 .e12 .e13 "
-             ".e14 .e15 .e16 .e17 .e18 .e19";
+  lines[1] =
+      " .e00 .e01 .longextension .e03 .e04 .e05 .e06 .e07 .e08 .e09 .e10 .e11 .e12 .e13 "
+      ".e14 .e15 .e16 .e17 .e18 .e19";
   lines[2] = " 105";
   std::vector<std::string> edited(lines.begin(), lines.begin() + 3);
   std::string group;
@@ -1004,7 +1010,9 @@ TEST_F(ArchiveTest, DamagedConfigurationIsCountedAndKeepsWhatItCannotRead) {
          c.Write("ravezo/beginningscrptr", "present");
        },
        allLines, "39 errors in reading RAVEZO part of Config file - may be invalid"},
-      {"eleven unreadable lines", garble(11), {5, 6, 8, 9, 10, 11, 12, 25, 26, 27, 28},
+      {"eleven unreadable lines",
+       garble(11),
+       {5, 6, 8, 9, 10, 11, 12, 25, 26, 27, 28},
        "11 errors in converting lines in RAVEZO part of Config file - may be invalid"},
       {"ten unreadable lines", garble(10), {5, 6, 8, 9, 10, 11, 12, 25, 26, 27}, nullptr},
       {"ten unreadable lines and a chunk without keyword",
@@ -1028,7 +1036,8 @@ TEST_F(ArchiveTest, DamagedConfigurationIsCountedAndKeepsWhatItCannotRead) {
          for (int chunk = 1; chunk <= 3; ++chunk)
            c.DeleteEntry("ravezo/line04_" + std::to_string(chunk));
        },
-       {5, 6, 8, 9, 10, 11, 12, 25, 26, 27}, nullptr},
+       {5, 6, 8, 9, 10, 11, 12, 25, 26, 27},
+       nullptr},
   };
   for (const ConfigDamage& c : cases) {
     SCOPED_TRACE(c.name);
