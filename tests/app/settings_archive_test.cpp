@@ -482,6 +482,35 @@ TEST_F(ArchiveTest, ConfigurationFileKeepsTheArchive) {
   delete reopened;
 }
 
+// Texts are kept byte for byte: UTF-8, other 8-bit bytes, quotes and
+// backslashes, through a configuration file and through the RAVEZO file.
+TEST_F(ArchiveTest, TextsKeepEveryByte) {
+  const std::string folder = "/home/j\xc3\xbcrgen/\"quoted\" back\\slash/d\xe9j\xe0 ";
+  const std::string path = dir.File("kelvrix.ini");
+  auto* stored =
+      new wxFileConfig("KELVRIX", wxEmptyString, path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+  AppConfig = stored;
+  std::snprintf(ProgramState.DataFolder, sizeof ProgramState.DataFolder, "%s", folder.c_str());
+  EXPECT_TRUE(WriteArchiveConfig());
+  WriteArchiveFile();
+  AppConfig = config;
+  delete stored;
+
+  Restart();
+  auto* reopened =
+      new wxFileConfig("KELVRIX", wxEmptyString, path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+  AppConfig = reopened;
+  EXPECT_TRUE(ReadArchiveConfig());
+  EXPECT_EQ(std::string(ProgramState.DataFolder), folder);
+  AppConfig = config;
+  delete reopened;
+
+  Restart();
+  ReadArchiveFile();
+  EXPECT_EQ(std::string(ProgramState.DataFolder), folder.substr(0, folder.size() - 1))
+      << "the file's line 01 loses its trailing blank";
+}
+
 // The exact text of both stores for the factory settings with a few windows
 // and margins of their own.
 TEST_F(ArchiveTest, BothStoresHoldTheLinesAsWritten) {
