@@ -136,7 +136,9 @@ void Cmacfntdlg::BuildControls(const wxString& face, int size) {
   wxArrayString sizes;
   for (int listed : kListedSizes) sizes.Add(wxString::Format("%d", listed));
   sizes.Add("other");
-  auto* choice = new wxChoice(this, kFontSizeChoiceId, wxPoint(280, 36), wxSize(60, rowHeight_),
+  // 60 x 20 pixels leave a GTK drop-down room for its arrow only; at 80
+  // pixels and its own height it shows the size and still ends before OK.
+  auto* choice = new wxChoice(this, kFontSizeChoiceId, wxPoint(280, 36), wxSize(80, -1),
                               sizes);
   int entry = kListedSizeCount;
   for (int i = 0; i < kListedSizeCount; ++i) {

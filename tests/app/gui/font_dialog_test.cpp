@@ -94,6 +94,7 @@ TEST_F(FontDialogTest, TheDialogHasItsFixedBoxAndControls) {
     const char* entries[] = {"8", "9", "10", "12", "16", "24", "36", "48", "other"};
     for (unsigned i = 0; i < 9; ++i) EXPECT_EQ(entries[i], sizes->GetString(i));
     EXPECT_EQ(wxPoint(280, 36), sizes->GetPosition());
+    EXPECT_LT(sizes->GetRect().GetRight(), d.FindWindow(wxID_OK)->GetPosition().x);
     EXPECT_EQ(wxPoint(330, 64), d.FindWindow(kOtherSizeFieldId)->GetPosition());
     EXPECT_EQ(wxPoint(280, 94), d.FindWindow(kBoldBoxId)->GetPosition());
     EXPECT_EQ(wxPoint(280, 114), d.FindWindow(kItalicBoxId)->GetPosition());
