@@ -10,6 +10,7 @@
 #include "app/user_seam.h"
 #include "model/sg_error.h"
 #include "app/window_handles.h"
+#include "model/import_build.h"
 #include "model/structure.h"
 #include "model/structure_ops.h"
 #include "model/unit_cell_atoms.h"
@@ -28,6 +29,7 @@ void ResetAllGlobals() {
   ProgramState = ProgramStateRecord{};
   SgLastError = nullptr;
   MoleculeImportFlag = 0;
+  ScaleMatrix = ScaleMatrixRecord{};
   MainWindow = nullptr;
   kx::MalgenAllocator = &std::malloc;
 }
