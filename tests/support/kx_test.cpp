@@ -8,6 +8,7 @@
 
 #include "app/program_state.h"
 #include "app/user_seam.h"
+#include "model/sg_complete.h"
 #include "model/sg_error.h"
 #include "app/window_handles.h"
 #include "model/import_build.h"
@@ -32,6 +33,8 @@ void ResetAllGlobals() {
   ScaleMatrix = ScaleMatrixRecord{};
   MainWindow = nullptr;
   kx::MalgenAllocator = &std::malloc;
+  FreeCurrentSpaceGroup();
+  ResetSpaceGroupRecord(CurrentSpaceGroup);
 }
 
 std::string Fixture(const std::string& name) { return std::string(KX_FIXTURES) + "/" + name; }
