@@ -12,6 +12,7 @@
 #include "model/sg_error.h"
 #include "app/window_handles.h"
 #include "model/import_build.h"
+#include "model/reflections.h"
 #include "model/structure.h"
 #include "model/structure_ops.h"
 #include "model/unit_cell_atoms.h"
@@ -31,6 +32,7 @@ void ResetAllGlobals() {
   SgLastError = nullptr;
   MoleculeImportFlag = 0;
   ScaleMatrix = ScaleMatrixRecord{};
+  std::memset(static_cast<void*>(PowderReflections), 0, sizeof PowderReflections);
   MainWindow = nullptr;
   kx::MalgenAllocator = &std::malloc;
   FreeCurrentSpaceGroup();
