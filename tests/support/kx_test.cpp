@@ -10,8 +10,11 @@
 #include "app/file_dialogs.h"
 #include "app/program_state.h"
 #include "app/user_seam.h"
+#include "model/sg_complete.h"
 #include "model/sg_error.h"
 #include "app/window_handles.h"
+#include "model/import_build.h"
+#include "model/reflections.h"
 #include "model/structure.h"
 #include "model/structure_ops.h"
 #include "model/unit_cell_atoms.h"
@@ -32,9 +35,13 @@ void ResetAllGlobals() {
   delete AppConfig;
   AppConfig = nullptr;
   MoleculeImportFlag = 0;
+  ScaleMatrix = ScaleMatrixRecord{};
+  std::memset(static_cast<void*>(PowderReflections), 0, sizeof PowderReflections);
   MainWindow = nullptr;
   kx::MalgenAllocator = &std::malloc;
   NavFilterChoice = 0;
+  FreeCurrentSpaceGroup();
+  ResetSpaceGroupRecord(CurrentSpaceGroup);
 }
 
 std::string Fixture(const std::string& name) { return std::string(KX_FIXTURES) + "/" + name; }
