@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "app/c_locale.h"
 #include "app/user_seam.h"
 #include "model/cell_metric.h"
 #include "model/structure.h"
+#include "model/structure_ops.h"
 
 UnitCellAtom* UnitCellAtoms = nullptr;
 UnitCellAtom* NewCellAtoms = nullptr;
@@ -30,26 +32,6 @@ constexpr double kCellHigh = 0.99999;
 constexpr double kMaxVolumeEstimate = 100000.0;
 
 StructureRecord& CurrentRecord() { return Structures[ModelState.CurrentSet == 1 ? 1 : 0]; }
-
-// Grows a zero-filled record array to `wanted` records, or by 20 when the
-// capacity already reaches it; keeps the old block on failure.
-void* GrowRecordArray(void* array, size_t elementSize, int32_t& capacity, int32_t wanted) {
-  const int32_t target = capacity >= wanted ? capacity + 20 : wanted;
-  void* block = std::calloc(static_cast<size_t>(target), elementSize);
-  if (array && capacity) {
-    if (!block) {
-      kx::Message("** Failure of reallocation in malgen()", "Message");
-      return nullptr;
-    }
-    std::memcpy(block, array, static_cast<size_t>(capacity) * elementSize);
-    std::free(array);
-  } else if (!block) {
-    kx::Message("** Failure of malloc in malgen()", "Message");
-    return nullptr;
-  }
-  capacity = target;
-  return block;
-}
 
 // Centring translations by LatticeCentring; the zero translation first.
 struct Centring {
@@ -189,26 +171,6 @@ class PositionIndex {
   uint32_t stamp_ = 1;
 };
 
-// Numbers in the listing always take the '.' decimal point.
-class CNumericScope {
- public:
-  CNumericScope() : c_(newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0))) {
-    if (c_) old_ = uselocale(c_);
-  }
-  ~CNumericScope() {
-    if (c_) {
-      uselocale(old_);
-      freelocale(c_);
-    }
-  }
-  CNumericScope(const CNumericScope&) = delete;
-  CNumericScope& operator=(const CNumericScope&) = delete;
-
- private:
-  locale_t c_;
-  locale_t old_ = LC_GLOBAL_LOCALE;
-};
-
 // The coordinate format of the listing: ModelState.NumberFormat when it is one
 // real conversion and nothing else, otherwise "%10.6f".
 std::string CoordinateFormat() {
@@ -231,7 +193,7 @@ std::string CoordinateFormat() {
 }
 
 void WriteListing(FILE* out, int32_t set, const InputAtom* atoms, int32_t count, bool anyVector) {
-  CNumericScope numeric;
+  kx::CLocaleScope numeric;
   const std::string coord = CoordinateFormat();
   std::fprintf(out, "\n All atoms in %s unit cell (crystal coordinates)\n"
                "              Input   Type           Coordinates",
@@ -382,7 +344,7 @@ void GenerateUnitCellAtoms(int32_t set, int32_t* atomCount, int32_t* outCount) {
             // large cell copies the array only a few times.
             const int32_t capacity = ModelState.UnitCellAtomCapacity;
             int32_t wanted = capacity + (capacity / 2 > 50 ? capacity / 2 : 50);
-            void* grown = GrowRecordArray(UnitCellAtoms, sizeof(UnitCellAtom),
+            void* grown = malgen(UnitCellAtoms, sizeof(UnitCellAtom),
                                           ModelState.UnitCellAtomCapacity, wanted);
             if (!grown) {
               kx::Message("New allocation for unit cell failed", "Message");

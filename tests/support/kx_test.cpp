@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/app_config.h"
+#include "app/file_dialogs.h"
 #include "app/program_state.h"
 #include "app/user_seam.h"
 #include "model/sg_complete.h"
@@ -16,6 +18,7 @@
 #include "model/structure.h"
 #include "model/structure_ops.h"
 #include "model/unit_cell_atoms.h"
+#include "model/symmetry_dialogs.h"
 
 namespace kxtest {
 
@@ -30,13 +33,17 @@ void ResetAllGlobals() {
   std::memset(static_cast<void*>(&ModelState), 0, sizeof ModelState);
   ProgramState = ProgramStateRecord{};
   SgLastError = nullptr;
+  delete AppConfig;
+  AppConfig = nullptr;
   MoleculeImportFlag = 0;
   ScaleMatrix = ScaleMatrixRecord{};
   std::memset(static_cast<void*>(PowderReflections), 0, sizeof PowderReflections);
   MainWindow = nullptr;
   kx::MalgenAllocator = &std::malloc;
+  NavFilterChoice = 0;
   FreeCurrentSpaceGroup();
   ResetSpaceGroupRecord(CurrentSpaceGroup);
+  kx::SymmetryDialogs() = kx::SymmetryDialogRunners{};
 }
 
 std::string Fixture(const std::string& name) { return std::string(KX_FIXTURES) + "/" + name; }
