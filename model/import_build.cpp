@@ -134,7 +134,8 @@ void AppendSymmetryMatrix(const double m[3][4]) {
 int32_t AddDataSetLabel(const char* name, int32_t index) {
   int32_t limit = ModelState.MaxDataSets;
   if (limit <= 0 || limit > kMaxDataSets) limit = kMaxDataSets;
-  if (index < 1 || index > limit) {
+  if (index < 1) return 0;
+  if (index > limit) {
     Note("More than 100 data sets: remainder ignored");
     return 0;
   }
@@ -514,7 +515,7 @@ void FinishImport(bool forceOperators, ImportHeader header) {
     Note("This structure is drawn by QUILM as a polymer or molecule - may not be suitable as a crystal");
 
   s.ITNumber = header.ITNumber;
-  s.CentreOption = header.CentreOption;
+  s.CentreOption = header.CentreOption == 0 ? 0 : 1;  // the record knows no other value
   s.RhombohedralAxes = header.RhombohedralCode;
   s.LatticeCentring = header.LatticeCentring;
   s.UniqueAxis = header.UniqueAxis;

@@ -208,14 +208,26 @@ TEST_F(FinishImportTest, TheSymbolsAreTriedHallThenHermannMauguinThenNumber) {
   }
 }
 
-TEST_F(FinishImportTest, AnUnknownSymbolEndsInTheAssignmentFailure) {
-  AddAtom("Fe1", 0.1, 0.2, 0.3);
-  Cell(5, 5, 5, 90, 90, 90);
-  std::strcpy(header.HMSymbol, "P 5");
-  seam.ExpectMessage("Space-group symbol not found in Int. Tables list", "Message");
-  seam.ExpectMessage("Space-group assignment failed", "Message");
-  FinishImport(false, header);
-  EXPECT_EQ(0, Structures[0].SymmetryOption);
+TEST_F(FinishImportTest, AnUnknownSymbolOrNumberEndsInTheAssignmentFailure) {
+  struct Case {
+    const char* hm;
+    int number;
+  } cases[] = {{"P 5", 0}, {"", 231}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    ResetStructureForImport(0);
+    header = ImportHeader{};
+    header.CentreOption = 1;
+    AddAtom("Fe1", 0.1, 0.2, 0.3);
+    Cell(5, 5, 5, 90, 90, 90);
+    std::strcpy(header.HMSymbol, c.hm);
+    header.ITNumber = c.number;
+    seam.ExpectMessage("Space-group symbol not found in Int. Tables list", "Message");
+    seam.ExpectMessage("Space-group assignment failed", "Message");
+    FinishImport(false, header);
+    seam.VerifyDone();
+    EXPECT_EQ(0, Structures[0].SymmetryOption);
+  }
 }
 
 TEST_F(FinishImportTest, OperatorsWithoutSymbolGiveTheDerivedSymbols) {
