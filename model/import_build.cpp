@@ -340,10 +340,11 @@ void MergeDuplicateAtoms() {
       told = true;
       if (site.OccupantCount < 1) site.OccupantCount = 1;
       if (site.OccupantCount >= kMaxOccupants) {
-        // The site is full: the atom stays an atom of its own.
+        // The site is full: the atom joins a later atom at the same place, or
+        // stays an atom of its own.
         if (!full) WarnLimitReached(kMaxOccupants, "site occupants");
         full = true;
-        break;
+        continue;
       }
       site.Occupants[site.OccupantCount] = atom.Occupants[0];
       site.OccupantCount += 1;
@@ -466,33 +467,40 @@ void MakePlainP1(StructureRecord& s) {
   s.MatricesBuilt = 0;
 }
 
-bool DiagonalAwayFromOne(const double m[3][3]) {
-  const double p = PositionTolerance();
-  for (int i = 0; i < 3; ++i)
-    if (!(std::fabs(m[i][i] - 1.0) > p)) return false;
-  return true;
-}
-
-// Prepares the transformation that turns the Cartesian atoms of record 0
-// into the crystal cell of the file's space group in record 1. Record 0
-// stays in Cartesian coordinates under P1.
-void PrepareCartesianConversion(const double matrix[3][3], const double shift[3],
-                                const char* groupSymbol, StructureRecord& s) {
-  double inverse[9];
+// The inverse of `m` into `inverse`; false when `m` is singular.
+bool Inverse3x3(const double m[3][3], double inverse[3][3]) {
+  double work[9];
   for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) inverse[3 * r + c] = matrix[r][c];
+    for (int c = 0; c < 3; ++c) work[3 * r + c] = m[r][c];
   double determinant = 0.0;
   int rows[3], columns[3];
   // The inverse of the transpose is the transpose of the inverse, so the
   // row-by-row layout is kept throughout.
-  if (InvertMatrix(inverse, 3, &determinant, rows, columns)) {
-    for (int r = 0; r < 3; ++r)
-      for (int c = 0; c < 3; ++c) ModelState.TransformMatrix[r][c] = inverse[3 * r + c];
-    for (int i = 0; i < 3; ++i) ModelState.PreSymmetryShift[i] = shift[i];
-    kx::CopyToField(Structures[1].HMSymbol, groupSymbol);
-    Structures[1].SymmetryOption = 1;
-  }
-  MakePlainP1(s);
+  if (!InvertMatrix(work, 3, &determinant, rows, columns)) return false;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) inverse[r][c] = work[3 * r + c];
+  return true;
+}
+
+// Whether a Cartesian-to-crystal matrix is worth offering: every diagonal
+// element away from 1, and a matrix that can be inverted (a PDB file without
+// SCALE lines leaves zeros).
+bool OfferConversion(const double m[3][3], double inverse[3][3]) {
+  const double p = PositionTolerance();
+  for (int i = 0; i < 3; ++i)
+    if (!(std::fabs(m[i][i] - 1.0) > p)) return false;
+  return Inverse3x3(m, inverse);
+}
+
+// Prepares the transformation that turns the Cartesian atoms of record 0
+// into the crystal cell of the file's space group in record 1.
+void PrepareCartesianConversion(const double inverse[3][3], const double shift[3],
+                                const char* groupSymbol) {
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) ModelState.TransformMatrix[r][c] = inverse[r][c];
+  for (int i = 0; i < 3; ++i) ModelState.PreSymmetryShift[i] = shift[i];
+  kx::CopyToField(Structures[1].HMSymbol, groupSymbol);
+  Structures[1].SymmetryOption = 1;
 }
 
 }  // namespace
@@ -600,25 +608,27 @@ void FinishImport(bool forceOperators, ImportHeader header) {
       format == kFormatFullProf)
     ScaleOccupancies();
 
+  // Record 0 of a macromolecular file keeps its atoms in Cartesian
+  // coordinates: under P1, since the file's group belongs to the crystal cell
+  // that the transformation can make.
+  double inverse[3][3];
   if (format == kFormatPdb) {
-    // The atoms are Cartesian: the file's group belongs to the crystal cell
-    // that the transformation can make, not to record 0.
-    if (DiagonalAwayFromOne(ScaleMatrix.Matrix) &&
+    if (OfferConversion(ScaleMatrix.Matrix, inverse) &&
         kx::Message("Set up transformation matrix for Cartesian-crystal conversion?", "",
                     kx::MessageStyle::YesNo) == kx::Answer::Yes)
-      PrepareCartesianConversion(ScaleMatrix.Matrix, ScaleMatrix.Vector, header.HMSymbol, s);
-    else
-      MakePlainP1(s);
+      PrepareCartesianConversion(inverse, ScaleMatrix.Vector, header.HMSymbol);
+    MakePlainP1(s);
     return;
   }
 
   if (format == kFormatCif) {
-    if (header.CartesianGiven && DiagonalAwayFromOne(header.CartesianMatrix)) {
+    if (header.CartesianGiven && OfferConversion(header.CartesianMatrix, inverse)) {
       if (kx::Message("This file appears to be an mmCIF file with Cartesian coordinates\n"
                       "Set up transformation matrix for Cartesian-crystal conversion?",
-                      "", kx::MessageStyle::YesNo) == kx::Answer::Yes)
-        PrepareCartesianConversion(header.CartesianMatrix, header.CartesianShift,
-                                   header.HMSymbol, s);
+                      "", kx::MessageStyle::YesNo) == kx::Answer::Yes) {
+        PrepareCartesianConversion(inverse, header.CartesianShift, header.HMSymbol);
+        MakePlainP1(s);
+      }
       return;
     }
     if (MoleculeImportFlag) Note("This is apparently a PDB/mmCIF file - it will be treated as a molecule");

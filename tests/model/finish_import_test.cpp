@@ -391,12 +391,21 @@ TEST_F(CartesianImportTest, PdbAtomsStayCartesianUnderP1AndTheScaleMatrixIsOffer
   }
 }
 
-TEST_F(CartesianImportTest, AScaleMatrixNearTheIdentityIsNotOffered) {
+TEST_F(CartesianImportTest, AScaleMatrixNearTheIdentityOrSingularIsNotOffered) {
   for (int i = 0; i < 3; ++i) ScaleMatrix.Matrix[i][i] = 1.0;
   ScaleMatrix.Matrix[2][2] = 1.0004;
   PdbHeader();
   FinishImport(true, header);
   ExpectPlainP1();
+
+  // No SCALE lines ever read: zeros.
+  ResetStructureForImport(0);
+  ScaleMatrix = ScaleMatrixRecord{};
+  ModelState.TransformMatrix[1][1] = 3;
+  PdbHeader();
+  FinishImport(true, header);
+  ExpectPlainP1();
+  EXPECT_DOUBLE_EQ(3, ModelState.TransformMatrix[1][1]);
 }
 
 TEST_F(CartesianImportTest, MmCifWithCartesianMatrixOffersTheConversion) {
