@@ -133,6 +133,10 @@ TEST_F(SgComplete, BuildingFailsWithTheFirstError) {
       {"", 0, "Space-group symbol not found in Int. Tables list"},
       {"Q 2", 1, "Error: Illegal lattice code"},
       {"P 2 (0 0", 1, "Error: Missing origin shift values"},
+      // One twofold, but not along a cell axis: no unique axis.
+      {"P 2\"", 1, "Error: Can't determine crystal system"},
+      // Three twofolds, only one of them along a cell axis.
+      {"P 2 2\"", 1, "Error: Can't build generator list"},
   };
   for (const auto& c : cases) {
     SgLastError = nullptr;

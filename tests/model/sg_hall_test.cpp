@@ -12,21 +12,13 @@
 #include "model/sg_xyz.h"
 #include "model/structure.h"
 #include "tests/support/kx_test.h"
+#include "tests/support/space_group_fixture.h"
 
 namespace {
 
-SpaceGroupRecord FreshRecord() {
-  SpaceGroupRecord sg;
-  EXPECT_TRUE(AllocateSpaceGroupLists(sg));
-  ResetSpaceGroupRecord(sg);
-  return sg;
-}
+using kxtest::FreshRecord;
+using kxtest::ListTexts;
 
-std::set<std::string> ListTexts(const SpaceGroupRecord& sg) {
-  std::set<std::string> texts;
-  for (int i = 0; i < sg.nList; ++i) texts.insert(RTMx2XYZ(sg.ListSeitzMx[i], 1, STBF, false, false, true));
-  return texts;
-}
 
 class SgHall : public kxtest::KxTest {};
 
@@ -35,7 +27,7 @@ TEST_F(SgHall, ReadingStoresTheLatticeInTheCurrentStructure) {
   SpaceGroupRecord sg = FreshRecord();
   EXPECT_EQ(ReadHallSymbol("-P 2ybc", sg), 7);
   EXPECT_EQ(SgLastError, nullptr);
-  EXPECT_EQ(ListTexts(sg),
+  EXPECT_EQ(ListTexts(sg, false, true),
             (std::set<std::string>{"x,y,z", "-x,y+1/2,-z+1/2", "-x,-y,-z", "x,-y+1/2,z+1/2"}));
   EXPECT_STREQ(Structures[1].LatticeLetter, "P");
   EXPECT_EQ(Structures[1].LatticeCentring, 1);
@@ -73,8 +65,8 @@ TEST_F(SgHall, ScrewsAndOriginShiftAreRead) {
   EXPECT_EQ(sg.OriginShift[1], 0);
   EXPECT_EQ(sg.OriginShift[2], -1);
   EXPECT_EQ(sg.nList, 12);
-  EXPECT_EQ(ListTexts(sg).count("x-y,x,z+1/6"), 1u);  // the sixfold with its screw of 2 twelfths
-  EXPECT_EQ(ListTexts(sg).count("-y,-x,-z"), 1u);     // the twofold, before the shift
+  EXPECT_EQ(ListTexts(sg, false, true).count("x-y,x,z+1/6"), 1u);  // the sixfold with its screw of 2 twelfths
+  EXPECT_EQ(ListTexts(sg, false, true).count("-y,-x,-z"), 1u);     // the twofold, before the shift
 
   struct {
     const char* hall;
@@ -94,7 +86,7 @@ TEST_F(SgHall, ScrewsAndOriginShiftAreRead) {
     SpaceGroupRecord r = FreshRecord();
     EXPECT_EQ(ReadHallSymbol(g.hall, r), static_cast<int>(std::strlen(g.hall))) << g.hall;
     EXPECT_EQ(SgLastError, nullptr) << g.hall << ": " << SgLastError;
-    EXPECT_EQ(ListTexts(r).count(g.op), 1u) << g.hall << " lacks " << g.op;
+    EXPECT_EQ(ListTexts(r, false, true).count(g.op), 1u) << g.hall << " lacks " << g.op;
   }
 }
 
@@ -113,6 +105,7 @@ TEST_F(SgHall, MalformedSymbolsLatchTheirError) {
       {"P 7", "Error: Illegal character in Hall symbol"},
       {"P 2 (0 0 1) 2", "Error: Illegal character in Hall symbol"},
       {"P 2,2", "Error: Illegal character in Hall symbol"},
+      {"P 2\xc3\xa9", "Error: Illegal character in Hall symbol"},
       {"P x", "Error: Illegal generator or need explicit axis symbol"},
       {"P 2 6", "Error: Illegal generator or need explicit axis symbol"},
       {"P 2 1 2", "Error: Illegal generator or need explicit axis symbol"},

@@ -9,8 +9,12 @@
 #include "model/sg_seitz.h"
 #include "model/sg_xyz.h"
 #include "tests/support/kx_test.h"
+#include "tests/support/space_group_fixture.h"
 
 namespace {
+
+using kxtest::FreshRecord;
+using kxtest::ListTexts;
 
 SeitzMx Op(const char* text) {
   SeitzMx M;
@@ -18,18 +22,6 @@ SeitzMx Op(const char* text) {
   return M;
 }
 
-SpaceGroupRecord FreshRecord() {
-  SpaceGroupRecord sg;
-  EXPECT_TRUE(AllocateSpaceGroupLists(sg));
-  ResetSpaceGroupRecord(sg);
-  return sg;
-}
-
-std::set<std::string> ListTexts(const SpaceGroupRecord& sg) {
-  std::set<std::string> texts;
-  for (int i = 0; i < sg.nList; ++i) texts.insert(RTMx2XYZ(sg.ListSeitzMx[i], 1, STBF, false, true, false));
-  return texts;
-}
 
 class SgSeitz : public kxtest::KxTest {};
 
@@ -138,7 +130,7 @@ TEST_F(SgSeitz, PureTranslationsAndInversionsFindTheirLattice) {
 TEST_F(SgSeitz, ListsCloseUnderProducts) {
   SpaceGroupRecord sg = FreshRecord();
   ASSERT_EQ(Add2ListSeitzMx(sg, Op("-y,x,z")), 0);
-  EXPECT_EQ(ListTexts(sg), (std::set<std::string>{"X,Y,Z", "-Y,X,Z", "-X,-Y,Z", "Y,-X,Z"}));
+  EXPECT_EQ(ListTexts(sg, true, false), (std::set<std::string>{"X,Y,Z", "-Y,X,Z", "-X,-Y,Z", "Y,-X,Z"}));
   ASSERT_EQ(Add2ListSeitzMx(sg, Op("-x,-y,-z+1/2")), 0);
   EXPECT_EQ(sg.nList, 8);
   EXPECT_EQ(sg.InversionOffOrigin, 1);
@@ -167,7 +159,7 @@ TEST_F(SgSeitz, ListsCloseUnderProducts) {
   ASSERT_EQ(AddLatticeTranslations(i, LI_I), 0);
   EXPECT_EQ(i.Lattice, &LI_I);
   EXPECT_EQ(i.StatusLatticeTr, 1);
-  EXPECT_EQ(ListTexts(i), (std::set<std::string>{"X,Y,Z", "1/2+X,1/2+Y,1/2+Z"}));
+  EXPECT_EQ(ListTexts(i, true, false), (std::set<std::string>{"X,Y,Z", "1/2+X,1/2+Y,1/2+Z"}));
   EXPECT_EQ(SgLastError, nullptr);
 }
 
@@ -229,7 +221,7 @@ TEST_F(SgSeitz, OriginShiftMovesEveryEntry) {
   sg.OriginShift[2] = -1;
   EXPECT_EQ(ShiftListOrigin(sg), 1);
   // t + s - R s: the twofold about z moves by 2 s along x, nothing along z.
-  EXPECT_EQ(ListTexts(sg), (std::set<std::string>{"X,Y,Z", "1/6-X,-Y,Z"}));
+  EXPECT_EQ(ListTexts(sg, true, false), (std::set<std::string>{"X,Y,Z", "1/6-X,-Y,Z"}));
   sg.OriginShift[0] = 12;
   sg.OriginShift[2] = 0;
   EXPECT_EQ(ShiftListOrigin(sg), 0);

@@ -39,6 +39,7 @@ const ParseCase kParseCases[] = {
     {"x,y,z+5e-1", true, {1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 6}, "X,Y,1/2+Z"},
     {"x,y,z+1e-1*5", false, {}, {}, nullptr},
     {"x,y,z\n", true, {1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 0}, "X,Y,Z"},
+    {"x\xc3\xa9,[y],z\xff", true, {1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 0}, "X,Y,Z"},
     // Rejected texts.
     {"x+0.3,y,z", false, {}, {}, nullptr},
     {"2x,y,z", false, {}, {}, nullptr},
