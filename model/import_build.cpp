@@ -386,7 +386,6 @@ void ScaleOccupancies() {
   InputAtom* atoms = inat[0];
   if (!atoms || ModelState.InputAtomCount <= 0) return;
 
-  if (!s.MatricesBuilt) ParseSymmetryOperators();
   ModelState.ListUnitCell = 0;
   AllocUnitCellAtoms();
   int32_t generated = 0;
