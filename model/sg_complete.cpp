@@ -151,6 +151,7 @@ const int* ConversionMatrix(char lattice, int axis) {
 }  // namespace
 
 int FindListEntry(const SpaceGroupRecord& sg, int order, int exact, int refAxis, int dirCode) {
+  if (!sg.ListSeitzMx) return -1;
   for (int i = 0; i < sg.nList; ++i) {
     RotMxInfo info;
     if (sg.ListRotMxInfo)
@@ -172,6 +173,10 @@ int FindListEntry(const SpaceGroupRecord& sg, int order, int exact, int refAxis,
 int SortSgInfoList(SpaceGroupRecord& sg) {
   const int n = sg.nList;
   if (n <= 1) return 0;
+  if (n > kMaxSeitzList || !sg.ListSeitzMx) {
+    SetSgError("Internal Error: SortSgInfoList(): Corrupt List_iList");
+    return -1;
+  }
   RotMxInfo infos[kMaxSeitzList];
   int keys[kMaxSeitzList];
   for (int i = 0; i < n; ++i) {

@@ -109,13 +109,23 @@ void ConjugateRotMx(int R[9], const int L[9], const int M[9]) {
   ProductRotMx(R, L, t);
 }
 
-void ProductSeitzMx(SeitzMx& out, const SeitzMx& A, const SeitzMx& B) {
+namespace {
+
+inline void SeitzProduct(SeitzMx& out, const SeitzMx& A, const SeitzMx& B) {
   SeitzMx r;
-  ProductRotMx(r.R, A.R, B.R);
-  RotMxTimesVector(r.T, A.R, B.T, 0);
-  for (int i = 0; i < 3; ++i) r.T[i] = iModPositive(r.T[i] + A.T[i], STBF);
+  for (int i = 0; i < 3; ++i) {
+    const int a0 = A.R[3 * i], a1 = A.R[3 * i + 1], a2 = A.R[3 * i + 2];
+    r.R[3 * i] = a0 * B.R[0] + a1 * B.R[3] + a2 * B.R[6];
+    r.R[3 * i + 1] = a0 * B.R[1] + a1 * B.R[4] + a2 * B.R[7];
+    r.R[3 * i + 2] = a0 * B.R[2] + a1 * B.R[5] + a2 * B.R[8];
+    r.T[i] = iModPositive(a0 * B.T[0] + a1 * B.T[1] + a2 * B.T[2] + A.T[i], STBF);
+  }
   out = r;
 }
+
+}  // namespace
+
+void ProductSeitzMx(SeitzMx& out, const SeitzMx& A, const SeitzMx& B) { SeitzProduct(out, A, B); }
 
 void AdjugateRotMx(const int R[9], int out[9]) {
   int a[9];
@@ -310,50 +320,57 @@ namespace {
 // the closure forms many products, and each must be checked against the list.
 class ListIndex {
  public:
-  explicit ListIndex(const SpaceGroupRecord& sg) : sg_(sg) {
+  explicit ListIndex(const SpaceGroupRecord& sg) {
     std::memset(slot_, 0, sizeof slot_);
-    for (int i = 0; i < sg.nList; ++i) Insert(i);
+    for (int i = 0; i < sg.nList; ++i) Insert(sg.ListSeitzMx[i]);
   }
 
+  // Entries that cannot be packed hold no crystallographic rotation, so
+  // they are never in a list.
   bool Contains(const SeitzMx& M) const {
     uint32_t key;
-    if (!Pack(M, key)) return false;  // no crystallographic entry looks like it
+    if (!Pack(M, key)) return false;
     for (uint32_t h = Hash(key);; h = (h + 1) & kMask) {
-      int s = slot_[h];
+      uint32_t s = slot_[h];
       if (s == 0) return false;
-      if (EqualSeitzMx(sg_.ListSeitzMx[s - 1], M)) return true;
+      if (s == key) return true;
     }
   }
 
-  void Insert(int index) {
+  void Insert(const SeitzMx& M) {
     uint32_t key;
-    if (!Pack(sg_.ListSeitzMx[index], key)) return;
+    if (!Pack(M, key)) return;
     uint32_t h = Hash(key);
-    while (slot_[h] != 0) h = (h + 1) & kMask;
-    slot_[h] = index + 1;
+    while (slot_[h] != 0) {
+      if (slot_[h] == key) return;
+      h = (h + 1) & kMask;
+    }
+    slot_[h] = key;
   }
 
  private:
   static constexpr uint32_t kSize = 1024;  // well above the list capacity
   static constexpr uint32_t kMask = kSize - 1;
 
+  // One number per matrix with elements -1..1 and translations 0..11; never 0.
   static bool Pack(const SeitzMx& M, uint32_t& key) {
-    uint32_t k = 0;
+    uint32_t k = 1;
     for (int i = 0; i < 9; ++i) {
-      if (M.R[i] < -1 || M.R[i] > 1) return false;
-      k = k * 3 + static_cast<uint32_t>(M.R[i] + 1);
+      uint32_t e = static_cast<uint32_t>(M.R[i] + 1);
+      if (e > 2) return false;
+      k = k * 3 + e;
     }
     for (int i = 0; i < 3; ++i) {
-      if (M.T[i] < 0 || M.T[i] >= STBF) return false;
-      k = k * STBF + static_cast<uint32_t>(M.T[i]);
+      uint32_t t = static_cast<uint32_t>(M.T[i]);
+      if (t >= static_cast<uint32_t>(STBF)) return false;
+      k = k * STBF + t;
     }
     key = k;
     return true;
   }
   static uint32_t Hash(uint32_t key) { return (key * 2654435761u) >> 22; }
 
-  const SpaceGroupRecord& sg_;
-  int slot_[kSize];
+  uint32_t slot_[kSize];
 };
 
 // Appends M unless it is present; 0 present, 1 appended, -1 error.
@@ -374,7 +391,7 @@ int AppendIndexed(SpaceGroupRecord& sg, const SeitzMx& given, ListIndex* index) 
   if (sg.nList < sg.MaxList && sg.ListSeitzMx) {
     sg.ListSeitzMx[sg.nList] = M;
     if (sg.ListRotMxInfo) sg.ListRotMxInfo[sg.nList] = info;
-    if (index) index->Insert(sg.nList);
+    if (index) index->Insert(M);
     ++sg.nList;
     return 1;
   }
@@ -413,6 +430,11 @@ int AddCandidate(SpaceGroupRecord& sg, const SeitzMx& M, ListIndex& index) {
 
 int AppendSeitzMx(SpaceGroupRecord& sg, const SeitzMx& M) { return AppendIndexed(sg, M, nullptr); }
 
+// The list before the call is closed (every list is built by this function),
+// so it is a group H, and the closure with M is a union of cosets H x: it
+// grows coset by coset, with H and M as the generators to try on each new
+// coset representative. Every element met is checked against the lattice
+// and the centre of symmetry as it is added.
 int Add2ListSeitzMx(SpaceGroupRecord& sg, const SeitzMx& M) {
   ListIndex index(sg);
   if (sg.nList == 0) {
@@ -421,13 +443,34 @@ int Add2ListSeitzMx(SpaceGroupRecord& sg, const SeitzMx& M) {
   }
   SeitzMx candidate = M;
   for (int& t : candidate.T) t = iModPositive(t, STBF);
-  int i = sg.nList;
+  const int h = sg.nList;  // the group H is entries 0 .. h-1
   if (AddCandidate(sg, candidate, index) < 0) return -1;
-  for (; i < sg.nList; ++i) {
-    for (int j = 1; j <= i; ++j) {
+  if (sg.nList == h) return 0;  // M was already there
+
+  SeitzMx reps[kMaxSeitzList];
+  int nReps = 0;
+  auto addCoset = [&](const SeitzMx& x) {
+    reps[nReps++] = x;
+    for (int k = 1; k < h; ++k) {
       SeitzMx product;
-      ProductSeitzMx(product, sg.ListSeitzMx[j], sg.ListSeitzMx[i]);
-      if (AddCandidate(sg, product, index) < 0) return -1;
+      SeitzProduct(product, sg.ListSeitzMx[k], x);
+      if (AddCandidate(sg, product, index) < 0) return false;
+    }
+    return true;
+  };
+  if (!addCoset(sg.ListSeitzMx[h])) return -1;
+  const SeitzMx generator = sg.ListSeitzMx[h];
+  for (int r = 0; r < nReps; ++r) {
+    for (int k = 1; k <= h; ++k) {
+      const SeitzMx& s = k < h ? sg.ListSeitzMx[k] : generator;
+      SeitzMx x;
+      SeitzProduct(x, reps[r], s);
+      if (index.Contains(x)) continue;
+      if (nReps >= kMaxSeitzList) {
+        SetSgError("Error: Generators produce non-crystallographic operation");
+        return -1;
+      }
+      if (AddCandidate(sg, x, index) < 0 || !addCoset(x)) return -1;
     }
   }
   return 0;

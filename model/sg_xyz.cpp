@@ -96,6 +96,7 @@ int ParseSymXYZ(const char* text, SeitzMx& M, int tBase) {
       if (havePending) sum += pending;
       if (std::fabs(sum) > kMaxMagnitude) return -1;
       double scaled = sum * tBase;
+      if (std::fabs(scaled) > 1e9) return -1;
       double nearest = std::round(scaled);
       if (std::fabs(scaled - nearest) > 0.01 * tBase) return -1;
       M.T[row] = iModPositive(static_cast<int>(nearest), tBase);

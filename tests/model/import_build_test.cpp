@@ -81,11 +81,12 @@ TEST_F(ImportBuildTest, ManyDuplicatesShowOneMessageAndAFullSiteRefusesTheEleven
   MergeDuplicateAtoms();
   // Ten occupants on the first site; the two left over are kept as a second
   // site rather than written past the occupant table.
-  ASSERT_EQ(3, ModelState.InputAtomCount);
+  ASSERT_EQ(2, ModelState.InputAtomCount);
   EXPECT_EQ(10, inat[0][0].OccupantCount);
   EXPECT_STREQ("X9", inat[0][0].Occupants[9].Label);
   EXPECT_STREQ("X10", inat[0][1].Label);
-  EXPECT_STREQ("X11", inat[0][2].Label);
+  EXPECT_EQ(2, inat[0][1].OccupantCount);
+  EXPECT_STREQ("X11", inat[0][1].Occupants[1].Label);
 }
 
 TEST_F(ImportBuildTest, CrystalSystemFromTheCell) {

@@ -155,6 +155,29 @@ TEST_F(SgSettings, WithoutCompletionTheListIsTheWholeClosure) {
   }
 }
 
+// As the operators of a structure file come: one at a time, centring and
+// inversion included, with no symbol.
+TEST_F(SgSettings, TheFullOperatorSetOfEverySettingFindsItsHallSymbol) {
+  for (int i = 0; i < kTabSgNameRows; ++i) {
+    const Setting& s = Settings()[i];
+    SCOPED_TRACE("row " + std::to_string(s.row) + " '" + s.hall + "'");
+    SgLastError = nullptr;
+    SpaceGroupRecord sg;
+    ASSERT_TRUE(AllocateSpaceGroupLists(sg));
+    ResetSpaceGroupRecord(sg);
+    for (const Operator& op : s.operators) {
+      SeitzMx M;
+      for (int k = 0; k < 9; ++k) M.R[k] = op[k];
+      for (int k = 0; k < 3; ++k) M.T[k] = op[9 + k];
+      ASSERT_EQ(Add2ListSeitzMx(sg, M), 0) << SgLastError;
+    }
+    ASSERT_EQ(sg.nList, s.order);
+    ASSERT_EQ(CompleteSgInfo(sg, 1), 0) << SgLastError;
+    EXPECT_STREQ(sg.HallSymbol, TabSgName[i].HallSymbol);
+    EXPECT_EQ(sg.OrderL, s.order);
+  }
+}
+
 TEST_F(SgSettings, NumberAndExtensionBuildTheirOwnRow) {
   for (int i = 0; i < kTabSgNameRows; ++i) {
     const TabSgNameRow& row = TabSgName[i];

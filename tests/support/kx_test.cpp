@@ -18,6 +18,7 @@
 #include "model/structure.h"
 #include "model/structure_ops.h"
 #include "model/unit_cell_atoms.h"
+#include "model/symmetry_dialogs.h"
 
 namespace kxtest {
 
@@ -42,6 +43,7 @@ void ResetAllGlobals() {
   NavFilterChoice = 0;
   FreeCurrentSpaceGroup();
   ResetSpaceGroupRecord(CurrentSpaceGroup);
+  kx::SymmetryDialogs() = kx::SymmetryDialogRunners{};
 }
 
 std::string Fixture(const std::string& name) { return std::string(KX_FIXTURES) + "/" + name; }
