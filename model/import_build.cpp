@@ -6,12 +6,15 @@
 #include <string>
 
 #include "app/alerts.h"
+#include "app/matrix.h"
 #include "app/program_state.h"
 #include "app/text_utils.h"
 #include "app/user_seam.h"
 #include "model/cell_metric.h"
 #include "model/elements.h"
 #include "model/structure_ops.h"
+#include "model/structure_symmetry.h"
+#include "model/unit_cell_atoms.h"
 
 ScaleMatrixRecord ScaleMatrix;
 
@@ -131,7 +134,8 @@ void AppendSymmetryMatrix(const double m[3][4]) {
 int32_t AddDataSetLabel(const char* name, int32_t index) {
   int32_t limit = ModelState.MaxDataSets;
   if (limit <= 0 || limit > kMaxDataSets) limit = kMaxDataSets;
-  if (index < 1 || index > limit) {
+  if (index < 1) return 0;
+  if (index > limit) {
     Note("More than 100 data sets: remainder ignored");
     return 0;
   }
@@ -354,5 +358,269 @@ void MergeDuplicateAtoms() {
     if (later > 0) std::memmove(&atoms[i], &atoms[i + 1], later * sizeof(InputAtom));
     ModelState.InputAtomCount -= 1;
     std::memset(static_cast<void*>(&atoms[ModelState.InputAtomCount]), 0, sizeof(InputAtom));
+  }
+}
+
+void DeriveTempFactorContent() {
+  bool iso = false, aniso = false, onlyBeta = true;
+  const int32_t count = inat[0] ? ModelState.InputAtomCount : 0;
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t t = inat[0][i].OrtepType;
+    if (t == 6 || t == 7 || t == 10) {
+      iso = true;
+    } else if ((t >= 0 && t <= 5) || t == 8 || t == 9) {
+      aniso = true;
+      if (t > 3) onlyBeta = false;
+    }
+  }
+  ModelState.TempFactorContent = iso && aniso ? kContentIsoAndAniso
+                                 : aniso      ? kContentAnisoOnly
+                                 : iso        ? kContentIsoOnly
+                                              : kContentNone;
+  ModelState.InputAnisoKind = !aniso ? kAnisoKindNone : onlyBeta ? kAnisoKindBeta : kAnisoKindU;
+}
+
+void ScaleOccupancies() {
+  StructureRecord& s = Structures[0];
+  InputAtom* atoms = inat[0];
+  if (!atoms || ModelState.InputAtomCount <= 0) return;
+
+  if (!s.MatricesBuilt) ParseSymmetryOperators();
+  ModelState.ListUnitCell = 0;
+  AllocUnitCellAtoms();
+  int32_t generated = 0;
+  GenerateUnitCellAtoms(0, &ModelState.InputAtomCount, &generated);
+  ModelState.UnitCellAtomCount = generated;
+  ModelState.ListUnitCell = 1;
+
+  double g = s.LineCount;
+  if (s.CentreOption == 0) g *= 2;
+  switch (s.LatticeCentring) {
+    case 2: case 3: case 4: case 6: g *= 2; break;
+    case 7: g *= 3; break;
+    case 5: g *= 4; break;
+    default: break;
+  }
+  for (int32_t i = 0; i < ModelState.InputAtomCount; ++i) {
+    InputAtom& atom = atoms[i];
+    const double m = atom.CellMultiplicity > 1 ? atom.CellMultiplicity : 1;
+    int32_t occupants = atom.OccupantCount;
+    if (occupants > kMaxOccupants) occupants = kMaxOccupants;
+    for (int32_t j = 0; j < occupants; ++j)
+      atom.Occupants[j].Occupancy = g * atom.Occupants[j].Occupancy / m;
+  }
+}
+
+int32_t AssignSpaceGroup(int32_t kind) {
+  StructureRecord& s = Structures[0];
+  if (kind == 2)
+    kx::CopyToField(s.HallSymbol, FieldText(s.NumberText));
+  else if (kind == 0)
+    kx::CopyToField(s.HallSymbol, FieldText(s.HMSymbol));
+  // The engine writes the built Hall symbol back into the record: it works
+  // on a copy of the text.
+  const std::string symbol = FieldText(s.HallSymbol);
+  s.MatricesBuilt = 0;
+  s.SymbolKind = kind;
+
+  BusyCursorOn();
+  const int failed = SetSpaceGroupFromSymbol(symbol.c_str(), kind, 0, 1);
+  BusyCursorOff();
+  if (failed) {
+    Note("Space-group assignment failed");
+    return 0;
+  }
+  s.SymmetryOption = 1;
+  return 1;
+}
+
+namespace {
+
+bool HasText(const char* field, std::size_t size) {
+  for (std::size_t i = 0; i < size && field[i]; ++i)
+    if (field[i] != ' ' && field[i] != '\t') return true;
+  return false;
+}
+
+// Record 0 as a structure in P1: symbols, the one identity line and the
+// lattice.
+void MakePlainP1(StructureRecord& s) {
+  kx::CopyToField(s.HMSymbol, "P1");
+  kx::CopyToField(s.HallSymbol, "P 1");
+  kx::CopyToField(s.NumberText, "1");
+  kx::CopyToField(s.PointGroupSchoenflies, "C1");
+  kx::CopyToField(s.PointGroupHM, "1");
+  kx::CopyToField(s.LatticeLetter, "P");
+  s.ITNumber = 1;
+  s.LatticeCentring = 1;
+  s.CentreOption = 1;
+  s.OffOriginInversion = 0;
+  s.PointGroupCode = 1;
+  s.SymbolKind = 0;
+  s.SymmetryOption = 1;
+  std::memset(s.OperatorLines, 0, sizeof s.OperatorLines);
+  kx::CopyToField(s.OperatorLines[0], "X,Y,Z; ");
+  s.LineCount = 1;
+  s.BuiltMatrixCount = 0;
+  s.BuiltOperatorTotal = 0;
+  s.MatricesBuilt = 0;
+}
+
+bool DiagonalAwayFromOne(const double m[3][3]) {
+  const double p = PositionTolerance();
+  for (int i = 0; i < 3; ++i)
+    if (!(std::fabs(m[i][i] - 1.0) > p)) return false;
+  return true;
+}
+
+// Prepares the transformation that turns the Cartesian atoms of record 0
+// into the crystal cell of the file's space group in record 1. Record 0
+// stays in Cartesian coordinates under P1.
+void PrepareCartesianConversion(const double matrix[3][3], const double shift[3],
+                                const char* groupSymbol, StructureRecord& s) {
+  double inverse[9];
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) inverse[3 * r + c] = matrix[r][c];
+  double determinant = 0.0;
+  int rows[3], columns[3];
+  // The inverse of the transpose is the transpose of the inverse, so the
+  // row-by-row layout is kept throughout.
+  if (InvertMatrix(inverse, 3, &determinant, rows, columns)) {
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) ModelState.TransformMatrix[r][c] = inverse[3 * r + c];
+    for (int i = 0; i < 3; ++i) ModelState.PreSymmetryShift[i] = shift[i];
+    kx::CopyToField(Structures[1].HMSymbol, groupSymbol);
+    Structures[1].SymmetryOption = 1;
+  }
+  MakePlainP1(s);
+}
+
+}  // namespace
+
+void FinishImport(bool forceOperators, ImportHeader header) {
+  ModelState.CurrentSet = 0;
+  StructureRecord& s = Structures[0];
+
+  if (ModelState.InputAtomCount > 0)
+    MergeDuplicateAtoms();
+  else
+    Note("No atoms found in import file");
+  DeriveTempFactorContent();
+
+  if (header.UsesSymmetryFile)
+    Note("This file uses Cartesian symmetry, from the file " + FieldText(header.SymmetryFileName) +
+         " - this symmetry will be ignored");
+  if (header.DrawingFlags[0] || header.DrawingFlags[1] || header.DrawingFlags[2] ||
+      header.DrawingMode == 6)
+    Note("This structure is drawn by QUILM as a polymer or molecule - may not be suitable as a crystal");
+
+  s.ITNumber = header.ITNumber;
+  s.CentreOption = header.CentreOption == 0 ? 0 : 1;  // the record knows no other value
+  s.RhombohedralAxes = header.RhombohedralCode;
+  s.LatticeCentring = header.LatticeCentring;
+  s.UniqueAxis = header.UniqueAxis;
+  s.HeaderCode = header.HeaderCode;
+  s.OffOriginInversion = header.OffOriginInversion;
+  kx::CopyToField(s.LatticeLetter, FieldText(header.LatticeLetter));
+  kx::CopyToField(s.HMSymbol, FieldText(header.HMSymbol));
+  kx::CopyToField(s.HallSymbol, FieldText(header.HallSymbol));
+  kx::CopyToField(s.NumberText, FieldText(header.NumberText));
+  kx::CopyToField(s.PointGroupSchoenflies, FieldText(header.PointGroupSchoenflies));
+  kx::CopyToField(s.PointGroupHM, FieldText(header.PointGroupHM));
+  kx::CopyToField(ModelState.Title, FieldText(header.Title));
+
+  if (header.CellGiven) {
+    const double r = ProgramState.MathConstants.DegToRad > 0.0 ? ProgramState.MathConstants.DegToRad
+                                                                : 3.1415927 / 180.0;
+    for (int i = 0; i < 3; ++i) {
+      s.Cell[i] = header.Cell[i];
+      s.Cell[i + 3] = header.Cell[i + 3] * r;
+    }
+  } else {
+    Note("Unit-cell not found - Cartesian axes will be used");
+  }
+
+  AssignCrystalSystem();
+  if (header.CrystalSystem > 0) s.CrystalSystem = header.CrystalSystem;
+  if (header.RhombohedralCode > 0) s.RhombohedralAxes = header.RhombohedralCode - 1;
+  if (s.LatticeCentring <= 0) {
+    // The lattice letter leads the H-M symbol; blanks before it are passed over.
+    const char* hm = s.HMSymbol;
+    std::size_t i = 0;
+    while (i < sizeof s.HMSymbol && (hm[i] == ' ' || hm[i] == '\t')) ++i;
+    const char letter[2] = {i < sizeof s.HMSymbol ? hm[i] : '\0', '\0'};
+    s.LatticeCentring = LatticeCodeFromLetter(letter);
+    const char code[2] = {"PABCFIR"[s.LatticeCentring - 1], '\0'};
+    kx::CopyToField(s.LatticeLetter, code);
+  }
+  s.NonPeriodic[0] = s.NonPeriodic[1] = s.NonPeriodic[2] = 0;
+  if (s.RhombohedralAxes) {
+    kx::CopyToField(s.LatticeLetter, "P");
+    s.LatticeCentring = 1;
+  }
+
+  if (header.OperatorsGiven && s.LineCount > 0 &&
+      (ProgramState.DataSets.SymmetrySource == 0 || forceOperators)) {
+    s.SymmetryOption = 4;
+    s.BuiltMatrixCount = 0;
+    ParseSymmetryOperators();
+    if (!HasText(s.HMSymbol, sizeof s.HMSymbol)) CheckCustomSymmetry();
+  } else {
+    std::snprintf(s.NumberText, sizeof s.NumberText, "%d", static_cast<int>(s.ITNumber));
+    int32_t kind = -1;
+    if (HasText(s.HallSymbol, sizeof s.HallSymbol)) {
+      kind = 1;
+    } else if (HasText(s.HMSymbol, sizeof s.HMSymbol)) {
+      SqueezeBlanks(s.HMSymbol, 1, 1, 0, 16);
+      kind = 0;
+    } else if (s.ITNumber >= 1 && s.ITNumber <= 232) {
+      kind = 2;
+    }
+    if (kind >= 0) {
+      AssignSpaceGroup(kind);
+    } else {
+      Note("Insufficient information to assign symmetry - default P1 will be used");
+      kx::CopyToField(s.HMSymbol, "P1");
+      kx::CopyToField(s.HallSymbol, "P 1");
+      kx::CopyToField(s.NumberText, "1");
+      s.ITNumber = 1;
+      // Without a line the structure would have no operator at all, not
+      // even the identity.
+      if (s.LineCount <= 0) {
+        std::memset(s.OperatorLines[0], 0, sizeof s.OperatorLines[0]);
+        kx::CopyToField(s.OperatorLines[0], "X,Y,Z; ");
+        s.LineCount = 1;
+        s.MatricesBuilt = 0;
+      }
+    }
+  }
+
+  const int32_t format = ProgramState.FormatCode;
+  if (format == kFormatShelx || format == kFormatDbws || format == kFormatLhpm ||
+      format == kFormatFullProf)
+    ScaleOccupancies();
+
+  if (format == kFormatPdb) {
+    // The atoms are Cartesian: the file's group belongs to the crystal cell
+    // that the transformation can make, not to record 0.
+    if (DiagonalAwayFromOne(ScaleMatrix.Matrix) &&
+        kx::Message("Set up transformation matrix for Cartesian-crystal conversion?", "",
+                    kx::MessageStyle::YesNo) == kx::Answer::Yes)
+      PrepareCartesianConversion(ScaleMatrix.Matrix, ScaleMatrix.Vector, header.HMSymbol, s);
+    else
+      MakePlainP1(s);
+    return;
+  }
+
+  if (format == kFormatCif) {
+    if (header.CartesianGiven && DiagonalAwayFromOne(header.CartesianMatrix)) {
+      if (kx::Message("This file appears to be an mmCIF file with Cartesian coordinates\n"
+                      "Set up transformation matrix for Cartesian-crystal conversion?",
+                      "", kx::MessageStyle::YesNo) == kx::Answer::Yes)
+        PrepareCartesianConversion(header.CartesianMatrix, header.CartesianShift,
+                                   header.HMSymbol, s);
+      return;
+    }
+    if (MoleculeImportFlag) Note("This is apparently a PDB/mmCIF file - it will be treated as a molecule");
   }
 }
