@@ -17,6 +17,7 @@
 #include "app/gui/init_frame.h"
 #include "app/gui/program_gui_state.h"
 #include "app/gui/wx_strings.h"
+#include "formats/gui/register_file_dialogs.h"
 
 TextFrame* TextWindow = nullptr;
 
@@ -88,6 +89,7 @@ bool MyApp::OnInit() {
   ProgramGui.ListFont = MakeListFont(ProgramState.ListFontSize);
   ProgramGui.TextFont = MakeTextFont(ProgramState.TextFontSettings);
 
+  RegisterStructureFileDialogs();
   CreateStartWindow();
   return true;
 }
