@@ -34,6 +34,9 @@ class StartupTest : public KxTest {
     oldHome_ = home ? home : "";
     setenv("HOME", home_.path().c_str(), 1);
     oldFolder_ = std::filesystem::current_path();
+    // The program folder holds the help book, as the laid-out program's does.
+    std::filesystem::copy(std::string(KX_SOURCE_DIR) + "/data/html", folder_.File("html"),
+                          std::filesystem::copy_options::recursive);
     std::filesystem::current_path(folder_.path());
     testApp_ = wxApp::GetInstance();
   }
@@ -224,6 +227,10 @@ TEST_F(StartupTest, AFileHandedOverBeforeTheStartWindowIsOnlyRemembered) {
 TEST_F(StartupTest, FilesHandedOverWhileTheStartWindowIsOpenLoadNoData) {
   Start();
   for (const char* name : {"/data/quartz.kxo", "/data/quartz.cif", "kx", "/home/me/LIST.KXD"}) {
+    // A listing opens in a text window, which reports the missing file.
+    if (std::string(name).find(".KXD") != std::string::npos) {
+      seam.ExpectMessage("File couldn't be loaded.", "Error");
+    }
     app_->MacOpenFile(name);
     EXPECT_EQ(name, app_->FinderFileName);
     EXPECT_EQ(0, ProgramState.ModifiedFlag) << name;
