@@ -13,6 +13,7 @@
 #include "app/gui/page_margins_dialog.h"
 #include "app/gui/program_gui_state.h"
 #include "app/gui/wx_strings.h"
+#include "app/program_folder.h"
 #include "app/program_state.h"
 #include "app/settings_menu.h"
 #include "app/text_utils.h"
@@ -243,6 +244,6 @@ void ShowMainWindow() {
 }
 
 void ShowHelpTopic(const char* page) {
-  wxSetWorkingDirectory(ToWxString(ProgramState.ProgramFolder));
+  SetWorkingFolder(ProgramState.ProgramFolder);
   kx::Seam().ShowHelpPage(page ? page : "");
 }

@@ -23,6 +23,7 @@
 #include "app/gui/program_gui_state.h"
 #include "app/gui/text_frame.h"
 #include "app/gui/wx_strings.h"
+#include "app/program_folder.h"
 #include "app/gui/wx_user_seam.h"
 #include "app/program_state.h"
 #include "app/settings_menu.h"
@@ -95,7 +96,7 @@ InitFrame::InitFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
   MenuBar->Append(HelpMenu, "&Help");
   SetMenuBar(MenuBar);
 
-  wxSetWorkingDirectory(ToWxString(ProgramState.ProgramFolder));
+  SetWorkingFolder(ProgramState.ProgramFolder);
   if (AppConfig) Help->UseConfig(AppConfig, wxEmptyString);
 
   const std::string book = ProgramState.ProductIdentity[kHelpBookFileName];

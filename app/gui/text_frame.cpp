@@ -14,6 +14,7 @@
 #include "app/gui/document_commands.h"
 #include "app/gui/font_dialog.h"
 #include "app/gui/wx_strings.h"
+#include "app/program_folder.h"
 #include "app/program_state.h"
 #include "app/user_seam.h"
 #include "platform/file_type.h"
@@ -128,7 +129,7 @@ TextFrame::TextFrame(int32_t* geometry, bool* openFlag, const std::string& path,
 TextFrame::~TextFrame() {
   // A window torn down with its parent has had no close event: its place is
   // kept here.
-  if (openFlag_ && *openFlag_) {
+  if (!closed_ && openFlag_ && *openFlag_) {
     const wxRect r = GetRect();
     geometry_[0] = r.x;
     geometry_[1] = r.y;
@@ -141,9 +142,12 @@ TextFrame::~TextFrame() {
 void TextFrame::ApplyTextFont(bool wholeText) {
   const wxFont font = TextFontOf(ProgramState.TextFontSettings);
   const wxTextAttr style(*wxBLACK, wxNullColour, font);
+  // A change of font is no edit of the text.
+  const bool edited = text_->IsModified();
   text_->SetFont(font);
   text_->SetDefaultStyle(style);
   if (wholeText) text_->SetStyle(0, text_->GetLastPosition(), style);
+  if (!edited) text_->DiscardEdits();
 }
 
 void TextFrame::Load(const std::string& path) {
@@ -191,7 +195,7 @@ void TextFrame::SaveTextAs() {
   if (!SaveTo(path)) return;
   SetFileTypeCreator(0, "TEXT", "ttxt", path.c_str());
   SetTitle(ToWxString("Text file [" + ToFilePath(wxFileName(ToWxString(path)).GetFullName()) + "]"));
-  wxSetWorkingDirectory(ToWxString(ProgramState.DataFolder));
+  SetWorkingFolder(ProgramState.DataFolder);
 }
 
 void TextFrame::ChooseTextFont() {
