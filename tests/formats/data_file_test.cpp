@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/program_state.h"
+#include "model/import_build.h"
 #include "model/structure.h"
 #include "model/structure_ops.h"
 #include "tests/support/kx_test.h"
@@ -84,7 +85,7 @@ void BuildSample() {
   Put(t.HallSymbol, "-R 3 2\"");
   Put(t.PointGroupSchoenflies, "D3d");
   Put(t.PointGroupHM, "-3m");
-  Put(t.LatticeLetter, "R");
+  // No lattice letter: written as "*", read back blank (not as a letter "*").
   Put(t.OperatorLines[t.LineCount++], "X,Y,Z; ");
   Put(t.OperatorLines[t.LineCount++], "2/3+X,1/3+Y,1/3+Z; ");
   t.ITNumber = 166;
@@ -336,6 +337,10 @@ TEST_F(DataFileTest, WrittenStructureReadsBackAndWritesTheSameBytes) {
   ASSERT_EQ(1, rdfile(first.c_str()));
   EXPECT_EQ(0, ModelState.CurrentSet);
   ExpectModelLike(*written);
+  // FLG1 carries the temperature-factor codes as an import derives them.
+  DeriveTempFactorContent();
+  EXPECT_EQ(written->state.TempFactorContent, ModelState.TempFactorContent);
+  EXPECT_EQ(written->state.InputAnisoKind, ModelState.InputAnisoKind);
 
   // The reader drops the white space of the operator lines ("X,Y,Z; " comes
   // back as "X,Y,Z;"); from then on every write gives the same bytes.
