@@ -1,6 +1,7 @@
 #include "formats/data_file.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -213,8 +214,9 @@ bool ReadAtom(ReadState& st, const std::string& line) {
   if (!inat[0] || st.atoms >= ModelState.InputAtomCapacity) {
     // Grows by half (at least 20 records), so that large structures do not
     // copy the whole array at every step.
-    const int32_t capacity = std::max(ModelState.InputAtomCapacity, 0);
-    const int32_t wanted = capacity + std::max(20, capacity / 2);
+    const int64_t capacity = std::max(ModelState.InputAtomCapacity, 0);
+    const int32_t wanted = static_cast<int32_t>(
+        std::min<int64_t>(capacity + std::max<int64_t>(20, capacity / 2), INT32_MAX));
     void* grown = malgen(inat[0], sizeof(InputAtom), ModelState.InputAtomCapacity, wanted);
     if (!grown) {
       Note("New allocation for input atoms failed");
