@@ -504,6 +504,7 @@ struct BadFileCase {
   int32_t result;
   int32_t atoms;       // input atoms after a successful read
   int32_t lines;       // operator lines of record 0 after it
+  int32_t occupants = 1;  // occupants of the first atom after it
 };
 
 TEST_F(DataFileTest, FaultyFilesGiveTheirMessagesAndFailedReadsChangeNothing) {
@@ -554,7 +555,7 @@ TEST_F(DataFileTest, FaultyFilesGiveTheirMessagesAndFailedReadsChangeNothing) {
       {"50 occupants", crowded,
        {{"Limit reached for site occupants: 10", "Warning"},
         {"Discrepancy in number of input atoms", "Message"}},
-       1, 3, 2},
+       1, 3, 2, 10},
       {"300 operator lines", Body(2, 2, 300, 300),
        {{"Limit reached for symmetry lines: 192", "Warning"}}, 1, 2, 192},
       {"FLT1 without its number", beforeTail(valid, "FLT1\n"), {}, 1, 2, 2},
@@ -578,8 +579,8 @@ TEST_F(DataFileTest, FaultyFilesGiveTheirMessagesAndFailedReadsChangeNothing) {
     const InputAtom& last = inat[0][ModelState.InputAtomCount - 1];
     EXPECT_STREQ("C2", last.Label);
     EXPECT_DOUBLE_EQ(0.2, last.Position[1]);
-    for (int32_t i = 0; i < ModelState.InputAtomCount; ++i)
-      EXPECT_LE(inat[0][i].OccupantCount, 10);
+    EXPECT_EQ(c.occupants, inat[0][0].OccupantCount);
+    for (int32_t i = 1; i < ModelState.InputAtomCount; ++i) EXPECT_EQ(1, inat[0][i].OccupantCount);
   }
 }
 
