@@ -420,9 +420,8 @@ TEST_F(DataFileTest, WritesEveryLineInItsFormat) {
   EXPECT_EQ(expected, ReadWholeFile(path));
 }
 
-TEST_F(DataFileTest, HandWrittenMinimalFileReads) {
-  ASSERT_EQ(1, rdfile(kxtest::Fixture("kxo/minimal.kxo").c_str()));
-
+// What the hand-written minimal file holds.
+void ExpectMinimalFileRead() {
   EXPECT_STREQ("Rutile, a minimal file", ModelState.Title);
   const StructureRecord& s = Structures[0];
   const double cell[6] = {4.5937, 4.5937, 2.9581, 1.5707963, 1.5707963, 1.5707963};
@@ -469,6 +468,20 @@ TEST_F(DataFileTest, HandWrittenMinimalFileReads) {
   EXPECT_EQ(9, o.Occupants[1].TypeNumber);
   EXPECT_DOUBLE_EQ(-1.0, o.Occupants[1].Charge);
 }
+
+TEST_F(DataFileTest, HandWrittenMinimalFileReads) {
+  // As written, and with the CR LF line ends of another system.
+  const std::string fixture = ReadWholeFile(kxtest::Fixture("kxo/minimal.kxo"));
+  std::string crlf;
+  for (char c : fixture) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  for (const std::string& content : {fixture, crlf}) {
+    SCOPED_TRACE(content.size());
+    kxtest::ResetAllGlobals();
+    ASSERT_EQ(1, rdfile(dir.Write("minimal.kxo", content).c_str()));
+    ExpectMinimalFileRead();
+  }
+}
+
 
 // The body of a valid file with `atoms` atom blocks (one occupant each) and
 // `lines` operator lines of record 0, with the counts that FLG1 and SYMA0
