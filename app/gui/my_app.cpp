@@ -16,6 +16,7 @@
 #include "app/gui/drawing_fonts.h"
 #include "app/gui/init_frame.h"
 #include "app/gui/program_gui_state.h"
+#include "app/gui/shared_dialogs.h"
 #include "app/gui/wx_strings.h"
 
 TextFrame* TextWindow = nullptr;
@@ -39,6 +40,9 @@ bool MyApp::OnInit() {
   // The toolkit took the user's locale when it started; numbers are always
   // read and written with '.'.
   kx::UseCNumericLocale();
+
+  // The dialogs that the settings and commands open by name.
+  RegisterSharedDialogs();
 
   // The configuration: the library's per-user file of this application.
   // Stored values are taken as they stand ("$H." is a keyword, not a

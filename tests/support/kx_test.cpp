@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/app_config.h"
+#include "app/dialog_registry.h"
 #include "app/file_dialogs.h"
 #include "app/program_state.h"
 #include "app/user_seam.h"
@@ -44,6 +45,7 @@ void ResetAllGlobals() {
   FreeCurrentSpaceGroup();
   ResetSpaceGroupRecord(CurrentSpaceGroup);
   kx::SymmetryDialogs() = kx::SymmetryDialogRunners{};
+  kx::ClearDialogRegistry();
 }
 
 std::string Fixture(const std::string& name) { return std::string(KX_FIXTURES) + "/" + name; }
