@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/app_config.h"
+#include "app/dialog_registry.h"
 #include "app/file_dialogs.h"
 #include "app/program_state.h"
 #include "app/user_seam.h"
@@ -19,6 +20,9 @@
 #include "model/structure_ops.h"
 #include "model/unit_cell_atoms.h"
 #include "model/symmetry_dialogs.h"
+#include "formats/import_dispatch.h"
+#include "formats/import_framework.h"
+#include "formats/structure_file_dialogs.h"
 
 namespace kxtest {
 
@@ -44,6 +48,11 @@ void ResetAllGlobals() {
   FreeCurrentSpaceGroup();
   ResetSpaceGroupRecord(CurrentSpaceGroup);
   kx::SymmetryDialogs() = kx::SymmetryDialogRunners{};
+  kx::ClearDialogRegistry();
+  kx::StructureFileDialogs() = kx::StructureFileDialogRunners{};
+  ResetImportReaders();
+  if (ImportFile) std::fclose(ImportFile);
+  ImportFile = nullptr;
 }
 
 std::string Fixture(const std::string& name) { return std::string(KX_FIXTURES) + "/" + name; }
