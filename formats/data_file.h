@@ -6,7 +6,8 @@
 // The FLG1 line carries ModelState.TempFactorContent and InputAnisoKind as
 // the numbers FinishImport gives them (model/import_build.h): content 0 no
 // temperature factors, 1 isotropic only, 2 anisotropic only, 3 both; kind
-// 0 none, 1 U, 2 beta. They are written and read back unchanged.
+// 0 none, 1 U, 2 beta. They are written and read back unchanged, as are the
+// further content codes that the writers' block rules know.
 #pragma once
 
 #include <cstdint>

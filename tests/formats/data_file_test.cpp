@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/program_state.h"
+#include "model/import_build.h"
 #include "model/structure.h"
 #include "model/structure_ops.h"
 #include "tests/support/kx_test.h"
@@ -84,7 +85,7 @@ void BuildSample() {
   Put(t.HallSymbol, "-R 3 2\"");
   Put(t.PointGroupSchoenflies, "D3d");
   Put(t.PointGroupHM, "-3m");
-  Put(t.LatticeLetter, "R");
+  // No lattice letter: written as "*", read back blank (not as a letter "*").
   Put(t.OperatorLines[t.LineCount++], "X,Y,Z; ");
   Put(t.OperatorLines[t.LineCount++], "2/3+X,1/3+Y,1/3+Z; ");
   t.ITNumber = 166;
@@ -336,6 +337,10 @@ TEST_F(DataFileTest, WrittenStructureReadsBackAndWritesTheSameBytes) {
   ASSERT_EQ(1, rdfile(first.c_str()));
   EXPECT_EQ(0, ModelState.CurrentSet);
   ExpectModelLike(*written);
+  // FLG1 carries the temperature-factor codes as an import derives them.
+  DeriveTempFactorContent();
+  EXPECT_EQ(written->state.TempFactorContent, ModelState.TempFactorContent);
+  EXPECT_EQ(written->state.InputAnisoKind, ModelState.InputAnisoKind);
 
   // The reader drops the white space of the operator lines ("X,Y,Z; " comes
   // back as "X,Y,Z;"); from then on every write gives the same bytes.
@@ -415,9 +420,8 @@ TEST_F(DataFileTest, WritesEveryLineInItsFormat) {
   EXPECT_EQ(expected, ReadWholeFile(path));
 }
 
-TEST_F(DataFileTest, HandWrittenMinimalFileReads) {
-  ASSERT_EQ(1, rdfile(kxtest::Fixture("kxo/minimal.kxo").c_str()));
-
+// What the hand-written minimal file holds.
+void ExpectMinimalFileRead() {
   EXPECT_STREQ("Rutile, a minimal file", ModelState.Title);
   const StructureRecord& s = Structures[0];
   const double cell[6] = {4.5937, 4.5937, 2.9581, 1.5707963, 1.5707963, 1.5707963};
@@ -465,6 +469,20 @@ TEST_F(DataFileTest, HandWrittenMinimalFileReads) {
   EXPECT_DOUBLE_EQ(-1.0, o.Occupants[1].Charge);
 }
 
+TEST_F(DataFileTest, HandWrittenMinimalFileReads) {
+  // As written, and with the CR LF line ends of another system.
+  const std::string fixture = ReadWholeFile(kxtest::Fixture("kxo/minimal.kxo"));
+  std::string crlf;
+  for (char c : fixture) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  for (const std::string& content : {fixture, crlf}) {
+    SCOPED_TRACE(content.size());
+    kxtest::ResetAllGlobals();
+    ASSERT_EQ(1, rdfile(dir.Write("minimal.kxo", content).c_str()));
+    ExpectMinimalFileRead();
+  }
+}
+
+
 // The body of a valid file with `atoms` atom blocks (one occupant each) and
 // `lines` operator lines of record 0, with the counts that FLG1 and SYMA0
 // announce.
@@ -499,6 +517,7 @@ struct BadFileCase {
   int32_t result;
   int32_t atoms;       // input atoms after a successful read
   int32_t lines;       // operator lines of record 0 after it
+  int32_t occupants = 1;  // occupants of the first atom after it
 };
 
 TEST_F(DataFileTest, FaultyFilesGiveTheirMessagesAndFailedReadsChangeNothing) {
@@ -549,7 +568,7 @@ TEST_F(DataFileTest, FaultyFilesGiveTheirMessagesAndFailedReadsChangeNothing) {
       {"50 occupants", crowded,
        {{"Limit reached for site occupants: 10", "Warning"},
         {"Discrepancy in number of input atoms", "Message"}},
-       1, 3, 2},
+       1, 3, 2, 10},
       {"300 operator lines", Body(2, 2, 300, 300),
        {{"Limit reached for symmetry lines: 192", "Warning"}}, 1, 2, 192},
       {"FLT1 without its number", beforeTail(valid, "FLT1\n"), {}, 1, 2, 2},
@@ -573,8 +592,8 @@ TEST_F(DataFileTest, FaultyFilesGiveTheirMessagesAndFailedReadsChangeNothing) {
     const InputAtom& last = inat[0][ModelState.InputAtomCount - 1];
     EXPECT_STREQ("C2", last.Label);
     EXPECT_DOUBLE_EQ(0.2, last.Position[1]);
-    for (int32_t i = 0; i < ModelState.InputAtomCount; ++i)
-      EXPECT_LE(inat[0][i].OccupantCount, 10);
+    EXPECT_EQ(c.occupants, inat[0][0].OccupantCount);
+    for (int32_t i = 1; i < ModelState.InputAtomCount; ++i) EXPECT_EQ(1, inat[0][i].OccupantCount);
   }
 }
 
