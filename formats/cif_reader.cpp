@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -142,7 +143,7 @@ std::string_view Trim(std::string_view v) {
 template <std::size_t N>
 void CopyCut(char (&field)[N], std::string_view text) {
   const std::size_t n = text.size() < N - 1 ? text.size() : N - 1;
-  std::memcpy(field, text.data(), n);
+  if (n > 0) std::memcpy(field, text.data(), n);
   std::memset(field + n, 0, N - n);
 }
 
@@ -161,6 +162,12 @@ struct CifReadState {
   bool cartesian = false;
   double face[3] = {0.0, 0.0, 0.0};
   int operatorSource = 0;   // 0 none yet, kEquivPos or kSymop: the names the operators came from
+  // Anisotropic rows wait for the end of the block: the anisotropic loop
+  // may come before the atom loop.
+  std::vector<AnisoRow> anisoRows;
+  // Labels of the atom rows left out (other disorder groups, other
+  // molecules): their anisotropic rows are left out with them.
+  std::set<std::string> droppedLabels;
   std::string scratch;
 };
 
@@ -328,7 +335,10 @@ void ReadLoop(CifReadState& st, const std::vector<std::string_view>& columns,
     // No. 10: atoms of a second or later disorder group are left out.
     if (const CifToken* t = get(kDisorderGroup)) {
       const std::string_view g = Trim(t->text);
-      if ((g.empty() || g[0] != '.') && IntBeforeBracket(g) > 1) continue;
+      if ((g.empty() || g[0] != '.') && IntBeforeBracket(g) > 1) {
+        if (atomRow) st.droppedLabels.insert(label.substr(0, sizeof atom.Label - 1));
+        continue;
+      }
     }
     // Nos. 13 to 26.
     for (int role : {static_cast<int>(kAnisoLabel), static_cast<int>(kXactAnisoLabel)}) {
@@ -393,7 +403,10 @@ void ReadLoop(CifReadState& st, const std::vector<std::string_view>& columns,
     // end of the label.
     if (atomRow && st.csdBlock && !st.cartesian && !WantConnectivity()) {
       const char last = label.empty() ? '\0' : label.back();
-      if (!((last >= '0' && last <= '9') || last == '?')) continue;
+      if (!((last >= '0' && last <= '9') || last == '?')) {
+        st.droppedLabels.insert(label.substr(0, sizeof atom.Label - 1));
+        continue;
+      }
     }
     CopyCut(atom.Label, label);
     CopyCut(atom.Occupants[0].Label, label);
@@ -409,7 +422,7 @@ void ReadLoop(CifReadState& st, const std::vector<std::string_view>& columns,
       CopyCut(aniso.Label, anisoLabel);
       aniso.OrtepType = beta ? 0 : 8;
       aniso.MatchByKey = 0;
-      SetAnisotropicFactors(aniso);
+      st.anisoRows.push_back(aniso);
     }
     if (residueRow) AddResidueInfo(residueName, chain, sequence);
   }
@@ -533,6 +546,10 @@ int32_t ParseCifImport(ReaderContext& context) {
         break;
     }
   }
+
+  for (const AnisoRow& row : st.anisoRows)
+    if (!st.droppedLabels.count(std::string(row.Label, strnlen(row.Label, sizeof row.Label))))
+      SetAnisotropicFactors(row);
 
   if (HasText(h.HallSymbol, sizeof h.HallSymbol) && !EngineReadsHall(h.HallSymbol))
     std::memset(h.HallSymbol, 0, sizeof h.HallSymbol);

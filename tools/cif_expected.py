@@ -12,6 +12,8 @@ For every fixture (and chosen block) the file holds, one record per line:
   op TRIPLET                         a line) from the file's operators, and from
                                      the symbols (Hall, else H-M, else number);
                                      N is 0 when there is nothing to build from
+  symalt N                           for an H-M symbol without origin choice,
+                                     the group of origin choice 2 (0 when none)
   site LABEL x y z occupancy isokind isovalue   isokind 10 U, 6 B, -1 none
   aniso LABEL u11 u22 u33 u12 u13 u23
   end
@@ -79,6 +81,30 @@ def closure(ops):
         if len(group) > 192:
             raise ValueError('not a group')
     return sorted(group)
+
+
+def alternative_group(block):
+    """The other origin choice of an H-M symbol that names none: the table
+    of settings may take either as the default."""
+    hall = value(block, ['_space_group_name_Hall', '_symmetry_space_group_name_Hall',
+                         '_space_group.name_Hall', '_symmetry.space_group_name_Hall'])
+    hm = value(block, ['_space_group_name_H-M_alt', '_symmetry_space_group_name_H-M',
+                       '_space_group.name_H-M_alt', '_symmetry.space_group_name_H-M'])
+    if hall:
+        try:
+            gemmi.symops_from_hall(hall)
+            return []  # the Hall symbol decides
+        except RuntimeError:
+            pass
+    if not hm or ':' in hm:
+        return []
+    try:
+        sg = gemmi.find_spacegroup_by_name(hm + ':2')
+    except Exception:
+        return []
+    if sg is None or sg.ext != '2':
+        return []
+    return closure(list(sg.operations()))
 
 
 def symbol_group(block):
@@ -176,6 +202,9 @@ def main():
         sym = symbol_group(block)
         lines.append('symgroup %d' % len(sym))
         lines += ['op ' + t for t in sym]
+        alt = alternative_group(block)
+        lines.append('symalt %d' % len(alt))
+        lines += ['op ' + t for t in alt]
         sites = macro_sites(block) if cartesian else small_sites(block)
         for s in sites:
             lines.append('site %s %.6f %.6f %.6f %.6f %d %.6f' % s)
