@@ -236,12 +236,35 @@ void StartCifParser(CifParser& parser, std::string_view input, std::size_t pos, 
   parser.hasPending = false;
   parser.inSaveFrame = false;
   parser.inGlobal = false;
+  parser.afterStop = false;
   parser.columns.clear();
   parser.values.clear();
   parser.error.clear();
 }
 
+// Moves the lexer to the next line that begins with "data_" (leading blanks
+// allowed), or to the end.
+void SkipToNextBlock(CifParser& p) {
+  CifLexer& lx = p.lexer;
+  const std::string_view in = lx.input;
+  while (lx.pos < in.size()) {
+    std::size_t b = lx.pos;
+    while (b < in.size() && (in[b] == ' ' || in[b] == '\t')) ++b;
+    if (StartsNoCase(in.substr(b), "data_")) {
+      lx.pos = b;
+      return;
+    }
+    while (lx.pos < in.size() && !IsLineEnd(in[lx.pos])) ++lx.pos;
+    PassLineEnd(lx);
+  }
+}
+
 CifEventKind NextCifEvent(CifParser& p) {
+  if (p.afterStop) {
+    p.afterStop = false;
+    p.hasPending = false;
+    SkipToNextBlock(p);
+  }
   for (;;) {
     CifToken t = NextWord(p);
     p.line = t.line;
@@ -251,6 +274,7 @@ CifEventKind NextCifEvent(CifParser& p) {
       case CifTokenKind::Error:
         return ParserError(p, t.line, p.lexer.error);
       case CifTokenKind::Stop:
+        p.afterStop = true;
         return CifEventKind::Stop;
       case CifTokenKind::Data:
         p.inSaveFrame = false;

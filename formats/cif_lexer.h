@@ -82,6 +82,7 @@ struct CifParser {
   bool hasPending = false;
   bool inSaveFrame = false;
   bool inGlobal = false;
+  bool afterStop = false;       // a "#END" line: nothing is read up to the next data_
   // The current event.
   std::string_view name;
   CifToken tag;
