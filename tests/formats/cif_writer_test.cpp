@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -213,6 +214,110 @@ TEST_F(CifWriterTest, WrittenFilesPassOutsideReadersAndReadBackToTheSameStructur
       }
     }
   }
+}
+
+TEST_F(CifWriterTest, TheHMSymbolIsOneAlternativeOfItsLabel) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"P_21/c = P_1_21/c_1", "P 21/c"},
+      {"P_21/c = P_1_21/n_1", "P 1 21/n 1"},
+      {"P_21/c = P_1_1_21/b = P_21/b", "P 1 1 21/b"},
+      {"F_d_-3_m:2", "F d -3 m :2"},
+      {"R_-3:H", "R -3 :H"},
+      {"P 21 21 21", "P 21 21 21"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.second, CifHMSymbol(c.first)) << c.first;
+}
+
+TEST_F(CifWriterTest, NumbersKeepTheirDigits) {
+  const std::pair<double, const char*> cases[] = {
+      {1.0, "1.00000"}, {0.5, "0.50000"}, {0.0123456, "0.0123456"}, {0.000012, "0.000012"},
+      {-0.0078, "-0.00780"}, {0.123456789, "0.123456789"}};
+  for (const auto& c : cases) EXPECT_EQ(c.second, CifNumber(c.first));
+}
+
+// The lines that other programs would reject in the plain form: names with
+// blanks, empty values, unknown crystal systems; and the rows of occupants.
+TEST_F(CifWriterTest, BlockNameValuesAndOccupantRows) {
+  seam.ExpectMessage("Duplicate atoms (multiple occupancies?) are being consolidated", "Message");
+  Import(dir.Write("two.cif",
+                   "data_x\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\n"
+                   "_cell_angle_alpha 90\n_cell_angle_beta 90\n_cell_angle_gamma 90\n"
+                   "_symmetry_space_group_name_H-M 'P m -3 m'\n"
+                   "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n"
+                   "_atom_site_fract_y\n_atom_site_fract_z\n_atom_site_occupancy\n"
+                   "Fe1 Fe 0 0 0 0.123456\nNi1 Ni 0 0 0 0.876544\nO1 O .5 .5 .5 1\n"));
+  seam.Clear();
+  ASSERT_EQ(2, ModelState.InputAtomCount);  // Fe1 and Ni1 share a site
+  ASSERT_EQ(2, inat[0][0].OccupantCount);
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    std::vector<std::string> lines;   // lines the file holds
+    std::vector<std::string> absent;  // and lines it does not
+  };
+  const Case cases[] = {
+      {"title with blanks", [] { std::strcpy(ModelState.Title, "rock salt  x"); },
+       {"data_rock_salt__x", "_symmetry_cell_setting     cubic",
+        "_symmetry_space_group_name_H-M   'P m -3 m'", "_symmetry_Int_Tables_number   221"},
+       {}},
+      {"empty title", [] { ModelState.Title[0] = '\0'; }, {"data_Untitled"}, {}},
+      {"unknown crystal system and empty values",
+       [] {
+         Structures[0].SymmetryOption = 4;  // custom operators: no table symbol to check
+         Structures[0].CrystalSystem = 8;
+         inat[0][1].Occupants[0].Element[0] = '\0';
+       },
+       {"_symmetry_cell_setting     ?", "    O1       0.500000   0.500000   0.500000 ? 1.00000 ?"},
+       {}},
+      {"two occupants give two rows at one place",
+       [] {},
+       {"    Fe1      0.000000   0.000000   0.000000 ? 0.123456 Fe",
+        "    Ni1      0.000000   0.000000   0.000000 ? 0.876544 Ni"},
+       {}},
+      {"one row with Remove multiple occupancies",
+       [] { ModelState.ExportOptions.RemoveMultipleOccupancies = 1; },
+       {"    Fe1      0.000000   0.000000   0.000000 ? 0.123456 Fe"},
+       {"    Ni1      0.000000   0.000000   0.000000 ? 0.876544 Ni"}},
+      {"rhombohedral axes",
+       [] {
+         Structures[0].SymmetryOption = 4;
+         Structures[0].CrystalSystem = 4;
+         Structures[0].RhombohedralAxes = 1;
+       },
+       {"_symmetry_cell_setting     rhombohedral"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const StructureRecord record = Structures[0];
+    const ModelStateRecord model = ModelState;
+    const std::vector<InputAtom> atoms(inat[0], inat[0] + ModelState.InputAtomCount);
+    c.change();
+    const std::string text = "\n" + kxtest::ReadWholeFile(Write("rules.cif"));
+    for (const std::string& line : c.lines)
+      EXPECT_NE(std::string::npos, text.find("\n" + line + "\n")) << line << text;
+    for (const std::string& line : c.absent)
+      EXPECT_EQ(std::string::npos, text.find("\n" + line + "\n")) << line;
+    Structures[0] = record;
+    ModelState = model;
+    std::copy(atoms.begin(), atoms.end(), inat[0]);
+  }
+}
+
+TEST_F(CifWriterTest, TheFileIsAskedForAndAFailedOpenIsReported) {
+  Import(std::string(KX_SOURCE_DIR) + "/data/samples/rocksalt.cif");
+  seam.ExpectSaveFile(dir.File("out.cif"));
+  WriteCifFile();
+  EXPECT_EQ(0u, kxtest::ReadWholeFile(dir.File("out.cif")).find("data_rocksalt\n"));
+  ASSERT_FALSE(seam.fileRequests.empty());
+  EXPECT_EQ("Write a CIF File", seam.fileRequests.back().title);
+
+  seam.ExpectSaveFile(dir.File("no/such/folder/out.cif"));
+  seam.ExpectMessage("File open failed", "Message");
+  WriteCifFile();
+
+  seam.ExpectSaveFile("");  // cancelled: nothing written, nothing said
+  WriteCifFile();
 }
 
 }  // namespace
