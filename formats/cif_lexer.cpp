@@ -237,6 +237,8 @@ void StartCifParser(CifParser& parser, std::string_view input, std::size_t pos, 
   parser.inSaveFrame = false;
   parser.inGlobal = false;
   parser.afterStop = false;
+  parser.inLoopRows = false;
+  parser.loopValues = 0;
   parser.columns.clear();
   parser.values.clear();
   parser.error.clear();
@@ -264,6 +266,31 @@ CifEventKind NextCifEvent(CifParser& p) {
     p.afterStop = false;
     p.hasPending = false;
     SkipToNextBlock(p);
+  }
+  while (p.inLoopRows) {
+    CifToken w = NextWord(p);
+    if (w.kind == CifTokenKind::Value) {
+      if (p.values.size() == p.columns.size()) p.values.clear();
+      p.values.push_back(w);
+      ++p.loopValues;
+      if (p.values.size() < p.columns.size()) continue;
+      if (p.inSaveFrame || p.inGlobal) continue;
+      p.line = w.line;
+      return CifEventKind::Row;
+    }
+    p.inLoopRows = false;
+    if (w.kind == CifTokenKind::Error) return ParserError(p, w.line, p.lexer.error);
+    if (p.loopValues == 0) {
+      if (w.kind == CifTokenKind::End) return ParserError(p, p.loopLine, "unterminated loop");
+      return ParserError(p, p.loopLine, "a loop without values");
+    }
+    if (p.loopValues % p.columns.size() != 0) {
+      char text[128];
+      std::snprintf(text, sizeof text, "a loop of %zu data names with %zu values", p.columns.size(),
+                    p.loopValues);
+      return ParserError(p, p.loopLine, text);
+    }
+    PushBack(p, w);
   }
   for (;;) {
     CifToken t = NextWord(p);
@@ -303,9 +330,10 @@ CifEventKind NextCifEvent(CifParser& p) {
         return CifEventKind::Item;
       }
       case CifTokenKind::Loop: {
-        const int loopLine = t.line;
+        p.loopLine = t.line;
         p.columns.clear();
         p.values.clear();
+        p.loopValues = 0;
         CifToken w = NextWord(p);
         while (w.kind == CifTokenKind::Tag) {
           p.columns.push_back(w.text);
@@ -313,26 +341,12 @@ CifEventKind NextCifEvent(CifParser& p) {
         }
         if (p.columns.empty()) {
           if (w.kind == CifTokenKind::Error) return ParserError(p, w.line, p.lexer.error);
-          return ParserError(p, loopLine, "loop_ without data names");
-        }
-        while (w.kind == CifTokenKind::Value) {
-          p.values.push_back(w);
-          w = NextWord(p);
-        }
-        if (w.kind == CifTokenKind::Error) return ParserError(p, w.line, p.lexer.error);
-        if (p.values.empty()) {
-          if (w.kind == CifTokenKind::End) return ParserError(p, loopLine, "unterminated loop");
-          return ParserError(p, loopLine, "a loop without values");
-        }
-        if (p.values.size() % p.columns.size() != 0) {
-          char text[128];
-          std::snprintf(text, sizeof text, "a loop of %zu data names with %zu values",
-                        p.columns.size(), p.values.size());
-          return ParserError(p, loopLine, text);
+          return ParserError(p, p.loopLine, "loop_ without data names");
         }
         PushBack(p, w);
+        p.inLoopRows = true;
         if (p.inSaveFrame || p.inGlobal) continue;
-        p.line = loopLine;
+        p.line = p.loopLine;
         return CifEventKind::Loop;
       }
     }

@@ -62,8 +62,8 @@ bool CifValueNeedsNoQuotes(std::string_view value);
 // quotes, double quotes, or as a text field, whichever CIF 1.1 allows.
 std::string QuoteCifValue(std::string_view value);
 
-// The grammar above the words: data blocks, items and loops, one event at a
-// time. Malformed structure (a data name without a value, a value without a
+// The grammar above the words: data blocks, items and loops (the data names,
+// then row by row), one event at a time. Malformed structure (a data name without a value, a value without a
 // data name, a loop without data names or values, a loop whose values do
 // not fill its last row) is an Error event with the parser's error text.
 enum class CifEventKind {
@@ -72,7 +72,8 @@ enum class CifEventKind {
   Global,     // global_ (its content is passed over)
   Stop,       // a "#END" line
   Item,       // `tag` and `value`
-  Loop,       // a whole loop: `columns`, then `values` row by row
+  Loop,       // a loop's data names: `columns`; its rows follow
+  Row,        // one row of the loop: `values`, as many as it has columns
   Error,      // `error` and `line` say what and where
 };
 
@@ -89,6 +90,9 @@ struct CifParser {
   CifToken value;
   std::vector<std::string_view> columns;
   std::vector<CifToken> values;
+  bool inLoopRows = false;      // between a Loop event and the end of its rows
+  std::size_t loopValues = 0;   // values of the loop so far
+  int loopLine = 0;
   std::string error;
   int line = 0;
   std::size_t blockPos = 0;     // input position just after a data_ word

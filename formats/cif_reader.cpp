@@ -168,6 +168,7 @@ struct CifReadState {
   // Labels of the atom rows left out (other disorder groups, other
   // molecules): their anisotropic rows are left out with them.
   std::set<std::string> droppedLabels;
+  std::string label, typeText, anisoLabel;  // of the row being read
   std::string scratch;
 };
 
@@ -263,169 +264,184 @@ void ReadSingleItem(CifReadState& st, const CifToken& tag, const CifToken& token
   }
 }
 
-// One loop: its columns' roles, then each row.
-void ReadLoop(CifReadState& st, const std::vector<std::string_view>& columns,
-              const std::vector<CifToken>& values) {
-  const std::size_t ncol = columns.size();
+// What a loop's data names say about its rows.
+struct CifLoopState {
+  std::size_t columns = 0;
   int column[kRoleCount];  // 0-based column of each role, -1 when absent
-  for (int& c : column) c = -1;
   int recognised = 0;
-  for (std::size_t c = 0; c < ncol; ++c) {
+  bool beta = false;
+  bool moleculeMarked = false;
+};
+
+void StartLoop(CifLoopState& loop, const std::vector<std::string_view>& columns) {
+  loop = CifLoopState{};
+  loop.columns = columns.size();
+  for (int& c : loop.column) c = -1;
+  for (std::size_t c = 0; c < columns.size(); ++c) {
     const int role = RoleOfColumn(columns[c]);
     if (role == kNone) continue;
-    ++recognised;
-    if (column[role] < 0) column[role] = static_cast<int>(c);
+    ++loop.recognised;
+    if (loop.column[role] < 0) loop.column[role] = static_cast<int>(c);
   }
-  if (recognised == 0) return;
-  const std::size_t rows = values.size() / ncol;
-  const bool beta = column[kAnisoBeta11] >= 0;
-  const bool atomRows = column[kLabel] >= 0 || column[kMmLabel] >= 0;
-  bool moleculeMarked = false;
+  loop.beta = loop.column[kAnisoBeta11] >= 0;
+}
 
-  // Room for the loop's atoms at once, rather than twenty at a time.
-  if (atomRows && ModelState.InputAtomCount + static_cast<int64_t>(rows) > ModelState.InputAtomCapacity)
-    GrowAtomArray(ModelState.InputAtomCount + static_cast<int32_t>(rows));
+// Room for one more atom: the array doubles, so that a loop of many atoms
+// is not copied twenty atoms at a time.
+void MakeRoomForAtom() {
+  if (ModelState.InputAtomCount < ModelState.InputAtomCapacity) return;
+  const int32_t capacity = ModelState.InputAtomCapacity;
+  GrowAtomArray(capacity < 10 ? 20 : capacity > (1 << 29) ? capacity + 20 : capacity * 2);
+}
 
-  std::string label, typeText, anisoLabel;
-  for (std::size_t r = 0; r < rows; ++r) {
-    const CifToken* row = &values[r * ncol];
-    auto get = [&](int role) -> const CifToken* {
-      const int c = column[role];
-      if (c < 0 || IsNull(row[c])) return nullptr;
-      return &row[c];
-    };
-    auto real = [&](int role, double& out) {
-      if (const CifToken* t = get(role)) {
-        out = RealBeforeBracket(t->text);
-        return true;
-      }
-      return false;
-    };
+// One row of a loop (steps R2 to R6 of the row's processing).
+void ReadRow(CifReadState& st, CifLoopState& loop, const std::vector<CifToken>& values) {
+  if (loop.recognised == 0 || values.size() != loop.columns) return;
+  const CifToken* row = values.data();
+  const int* column = loop.column;
+  std::string& label = st.label;
+  std::string& typeText = st.typeText;
+  std::string& anisoLabel = st.anisoLabel;
+  auto get = [&](int role) -> const CifToken* {
+    const int c = column[role];
+    if (c < 0 || IsNull(row[c])) return nullptr;
+    return &row[c];
+  };
+  auto real = [&](int role, double& out) {
+    if (const CifToken* t = get(role)) {
+      out = RealBeforeBracket(t->text);
+      return true;
+    }
+    return false;
+  };
 
-    InputAtom atom{};
-    atom.OrtepType = -1;
-    atom.OccupantCount = 1;
-    atom.Occupants[0].Occupancy = 1.0;
-    AnisoRow aniso{};
-    char residueName[4] = {};
-    int32_t sequence = 0, chain = 0;
-    bool atomRow = false, anisoRow = false, residueRow = false;
-    label.clear();
-    typeText.clear();
-    anisoLabel.clear();
+  InputAtom atom{};
+  atom.OrtepType = -1;
+  atom.OccupantCount = 1;
+  atom.Occupants[0].Occupancy = 1.0;
+  AnisoRow aniso{};
+  char residueName[4] = {};
+  int32_t sequence = 0, chain = 0;
+  bool atomRow = false, anisoRow = false, residueRow = false;
+  label.clear();
+  typeText.clear();
+  anisoLabel.clear();
 
-    // Nos. 1 to 9.
-    if (const CifToken* t = get(kLabel)) {
-      atomRow = true;
-      label.assign(Trim(t->text));
-      typeText = label;
-    }
-    std::string_view element;
-    if (const CifToken* t = get(kTypeSymbol)) {
-      element = Trim(t->text);
-      typeText.assign(element);
-    }
-    real(kFractX, atom.Position[0]);
-    real(kFractY, atom.Position[1]);
-    real(kFractZ, atom.Position[2]);
-    if (real(kUIso, atom.IsoValue)) atom.OrtepType = 10;
-    if (real(kBIso, atom.IsoValue)) atom.OrtepType = 6;
-    if (const CifToken* t = get(kWyckoff)) CopyCut(atom.ElementText, Trim(t->text));
-    real(kOccupancy, atom.Occupants[0].Occupancy);
-    // No. 10: atoms of a second or later disorder group are left out.
-    if (const CifToken* t = get(kDisorderGroup)) {
-      const std::string_view g = Trim(t->text);
-      if ((g.empty() || g[0] != '.') && IntBeforeBracket(g) > 1) {
-        if (atomRow) st.droppedLabels.insert(label.substr(0, sizeof atom.Label - 1));
-        continue;
-      }
-    }
-    // Nos. 13 to 26.
-    for (int role : {static_cast<int>(kAnisoLabel), static_cast<int>(kXactAnisoLabel)}) {
-      if (const CifToken* t = get(role)) {
-        anisoRow = true;
-        anisoLabel.assign(Trim(t->text));
-      }
-    }
-    for (int k = 0; k < 6; ++k) real(kAnisoU11 + k, aniso.Terms[k]);
-    for (int k = 0; k < 6; ++k) real(kAnisoBeta11 + k, aniso.Terms[k]);
-    // Nos. 29 to 40.
-    if (const CifToken* t = get(kMmLabel)) {
-      atomRow = true;
-      label.assign(Trim(t->text));
-      typeText = label;
-    }
-    if (const CifToken* t = get(kMmType)) {
-      element = Trim(t->text);
-      typeText.assign(element);
-    }
-    for (int k = 0; k < 3; ++k)
-      if (real(kCartX + k, atom.Position[k])) st.cartesian = true;
-    int residueKind = 1;
-    if (const CifToken* t = get(kGroupPdb)) {
-      residueRow = true;
-      if (StartsNoCase(t->text, "heta")) residueKind = 2;
-    }
-    if (const CifToken* t = get(kCompId)) {
-      residueRow = true;
-      CopyCut(residueName, Trim(t->text));
-    }
-    if (const CifToken* t = get(kAsymId)) {
-      residueRow = true;
-      const std::string_view v = Trim(t->text);
-      chain = v.empty() ? 0 : static_cast<unsigned char>(v[0]);
-    }
-    if (const CifToken* t = get(kAuthSeq)) {
-      residueRow = true;
-      sequence = IntBeforeBracket(t->text);
-    }
-    if (const CifToken* t = get(kLabelSeq)) {
-      residueRow = true;
-      sequence = IntBeforeBracket(t->text);
-      if (sequence < 1) residueKind = 2;
-    }
-    if (get(kSerial)) residueRow = true;
-    (void)residueKind;
-    if (const CifToken* t = get(kEquivPos)) AddOperator(st, kEquivPos, t->text);
-    if (const CifToken* t = get(kSymop)) AddOperator(st, kSymop, t->text);
-    // Nos. 41 to 56.
-    for (int role = kMatrix11; role < kVector1 + 3; ++role) {
-      double v = 0.0;
-      if (real(role, v)) SetMatrixElement(st, role, v);
-    }
-    real(kFaceH, st.face[0]);
-    real(kFaceK, st.face[1]);
-    real(kFaceL, st.face[2]);
-    double distance = 0.0;
-    if (real(kFaceDist, distance)) AddCrystalFace(st.face[0], st.face[1], st.face[2], distance);
-
-    // Database files mark the atoms of other molecules by a letter at the
-    // end of the label.
-    if (atomRow && st.csdBlock && !st.cartesian && !WantConnectivity()) {
-      const char last = label.empty() ? '\0' : label.back();
-      if (!((last >= '0' && last <= '9') || last == '?')) {
-        st.droppedLabels.insert(label.substr(0, sizeof atom.Label - 1));
-        continue;
-      }
-    }
-    CopyCut(atom.Label, label);
-    CopyCut(atom.Occupants[0].Label, label);
-    CopyCut(atom.Occupants[0].Element, element);
-
-    if (residueRow && !moleculeMarked) {
-      MarkMoleculeImport();
-      GrowAtomArray(ModelState.InputAtomCount + static_cast<int32_t>(rows - r) + 50);
-      moleculeMarked = true;
-    }
-    if (atomRow) AddImportedAtom(atom, label.c_str(), typeText.c_str());
-    if (anisoRow) {
-      CopyCut(aniso.Label, anisoLabel);
-      aniso.OrtepType = beta ? 0 : 8;
-      aniso.MatchByKey = 0;
-      st.anisoRows.push_back(aniso);
-    }
-    if (residueRow) AddResidueInfo(residueName, chain, sequence);
+  // Nos. 1 to 9.
+  if (const CifToken* t = get(kLabel)) {
+    atomRow = true;
+    label.assign(Trim(t->text));
+    typeText = label;
   }
+  std::string_view element;
+  if (const CifToken* t = get(kTypeSymbol)) {
+    element = Trim(t->text);
+    typeText.assign(element);
+  }
+  real(kFractX, atom.Position[0]);
+  real(kFractY, atom.Position[1]);
+  real(kFractZ, atom.Position[2]);
+  if (real(kUIso, atom.IsoValue)) atom.OrtepType = 10;
+  if (real(kBIso, atom.IsoValue)) atom.OrtepType = 6;
+  if (const CifToken* t = get(kWyckoff)) CopyCut(atom.ElementText, Trim(t->text));
+  real(kOccupancy, atom.Occupants[0].Occupancy);
+  // No. 10: atoms of a second or later disorder group are left out.
+  if (const CifToken* t = get(kDisorderGroup)) {
+    const std::string_view g = Trim(t->text);
+    if ((g.empty() || g[0] != '.') && IntBeforeBracket(g) > 1) {
+      if (atomRow) st.droppedLabels.insert(label.substr(0, sizeof atom.Label - 1));
+      return;
+    }
+  }
+  // Nos. 13 to 26.
+  for (int role : {static_cast<int>(kAnisoLabel), static_cast<int>(kXactAnisoLabel)}) {
+    if (const CifToken* t = get(role)) {
+      anisoRow = true;
+      anisoLabel.assign(Trim(t->text));
+    }
+  }
+  for (int k = 0; k < 6; ++k) real(kAnisoU11 + k, aniso.Terms[k]);
+  for (int k = 0; k < 6; ++k) real(kAnisoBeta11 + k, aniso.Terms[k]);
+  // Nos. 29 to 40.
+  if (const CifToken* t = get(kMmLabel)) {
+    atomRow = true;
+    label.assign(Trim(t->text));
+    typeText = label;
+  }
+  if (const CifToken* t = get(kMmType)) {
+    element = Trim(t->text);
+    typeText.assign(element);
+  }
+  for (int k = 0; k < 3; ++k)
+    if (real(kCartX + k, atom.Position[k])) st.cartesian = true;
+  int residueKind = 1;
+  if (const CifToken* t = get(kGroupPdb)) {
+    residueRow = true;
+    if (StartsNoCase(t->text, "heta")) residueKind = 2;
+  }
+  if (const CifToken* t = get(kCompId)) {
+    residueRow = true;
+    CopyCut(residueName, Trim(t->text));
+  }
+  if (const CifToken* t = get(kAsymId)) {
+    residueRow = true;
+    const std::string_view v = Trim(t->text);
+    chain = v.empty() ? 0 : static_cast<unsigned char>(v[0]);
+  }
+  if (const CifToken* t = get(kAuthSeq)) {
+    residueRow = true;
+    sequence = IntBeforeBracket(t->text);
+  }
+  if (const CifToken* t = get(kLabelSeq)) {
+    residueRow = true;
+    sequence = IntBeforeBracket(t->text);
+    if (sequence < 1) residueKind = 2;
+  }
+  if (get(kSerial)) residueRow = true;
+  (void)residueKind;
+  if (const CifToken* t = get(kEquivPos)) AddOperator(st, kEquivPos, t->text);
+  if (const CifToken* t = get(kSymop)) AddOperator(st, kSymop, t->text);
+  // Nos. 41 to 56.
+  for (int role = kMatrix11; role < kVector1 + 3; ++role) {
+    double v = 0.0;
+    if (real(role, v)) SetMatrixElement(st, role, v);
+  }
+  real(kFaceH, st.face[0]);
+  real(kFaceK, st.face[1]);
+  real(kFaceL, st.face[2]);
+  double distance = 0.0;
+  if (real(kFaceDist, distance)) AddCrystalFace(st.face[0], st.face[1], st.face[2], distance);
+
+  // Database files mark the atoms of other molecules by a letter at the
+  // end of the label.
+  if (atomRow && st.csdBlock && !st.cartesian && !WantConnectivity()) {
+    const char last = label.empty() ? '\0' : label.back();
+    if (!((last >= '0' && last <= '9') || last == '?')) {
+      st.droppedLabels.insert(label.substr(0, sizeof atom.Label - 1));
+      return;
+    }
+  }
+  CopyCut(atom.Label, label);
+  CopyCut(atom.Occupants[0].Label, label);
+  CopyCut(atom.Occupants[0].Element, element);
+
+  if (residueRow && !loop.moleculeMarked) {
+    MarkMoleculeImport();
+    if (ModelState.InputAtomCapacity < ModelState.InputAtomCount + 50)
+      GrowAtomArray(ModelState.InputAtomCount + 50);
+    loop.moleculeMarked = true;
+  }
+  if (atomRow) {
+    MakeRoomForAtom();
+    AddImportedAtom(atom, label.c_str(), typeText.c_str());
+  }
+  if (anisoRow) {
+    CopyCut(aniso.Label, anisoLabel);
+    aniso.OrtepType = loop.beta ? 0 : 8;
+    aniso.MatchByKey = 0;
+    st.anisoRows.push_back(aniso);
+  }
+  if (residueRow) AddResidueInfo(residueName, chain, sequence);
 }
 
 void ShowSyntaxError(int line, const std::string& what) {
@@ -529,6 +545,7 @@ int32_t ParseCifImport(ReaderContext& context) {
   st.csdBlock = block.name.compare(0, 8, "CSD_CIF_") == 0;
 
   // Second pass: the chosen block, up to the next block, global_ or #END.
+  CifLoopState loop;
   StartCifParser(parser, input, block.pos, block.line);
   for (bool reading = true; reading;) {
     switch (NextCifEvent(parser)) {
@@ -536,7 +553,10 @@ int32_t ParseCifImport(ReaderContext& context) {
         ReadSingleItem(st, parser.tag, parser.value);
         break;
       case CifEventKind::Loop:
-        ReadLoop(st, parser.columns, parser.values);
+        StartLoop(loop, parser.columns);
+        break;
+      case CifEventKind::Row:
+        ReadRow(st, loop, parser.values);
         break;
       case CifEventKind::Error:  // the first pass has seen the whole file
         ShowSyntaxError(parser.line, parser.error);
