@@ -509,6 +509,7 @@ int32_t ParseCifImport(ReaderContext& context) {
     std::string name;
     std::size_t pos;
     int line;
+    std::vector<std::size_t> loopRows;  // rows of each loop, in order
   };
   std::vector<BlockStart> blocks;
   bool collecting = true;
@@ -527,7 +528,11 @@ int32_t ParseCifImport(ReaderContext& context) {
         collecting = false;
         continue;
       }
-      blocks.push_back({std::move(name), parser.blockPos, parser.blockLine});
+      blocks.push_back({std::move(name), parser.blockPos, parser.blockLine, {}});
+    }
+    if (!blocks.empty() && collecting) {
+      if (e == CifEventKind::Loop) blocks.back().loopRows.push_back(0);
+      if (e == CifEventKind::Row && !blocks.back().loopRows.empty()) ++blocks.back().loopRows.back();
     }
   }
   if (blocks.empty()) {
@@ -546,6 +551,7 @@ int32_t ParseCifImport(ReaderContext& context) {
 
   // Second pass: the chosen block, up to the next block, global_ or #END.
   CifLoopState loop;
+  std::size_t loopIndex = 0;
   StartCifParser(parser, input, block.pos, block.line);
   for (bool reading = true; reading;) {
     switch (NextCifEvent(parser)) {
@@ -554,6 +560,14 @@ int32_t ParseCifImport(ReaderContext& context) {
         break;
       case CifEventKind::Loop:
         StartLoop(loop, parser.columns);
+        // Room for the loop's atoms at once.
+        if ((loop.column[kLabel] >= 0 || loop.column[kMmLabel] >= 0) &&
+            loopIndex < block.loopRows.size()) {
+          const std::size_t wanted = ModelState.InputAtomCount + block.loopRows[loopIndex];
+          if (wanted > static_cast<std::size_t>(ModelState.InputAtomCapacity) && wanted < (1u << 30))
+            GrowAtomArray(static_cast<int32_t>(wanted));
+        }
+        ++loopIndex;
         break;
       case CifEventKind::Row:
         ReadRow(st, loop, parser.values);

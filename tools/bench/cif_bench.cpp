@@ -7,6 +7,7 @@
 //   kx_cif_bench                   the 20,000-atom file, in a temporary folder
 //   kx_cif_bench --write PATH      only writes that file to PATH
 //   kx_cif_bench FILE...           reads the files given
+//   kx_cif_bench --once FILE...    reads each once (for timing whole processes)
 //
 // tools/bench/gemmi_cif_bench.py times gemmi on the same files.
 #include <algorithm>
@@ -116,7 +117,12 @@ void TimeFile(const std::string& path, int runs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int runs = 7;
+  int runs = 7;
+  if (argc >= 2 && std::strcmp(argv[1], "--once") == 0) {
+    runs = 1;
+    --argc;
+    ++argv;
+  }
   if (argc == 3 && std::strcmp(argv[1], "--write") == 0) {
     if (!WriteLargeFile(argv[2], 20000)) return 1;
     std::printf("%s written\n", argv[2]);
