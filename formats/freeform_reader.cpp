@@ -206,16 +206,20 @@ bool FieldBegins(int first, int last, const char* word) {
   return last - first + 1 >= n && std::strncmp(FreeFormLine + first, word, n) == 0;
 }
 
-// Up to `count` characters of the line from `start`, leading and trailing
-// blanks and tabs removed.
-std::string TrimmedText(int start, int count) {
-  std::string text;
-  for (int i = start; i < kLineChars && i < start + count && FreeFormLine[i] != '\0'; ++i)
-    text += FreeFormLine[i];
+// The text without its leading and trailing blanks and tabs.
+std::string Trimmed(const std::string& text) {
   const std::size_t begin = text.find_first_not_of(" \t");
   if (begin == std::string::npos) return std::string();
   const std::size_t end = text.find_last_not_of(" \t");
   return text.substr(begin, end - begin + 1);
+}
+
+// Up to `count` characters of the line from `start`, trimmed.
+std::string TrimmedText(int start, int count) {
+  std::string text;
+  for (int i = start; i < kLineChars && i < start + count && FreeFormLine[i] != '\0'; ++i)
+    text += FreeFormLine[i];
+  return Trimmed(text);
 }
 
 // --- header part -------------------------------------------------------------
@@ -253,13 +257,15 @@ bool ReadHeaderLine(ImportHeader& header, double& factor, int first, int last) {
   } else if (FieldBegins(first, last, "SPGP")) {
     kx::CopyToField(header.HMSymbol, TrimmedText(first + 5, 24));
   } else if (FieldBegins(first, last, "HALL")) {
-    std::string hall;
-    if (ScanString(FreeFormLine, "%s %s", &word, &hall) < 2) {
+    // The symbol is the rest of the line: its parts may be joined by blanks
+    // as typed, or by "_" as the writer joins them.
+    std::string hall = TrimmedText(last + 1, kLineChars);
+    for (char& c : hall)
+      if (c == '_') c = ' ';
+    hall = Trimmed(hall);
+    if (hall.empty()) {
       ShowError("Error in HALL line - line will be ignored");
     } else {
-      // The writer joins the parts of the symbol with "_".
-      for (char& c : hall)
-        if (c == '_') c = ' ';
       kx::CopyToField(header.HallSymbol, hall);
     }
   } else if (FieldBegins(first, last, "SYMM")) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -369,6 +370,172 @@ TEST_F(FreeFormTest, CutAndRandomFilesEndCleanly) {
     }
     kx::SetUserSeam(&seam);
   }
+}
+
+// --- the writer -------------------------------------------------------------
+
+// What a written file must give back.
+struct StructurePicture {
+  std::string title, hm, hall;
+  int32_t number = 0, symmetryOption = 0, centring = 0, centre = 0;
+  std::vector<std::string> lines;
+  double cell[6] = {};
+  struct Site {
+    std::string label;
+    int32_t type = 0, ortep = 0;
+    double position[3] = {}, radius = 0;
+    int32_t attributes[9] = {};
+    std::vector<double> uForm;  // the temperature factor as U (iso or aniso)
+  };
+  std::vector<Site> sites;
+
+  static StructurePicture Take() {
+    StructurePicture p;
+    const StructureRecord& s = Structures[0];
+    p.title = ModelState.Title;
+    p.hm = s.HMSymbol;
+    p.hall = s.HallSymbol;
+    p.number = s.ITNumber;
+    p.symmetryOption = s.SymmetryOption;
+    p.centring = s.LatticeCentring;
+    p.centre = s.CentreOption;
+    for (int i = 0; i < s.LineCount; ++i) p.lines.push_back(s.OperatorLines[i]);
+    for (int i = 0; i < 6; ++i) p.cell[i] = s.Cell[i];
+    ReciprocalCell();
+    for (int i = 0; i < ModelState.InputAtomCount; ++i) {
+      const InputAtom& a = inat[0][i];
+      Site site;
+      site.label = a.Label;
+      site.type = a.TypeNumber;
+      site.ortep = a.OrtepType;
+      for (int k = 0; k < 3; ++k) site.position[k] = a.Position[k];
+      site.radius = a.Radius;
+      for (int k = 0; k < 9; ++k) site.attributes[k] = a.DrawingAttributes[k];
+      const bool iso = a.OrtepType == kIsoB || a.OrtepType == kIsoU;
+      const int32_t type = ConvertTempFactor(iso ? kIsoU : kAnisoU, i);
+      if (type == kIsoU) site.uForm = {ModelState.ConvertedIso};
+      if (type == kAnisoU)
+        site.uForm.assign(ModelState.ConvertedAniso, ModelState.ConvertedAniso + 6);
+      p.sites.push_back(site);
+    }
+    return p;
+  }
+};
+
+void ExpectSameStructure(const StructurePicture& a, const StructurePicture& b) {
+  EXPECT_EQ(a.title, b.title);
+  // The symbol reads back as the file carries it.
+  EXPECT_EQ(0, CompareNoCase(FreeFormSymbol(a.hm.c_str(), a.hm.size() + 1).c_str(),
+                             FreeFormSymbol(b.hm.c_str(), b.hm.size() + 1).c_str()))
+      << a.hm << " / " << b.hm;
+  // Custom symmetry is carried by its operators, centring and centre; the
+  // Hall symbol and number derived from them are not part of the file.
+  if (a.symmetryOption == 1) {
+    EXPECT_EQ(a.hall, b.hall);
+    EXPECT_EQ(a.number, b.number);
+  }
+  EXPECT_EQ(a.symmetryOption, b.symmetryOption);
+  EXPECT_EQ(a.centring, b.centring);
+  EXPECT_EQ(a.centre, b.centre);
+  EXPECT_EQ(a.lines, b.lines);
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(a.cell[i], b.cell[i], 1e-6) << i;
+  ASSERT_EQ(a.sites.size(), b.sites.size());
+  for (std::size_t i = 0; i < a.sites.size(); ++i) {
+    SCOPED_TRACE(a.sites[i].label);
+    const auto& x = a.sites[i];
+    const auto& y = b.sites[i];
+    EXPECT_EQ(x.label, y.label);
+    EXPECT_EQ(x.type, y.type);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(x.position[k], y.position[k], 1e-6);
+    EXPECT_NEAR(x.radius, y.radius, 1e-6);
+    for (int k = 0; k < 9; ++k) EXPECT_EQ(x.attributes[k], y.attributes[k]);
+    ASSERT_EQ(x.uForm.size(), y.uForm.size());
+    for (std::size_t k = 0; k < x.uForm.size(); ++k) EXPECT_NEAR(x.uForm[k], y.uForm[k], 2e-6) << k;
+  }
+}
+
+struct WriteCase {
+  const char* name;
+  const char* fixture;
+  std::function<void()> prepare;      // changes to the imported structure before it is written
+  std::vector<std::string> lines;     // lines the file must hold
+  std::vector<Shown> shownOnReadBack;
+};
+
+TEST_F(FreeFormTest, AWrittenFileReadsBackToTheStructureWritten) {
+  const std::vector<WriteCase> cases = {
+      {"keep mode: the U word of aniso U atoms, an iso B atom written as U", "roundtrip.inp",
+       [] {
+         inat[0][1].OrtepType = kIsoB;
+         inat[0][1].IsoValue = 1.5;
+       },
+       {"TITL ROUND TRIP", "CELL 5.000000 6.000000 7.000000 90.000000 100.000000 90.000000 ",
+        "SPGP P 1 21/C 1", "FIELDS LAB TYP COO TFU", "FE1 26   0.100000 0.200000 0.300000",
+        " 0.011000 0.012000 0.013000 0.001000 0.002000 0.003000",
+        "O1 8   0.400000 0.500000 0.600000", " 0.018998 0.0 0.0 0.0 0.0 0.0"},
+       {}},
+      {"beta and B preferred, with the drawing fields", "roundtrip.inp",
+       [] {
+         ModelState.ExportOptions.ConvertMode = 1;
+         ModelState.ExportOptions.AnisoPreference = 1;
+         ModelState.DrawingFieldsCode = 10;
+         inat[0][0].Radius = 1.25;
+         for (int k = 0; k < 9; ++k) inat[0][0].DrawingAttributes[k] = k + 1;
+       },
+       {"FIELDS LAB TYP COO RAD RMC FLC RMP FLP PEN TFB",
+        "FE1 26   0.100000 0.200000 0.300000 1.250000 1 2 3 4 5 6 7 8 9",
+        " 1.579137 0.0 0.0 0.0 0.0 0.0"},
+       {}},
+      {"a table label: its first alternative", "roundtrip.inp",
+       [] {
+         kx::CopyToField(Structures[0].NumberText, "14");
+         ASSERT_EQ(1, AssignSpaceGroup(2));
+         ASSERT_NE(nullptr, std::strstr(Structures[0].HMSymbol, " = "));
+       },
+       {"SPGP P 21/c"},
+       {}},
+      {"a Hall symbol", "hall.inp", {}, {"SPGP P 21/c", "HALL -P_2YBC"}, {}},
+      {"custom operators of a centred lattice", "operators_vector.inp", {},
+       {"SPGP I 1 1 2/m", "SYMM  X,Y,Z", "SYMM  -X,-Y,Z", "LATT I 0", "FIELDS LAB TYP COO"},
+       {}},
+  };
+
+  for (const WriteCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    kxtest::ResetAllGlobals();
+    InitImportFormats();
+    SetFactoryDefaults();
+    seam.Clear();
+    ASSERT_EQ(1, ImportFreeFormFile(kxtest::Fixture(std::string("freeform/") + c.fixture).c_str()));
+    if (c.prepare) c.prepare();
+    const StructurePicture written = StructurePicture::Take();
+    const ModelBytes model = ModelBytes::Take();
+
+    const std::string text = WriteToText();
+    EXPECT_TRUE(model == ModelBytes::Take());  // writing changes nothing in memory
+    for (const std::string& line : c.lines)
+      EXPECT_NE(std::string::npos, text.find(line + "\n")) << line << "\nin:\n" << text;
+
+    Script(c.shownOnReadBack);
+    ASSERT_EQ(1, ImportFreeFormFile(dir.File("written.inp").c_str()));
+    seam.VerifyDone();
+    ExpectSameStructure(written, StructurePicture::Take());
+  }
+}
+
+TEST_F(FreeFormTest, TheWriterAsksForTheFileAndACancelWritesNothing) {
+  ASSERT_EQ(1, ImportFreeFormFile(kxtest::Fixture("freeform/roundtrip.inp").c_str()));
+  const std::string path = dir.File("asked.inp");
+  seam.ExpectSaveFile("");
+  WriteFreeFormFile();
+  EXPECT_FALSE(std::ifstream(path).good());
+
+  seam.ExpectSaveFile(path);
+  WriteFreeFormFile();
+  ASSERT_EQ(1u, seam.fileRequests.size() - 1);
+  EXPECT_EQ("Write a Free-Form data file", seam.fileRequests[1].title);
+  EXPECT_EQ(0u, seam.fileRequests[1].filter.find("Free-Form (.inp) files"));
+  EXPECT_EQ(0u, kxtest::ReadWholeFile(path).find("TITL ROUND TRIP\n"));
 }
 
 }  // namespace
