@@ -1,7 +1,9 @@
 // The free-form reader on small files, each showing one feature of the
 // format, and the writer, whose files read back to the structure written.
+#include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -252,6 +254,20 @@ TEST_F(FreeFormTest, EachFeatureOfTheFormatReadsFromItsOwnSmallFile) {
          EXPECT_NEAR(3.0, Structures[0].Cell[0], kTolerance);  // the later, sound CELL line
          ASSERT_EQ(1, ModelState.InputAtomCount);
          ExpectPosition(Atom(0), 0, 0, 0);
+       }},
+      {"mode_words.inp",
+       {Info("Temp. factors not allowed with vectors - Temp. factors will not be read", "Error"),
+        Info(kNoCell, "Message"), Info(kNoSymmetry, "Message")},
+       1,
+       [] {
+         // A mode word takes no column, wherever it stands.
+         ASSERT_EQ(2, ModelState.InputAtomCount);
+         ExpectPosition(Atom(0), 0.1, 0.2, 0.3);
+         EXPECT_EQ(kIsoU, Atom(0).OrtepType);
+         EXPECT_DOUBLE_EQ(0.02, Atom(0).IsoValue);
+         EXPECT_EQ(-1, Atom(1).OrtepType);
+         EXPECT_EQ(1, Atom(1).VectorFlag);
+         EXPECT_DOUBLE_EQ(1.0, Atom(1).VectorLength);
        }},
       {"operators_vector.inp", {}, 1,
        [] {
@@ -521,6 +537,24 @@ TEST_F(FreeFormTest, AWrittenFileReadsBackToTheStructureWritten) {
     seam.VerifyDone();
     ExpectSameStructure(written, StructurePicture::Take());
   }
+}
+
+TEST_F(FreeFormTest, NumbersKeepTheirPointUnderACommaLocale) {
+  struct LocaleBack {
+    ~LocaleBack() {
+      std::setlocale(LC_ALL, "C");
+      unsetenv("LC_ALL");
+    }
+  } back;
+  setenv("LC_ALL", "de_DE.UTF-8", 1);
+  if (!std::setlocale(LC_ALL, "")) GTEST_SKIP() << "the locale de_DE.UTF-8 is not installed";
+
+  ASSERT_EQ(1, ImportFreeFormFile(kxtest::Fixture("freeform/roundtrip.inp").c_str()));
+  ExpectPosition(Atom(0), 0.1, 0.2, 0.3);
+  EXPECT_DOUBLE_EQ(0.011, Atom(0).Aniso[0]);
+  const std::string text = WriteToText();
+  EXPECT_NE(std::string::npos, text.find("CELL 5.000000 6.000000 7.000000 90.000000 100.000000")) << text;
+  EXPECT_NE(std::string::npos, text.find(" 0.011000 0.012000")) << text;
 }
 
 TEST_F(FreeFormTest, TheWriterAsksForTheFileAndACancelWritesNothing) {
