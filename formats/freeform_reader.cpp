@@ -117,9 +117,11 @@ bool ReadCutLine(std::FILE* file) {
   return any;
 }
 
+// Whether the line holds nothing but blanks (a NUL byte read from the file
+// counts as nothing).
 bool OnlyBlanks() {
-  for (int i = 0; i < kLineChars && FreeFormLine[i] != '\0'; ++i)
-    if (FreeFormLine[i] != ' ') return false;
+  for (int i = 0; i < kLineChars; ++i)
+    if (FreeFormLine[i] != ' ' && FreeFormLine[i] != '\0') return false;
   return true;
 }
 
