@@ -13,6 +13,8 @@
 #include "model/sg_complete.h"
 #include "model/sg_error.h"
 #include "app/window_handles.h"
+#include "model/import_build.h"
+#include "model/reflections.h"
 #include "model/structure.h"
 #include "model/structure_ops.h"
 #include "model/unit_cell_atoms.h"
@@ -34,6 +36,8 @@ void ResetAllGlobals() {
   delete AppConfig;
   AppConfig = nullptr;
   MoleculeImportFlag = 0;
+  ScaleMatrix = ScaleMatrixRecord{};
+  std::memset(static_cast<void*>(PowderReflections), 0, sizeof PowderReflections);
   MainWindow = nullptr;
   kx::MalgenAllocator = &std::malloc;
   NavFilterChoice = 0;
