@@ -8,20 +8,10 @@
 #include "app/program_state.h"
 #include "app/text_utils.h"
 #include "app/user_seam.h"
+#include "formats/data_file.h"
 #include "mainwin/gui/main_frame.h"
 #include "platform/file_type.h"
 
-#if __has_include("formats/data_file.h")
-#include "formats/data_file.h"
-#else
-namespace {
-// The data-file writer is not in this build yet: nothing can be saved.
-bool WriteDataFile() {
-  kx::Message("File open for write failed", "Message");
-  return false;
-}
-}  // namespace
-#endif
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "mainwin/gui/main_frame.h"
 
+#include <algorithm>
+
 #include <wx/toplevel.h>
 
 #include "app/gui/document_commands.h"
@@ -167,6 +169,14 @@ MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
 
   for (int id : kPendingItems) menuBar->Enable(id, false);
   for (const FormatItem& item : kExportItems) menuBar->Enable(item.id, false);
+
+  // A saved size too small for the panel (the first run has none) would
+  // show only a corner of it: the window opens large enough for the panel.
+  const wxSize client = GetClientSize();
+  const wxSize needed = panel->GetBestSize();
+  if (client.x < needed.x || client.y < needed.y) {
+    SetClientSize(std::max(client.x, needed.x), std::max(client.y, needed.y));
+  }
 
   if (StartWindow) StartWindow->Hide();
   MainWindow = this;

@@ -1,5 +1,7 @@
 #include "mainwin/gui/main_panel.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -70,6 +72,9 @@ MainPanel::MainPanel(wxWindow* parent, wxWindowID id, const wxPoint& position, c
   firstAtom = 0;
   hasPreviousEntry = 0;
   RefreshMainPanel(this);
+  // The list, not the title, has the focus when the window opens: the
+  // desktop would otherwise select the whole title for replacement.
+  if (atomList) atomList->SetFocus();
 }
 
 MainPanel::~MainPanel() = default;
@@ -105,9 +110,12 @@ void LayoutMainPanel(MainPanel* panel, wxWindow* parent, bool fit) {
   addText(row, MakeTextField(parent, kTitleFieldId, wxString(), wxSize(446, height)));
   addRow(row, 2);
 
-  // 3. The symmetry.
+  // 3. The symmetry. The line is at least wide enough for a space group of
+  // a usual length in the panel's font.
   row = new wxBoxSizer(wxHORIZONTAL);
-  addText(row, LineText(parent, kSymmetryLineId, wxSize(200, height)));
+  const int symmetryWidth =
+      std::max(200, parent->GetTextExtent("Symmetry - Space group: P 42/n 21/c 2/m :2").x);
+  addText(row, LineText(parent, kSymmetryLineId, wxSize(symmetryWidth, height)));
   addButton(row, PanelButton(parent, kSymmetryButtonId, " Symmetry ", buttonSize));
   addButton(row, PanelButton(parent, kExpandLayersButtonId, "Expand Layers", buttonSize));
   addButton(row, PanelButton(parent, kNewToOldButtonId, "New to Old", buttonSize));

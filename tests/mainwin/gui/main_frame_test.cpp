@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include <filesystem>
+
 #include <wx/app.h>
 #include <wx/listbox.h>
 #include <wx/stattext.h>
@@ -12,6 +14,7 @@
 
 #include "app/gui/document_commands.h"
 #include "app/gui/init_frame.h"
+#include "formats/data_file.h"
 #include "app/gui/program_gui_state.h"
 #include "app/program_state.h"
 #include "app/window_handles.h"
@@ -119,6 +122,16 @@ TEST_F(MainFrameTest, OpensTitledAndHidesTheStartWindowUntilItGoes) {
   EXPECT_EQ(size.y, ProgramState.MainWindowRect[3]);
   EXPECT_EQ(7, ProgramState.MainWindowRect[4]);
   EXPECT_EQ(1, ProgramState.ModifiedFlag);
+}
+
+TEST_F(MainFrameTest, SmallSavedSizeStillShowsTheWholePanel) {
+  auto* frame = new MainFrame(StartWindow, "KELVRIX [Untitled.kxo]", wxPoint(0, 0),
+                              wxSize(400, 300));
+  const wxSize client = frame->GetClientSize();
+  const wxSize needed = frame->panel->GetBestSize();
+  EXPECT_GE(client.x, needed.x);
+  EXPECT_GE(client.y, needed.y);
+  EXPECT_GT(needed.x, 400);
 }
 
 TEST_F(MainFrameTest, GoesWithTheStartWindow) {
@@ -518,6 +531,103 @@ TEST_F(MainFrameTest, QuitAnsweredNoLeavesEverythingAsItWas) {
   wxTheApp->ProcessIdle();
   EXPECT_EQ(nullptr, StartWindow);
   EXPECT_EQ(nullptr, MainWindow);
+}
+
+TEST_F(MainFrameTest, SaveWritesThePanelsEditsAndOpenReadsThemBack) {
+  kxtest::TempDir dir;
+  const std::string path = dir.File("silicon.kxo");
+  std::strcpy(ProgramState.DataFilePath, path.c_str());
+  std::strcpy(ProgramState.DataFileName, "silicon.kxo");
+  MakeSilicon();
+  MainFrame* frame = Open("KELVRIX [silicon.kxo]");
+  kxtest::SetFieldText(*frame->panel, kCellFieldId, "6.125");
+  kxtest::SetFieldText(*frame->panel, kCellFieldId + 5, "120");
+  kxtest::SetFieldText(*frame->panel, kTitleFieldId, "Edited silicon");
+  EXPECT_EQ(1, ProgramState.ModifiedFlag);
+  wxCommandEvent save(wxEVT_MENU, 18815);
+  frame->ProcessWindowEvent(save);
+  EXPECT_EQ(0, ProgramState.ModifiedFlag);
+  EXPECT_EQ("KELVRIX [silicon.kxo]", frame->GetTitle());
+  EXPECT_STREQ(path.c_str(), ProgramState.DataFilePath);
+  ASSERT_TRUE(std::filesystem::exists(path));
+
+  // Read back into an emptied model, the panel shows the same fields.
+  const wxString shownBefore[3] = {kxtest::FieldText(*frame->panel, kCellFieldId),
+                                   kxtest::FieldText(*frame->panel, kCellFieldId + 5),
+                                   frame->panel->atomList->GetString(1)};
+  std::memset(static_cast<void*>(Structures), 0, sizeof Structures);
+  std::memset(ModelState.Title, 0, sizeof ModelState.Title);
+  ModelState.InputAtomCount = 0;
+  ASSERT_EQ(1, rdfile(path.c_str()));
+  EXPECT_DOUBLE_EQ(6.125, Structures[0].Cell[0]);
+  EXPECT_NEAR(120.0 * kDegToRad, Structures[0].Cell[5], 1e-6);  // kept with six decimals
+  RefreshMainPanel();
+  EXPECT_EQ(shownBefore[0], kxtest::FieldText(*frame->panel, kCellFieldId));
+  EXPECT_EQ(shownBefore[1], kxtest::FieldText(*frame->panel, kCellFieldId + 5));
+  EXPECT_EQ(shownBefore[2], frame->panel->atomList->GetString(1));
+  EXPECT_EQ("Edited silicon", kxtest::FieldText(*frame->panel, kTitleFieldId));
+  EXPECT_EQ("Symmetry - Space group: F d -3 m", Line(frame->panel, kSymmetryLineId));
+}
+
+TEST_F(MainFrameTest, FailedSaveKeepsTheModifiedMarkAndStopsClose) {
+  std::strcpy(ProgramState.DataFilePath, "/nonexistent-folder/x/silicon.kxo");
+  MakeSilicon();
+  MainFrame* frame = Open();
+  ProgramState.ModifiedFlag = 1;
+  seam.ExpectMessage("File open for write failed", "Message");
+  EXPECT_FALSE(SaveDataFile());
+  EXPECT_EQ(1, ProgramState.ModifiedFlag);
+
+  // Close answered Yes: the save fails, so the window and structure stay.
+  seam.ExpectQuestion("Untitled.kxo", "Save changes to file:", kx::MessageStyle::YesNoCancel,
+                      kx::Answer::Yes);
+  seam.ExpectMessage("File open for write failed", "Message");
+  wxCommandEvent close(wxEVT_MENU, 18817);
+  frame->ProcessWindowEvent(close);
+  wxTheApp->ProcessIdle();
+  EXPECT_EQ(frame, TheMainFrame());
+  EXPECT_EQ(1, ProgramState.ModifiedFlag);
+}
+
+TEST_F(MainFrameTest, SaveAsNamesTheDocumentAndCancelChangesNothing) {
+  kxtest::TempDir dir;
+  MakeSilicon();
+  ProgramState.DialogPath = dir.path();
+  MainFrame* frame = Open();
+  ProgramState.ModifiedFlag = 1;
+  wxCommandEvent saveAs(wxEVT_MENU, 18816);
+
+  seam.ExpectSaveFile("");
+  frame->ProcessWindowEvent(saveAs);
+  EXPECT_STREQ("Untitled.kxo", ProgramState.DataFileName);
+  EXPECT_STREQ("/data/Untitled.kxo", ProgramState.DataFilePath);
+  EXPECT_EQ("KELVRIX [Untitled.kxo]", frame->GetTitle());
+  EXPECT_EQ(1, ProgramState.ModifiedFlag);
+
+  // A name typed without extension gets ".kxo".
+  seam.ExpectSaveFile(dir.File("si"));
+  frame->ProcessWindowEvent(saveAs);
+  const kx::FileRequest& asked = seam.fileRequests.back();
+  EXPECT_EQ("Save a KELVRIX Data File", asked.title);
+  EXPECT_EQ(dir.path(), asked.folder);
+  EXPECT_EQ("Untitled.kxo", asked.defaultName);
+  EXPECT_EQ("KELVRIX data files (*.kxo)|*.kxo;*.KXO", asked.filter);
+  EXPECT_TRUE(asked.overwritePrompt);
+  const std::string path = dir.File("si.kxo");
+  EXPECT_STREQ(path.c_str(), ProgramState.DataFilePath);
+  EXPECT_STREQ("si.kxo", ProgramState.DataFileName);
+  EXPECT_EQ(dir.path(), ProgramState.DialogPath);
+  EXPECT_STREQ(dir.path().c_str(), ProgramState.DataFolder);
+  EXPECT_EQ(0, ProgramState.ModifiedFlag);
+  wxTheApp->ProcessIdle();
+  EXPECT_EQ("KELVRIX [si.kxo]", frame->GetTitle());
+  EXPECT_TRUE(std::filesystem::exists(path));
+  ASSERT_LE(1u, ProgramGui.FileHistory.GetCount());
+  EXPECT_EQ(path, ProgramGui.FileHistory.GetHistoryFile(0).utf8_string());
+  // The panel shows the new path at its next refresh.
+  EXPECT_EQ("File: /data/Untitled.kxo", Line(frame->panel, kFileLineId));
+  RefreshMainPanel();
+  EXPECT_EQ("File: " + path, Line(frame->panel, kFileLineId).utf8_string());
 }
 
 }  // namespace
