@@ -38,6 +38,8 @@ bool IsWindowDocumentModified(const void* window) {
 
 void ForgetWindowDocument(const void* window) { Documents().erase(window); }
 
+void ClearWindowDocuments() { Documents().clear(); }
+
 std::string TitleWithModifiedMark(const std::string& title, bool modified) {
   return modified ? "*" + title : title;
 }

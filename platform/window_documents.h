@@ -14,6 +14,8 @@ void SetWindowDocumentModified(const void* window, bool modified);
 bool IsWindowDocumentModified(const void* window);
 // Drops the window's entry (when the window goes).
 void ForgetWindowDocument(const void* window);
+// Drops every entry.
+void ClearWindowDocuments();
 
 // The title shown for a document: `title` with the mark when modified.
 std::string TitleWithModifiedMark(const std::string& title, bool modified);

@@ -4,6 +4,7 @@
 
 #include <wx/toplevel.h>
 
+#include "app/gui/archive_menu.h"
 #include "app/gui/document_commands.h"
 #include "app/gui/init_frame.h"
 #include "app/gui/program_gui_state.h"

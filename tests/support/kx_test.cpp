@@ -19,6 +19,7 @@
 #include "model/structure_ops.h"
 #include "model/unit_cell_atoms.h"
 #include "model/symmetry_dialogs.h"
+#include "platform/window_documents.h"
 
 namespace kxtest {
 
@@ -44,6 +45,7 @@ void ResetAllGlobals() {
   FreeCurrentSpaceGroup();
   ResetSpaceGroupRecord(CurrentSpaceGroup);
   kx::SymmetryDialogs() = kx::SymmetryDialogRunners{};
+  ClearWindowDocuments();
 }
 
 std::string Fixture(const std::string& name) { return std::string(KX_FIXTURES) + "/" + name; }
