@@ -12,6 +12,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "app/factory_defaults.h"
 #include "app/gui/document_commands.h"
 #include "app/gui/init_frame.h"
 #include "formats/data_file.h"
@@ -39,6 +40,10 @@ class MainFrameTest : public kxtest::DialogTest {
     ProgramState.DialogBorder = 2;
     std::strcpy(ProgramState.DataFileName, "Untitled.kxo");
     std::strcpy(ProgramState.DataFilePath, "/data/Untitled.kxo");
+    // The start window finds its help book and picture in the program folder.
+    oldFolder_ = std::filesystem::current_path();
+    std::strcpy(ProgramState.ProgramFolder, KX_SOURCE_DIR "/data");
+    SetProductIdentity();
     StartWindow = new InitFrame(nullptr, "KELVRIX", wxPoint(0, 0), wxSize(300, 200));
     StartWindow->Show();
   }
@@ -49,8 +54,11 @@ class MainFrameTest : public kxtest::DialogTest {
     wxTheApp->ProcessIdle();
     StartWindow = nullptr;
     ResetProgramGuiState();
+    std::filesystem::current_path(oldFolder_);
     DialogTest::TearDown();
   }
+
+  std::filesystem::path oldFolder_;
 
   // Two atoms of silicon in a cubic cell with space group symmetry.
   void MakeSilicon() {
@@ -269,7 +277,9 @@ TEST_F(MainFrameTest, MenuBarCarriesEveryItemWithItsId) {
 TEST_F(MainFrameTest, OpenRecentShowsTheFileHistory) {
   ProgramGui.FileHistory.AddFileToHistory("/data/quartz.kxo");
   ProgramGui.FileHistory.AddFileToHistory("/data/corundum.kxo");
+  const size_t menusBefore = ProgramGui.FileHistory.GetMenus().GetCount();
   MainFrame* frame = Open();
+  EXPECT_EQ(menusBefore + 1, ProgramGui.FileHistory.GetMenus().GetCount());
   ASSERT_EQ(2u, frame->recentMenu->GetMenuItemCount());
   EXPECT_EQ(5051, frame->recentMenu->FindItemByPosition(0)->GetId());
   EXPECT_TRUE(frame->recentMenu->FindItemByPosition(0)->GetItemLabelText().Contains("corundum"));
@@ -280,7 +290,7 @@ TEST_F(MainFrameTest, OpenRecentShowsTheFileHistory) {
   wxTheApp->ProcessIdle();
   // Once the window is gone the history no longer refers to its menu.
   ProgramGui.FileHistory.AddFileToHistory("/data/rocksalt.kxo");
-  EXPECT_EQ(0u, ProgramGui.FileHistory.GetMenus().GetCount());
+  EXPECT_EQ(menusBefore, ProgramGui.FileHistory.GetMenus().GetCount());
 }
 
 // Runs the update-UI handlers of a menu as the library does before showing
