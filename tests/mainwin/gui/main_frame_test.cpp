@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include <wx/app.h>
+#include <wx/utils.h>
 #include <wx/listbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -46,6 +47,16 @@ class MainFrameTest : public kxtest::DialogTest {
     SetProductIdentity();
     StartWindow = new InitFrame(nullptr, "KELVRIX", wxPoint(0, 0), wxSize(300, 200));
     StartWindow->Show();
+    Settle();
+  }
+
+  // Lets the display catch up: windows shown are mapped, closed ones go.
+  static void Settle() {
+    for (int k = 0; k < 10; ++k) {
+      wxTheApp->ProcessIdle();
+      wxYield();
+      wxMilliSleep(5);
+    }
   }
 
   void TearDown() override {
@@ -102,6 +113,7 @@ class MainFrameTest : public kxtest::DialogTest {
 
 TEST_F(MainFrameTest, OpensTitledAndHidesTheStartWindowUntilItGoes) {
   MainFrame* frame = Open();
+  Settle();
   EXPECT_EQ("KELVRIX [Untitled.kxo]", frame->GetTitle());
   EXPECT_EQ(static_cast<kx::WindowHandle>(frame), MainWindow);
   EXPECT_EQ(frame, TheMainFrame());
@@ -121,7 +133,7 @@ TEST_F(MainFrameTest, OpensTitledAndHidesTheStartWindowUntilItGoes) {
   const wxPoint position = frame->GetPosition();
   const wxSize size = frame->GetSize();
   EXPECT_TRUE(frame->Close(false));
-  wxTheApp->ProcessIdle();
+  Settle();
   EXPECT_EQ(nullptr, MainWindow);
   EXPECT_TRUE(StartWindow->IsShown());
   EXPECT_EQ(position.x, ProgramState.MainWindowRect[0]);
