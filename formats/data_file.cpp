@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "app/text_utils.h"
 #include "app/user_seam.h"
 #include "model/import_build.h"
+#include "model/model_snapshot.h"
 #include "model/structure.h"
 #include "model/structure_ops.h"
 
@@ -142,32 +142,6 @@ bool NextLine(std::FILE* file, std::string& line, std::size_t keep) {
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
   if (line.size() > keep) line.resize(keep);
   return true;
-}
-
-// Everything a read may change, so that a failed read can put it back. The
-// read fills an atom array of its own; the one in place is set aside until
-// the read has succeeded.
-struct ModelSnapshot {
-  StructureRecord structures[2];
-  ModelStateRecord model;
-  InputAtom* atoms = nullptr;
-};
-
-std::unique_ptr<ModelSnapshot> SetModelAside() {
-  auto snapshot = std::make_unique<ModelSnapshot>();
-  std::memcpy(static_cast<void*>(snapshot->structures), Structures, sizeof Structures);
-  snapshot->model = ModelState;
-  snapshot->atoms = inat[0];
-  inat[0] = nullptr;
-  ModelState.InputAtomCapacity = 0;
-  return snapshot;
-}
-
-void PutModelBack(const ModelSnapshot& snapshot) {
-  std::memcpy(static_cast<void*>(Structures), snapshot.structures, sizeof Structures);
-  ModelState = snapshot.model;
-  std::free(inat[0]);
-  inat[0] = snapshot.atoms;
 }
 
 struct ReadState {
@@ -357,9 +331,8 @@ bool ReadKeywordLine(ReadState& st, const std::string& line) {
 }
 
 // The whole read; 0 after the message of a failure.
-int32_t ReadModel(std::FILE* file) {
-  ReadState st;
-  st.file = file;
+int32_t ReadModel(ReadState& st) {
+  std::FILE* file = st.file;
   ModelState.CurrentSet = 0;
   ModelState.InputAtomCount = 0;
 
@@ -399,9 +372,6 @@ int32_t ReadModel(std::FILE* file) {
   AssignCrystalSystem();
   Structures[0].MatricesBuilt = 0;
   Structures[1].MatricesBuilt = 0;
-  // Unit-cell atoms generated for the structure that was in memory no longer
-  // belong to the input atoms; they are generated afresh when next needed.
-  ModelState.UnitCellAtomCount = 0;
   return 1;
 }
 
@@ -467,14 +437,23 @@ int32_t ReadDataFileFrom(std::FILE* file) {
     Note("File open failed");
     return 0;
   }
-  const std::unique_ptr<ModelSnapshot> snapshot = SetModelAside();
-  const int32_t result = ReadModel(file);
-  if (result) {
-    std::free(snapshot->atoms);
-  } else {
-    PutModelBack(*snapshot);
+  const ModelSnapshot before = TakeModelSnapshot();
+  ReadState st;
+  st.file = file;
+  if (ReadModel(st)) {
+    // Unit-cell atoms generated for the structure that was in memory no
+    // longer belong to the input atoms; they are generated afresh when next
+    // needed.
+    ModelState.UnitCellAtomCount = 0;
+    return 1;
   }
-  return result;
+  if (!RestoreModelSnapshot(before)) {
+    // No memory to put the old structure back: the counts at least say what
+    // the arrays hold.
+    ModelState.InputAtomCount = std::min(st.atoms, std::max(ModelState.InputAtomCapacity, 0));
+    for (int s = 0; s < 2; ++s) Structures[s].LineCount = st.linesKept[s];
+  }
+  return 0;
 }
 
 int32_t rdfile(const char* path) {
@@ -493,20 +472,14 @@ bool OpenDataFile() {
   if (!NavOpenFile("Open a KELVRIX Data File", "kxo", "KELVRIX data files (*.kxo)", path))
     return false;
 
-  const uint8_t modified = ProgramState.ModifiedFlag;
-  const std::string oldPath = TextOf(ProgramState.DataFilePath);
-  const std::string oldName = TextOf(ProgramState.DataFileName);
-  auto restoreNames = [&] {
-    ProgramState.ModifiedFlag = modified;
-    kx::CopyToField(ProgramState.DataFilePath, oldPath);
-    kx::CopyToField(ProgramState.DataFileName, oldName);
-  };
-
+  // A failed read leaves the structure, the data file's path and name and
+  // the modified flag as they were.
+  const ModelSnapshot before = TakeModelSnapshot();
   ProgramState.ModifiedFlag = 0;
   const std::filesystem::path chosen(path);
   const std::string folder = chosen.parent_path().string();
   if (!StorePathInField(ProgramState.DataFilePath, sizeof ProgramState.DataFilePath, path)) {
-    restoreNames();
+    RestoreModelSnapshot(before);
     return false;
   }
   ProgramState.DialogPath = folder;
@@ -515,7 +488,7 @@ bool OpenDataFile() {
 
   if (!rdfile(path.c_str())) {
     Note("rdfile failed");
-    restoreNames();
+    RestoreModelSnapshot(before);
     return false;
   }
   return true;

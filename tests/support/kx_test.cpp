@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/app_config.h"
+#include "app/dialog_registry.h"
 #include "app/file_dialogs.h"
 #include "app/program_state.h"
 #include "app/user_seam.h"
@@ -20,6 +21,9 @@
 #include "model/unit_cell_atoms.h"
 #include "model/symmetry_dialogs.h"
 #include "platform/window_documents.h"
+#include "formats/import_dispatch.h"
+#include "formats/import_framework.h"
+#include "formats/structure_file_dialogs.h"
 
 namespace kxtest {
 
@@ -46,6 +50,11 @@ void ResetAllGlobals() {
   ResetSpaceGroupRecord(CurrentSpaceGroup);
   kx::SymmetryDialogs() = kx::SymmetryDialogRunners{};
   ClearWindowDocuments();
+  kx::ClearDialogRegistry();
+  kx::StructureFileDialogs() = kx::StructureFileDialogRunners{};
+  ResetImportReaders();
+  if (ImportFile) std::fclose(ImportFile);
+  ImportFile = nullptr;
 }
 
 std::string Fixture(const std::string& name) { return std::string(KX_FIXTURES) + "/" + name; }
