@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/program_state.h"
+#include "app/text_utils.h"
 #include "app/user_seam.h"
 
 int NavFilterChoice = 0;
@@ -44,10 +45,10 @@ void RestoreOutputValues(const OutputWorkingValues& v) {
 // of the program folder when the data folder is gone. Returns the folder the
 // dialog is to start in.
 std::string EnterDataFolder() {
-  std::string folder = FieldText(ProgramState.DataFolder, sizeof ProgramState.DataFolder);
+  std::string folder = FieldText(ProgramState.DataFolder);
   if (!folder.empty() && chdir(folder.c_str()) == 0) return folder;
   std::string samples =
-      FieldText(ProgramState.ProgramFolder, sizeof ProgramState.ProgramFolder) + "/samples";
+      FieldText(ProgramState.ProgramFolder) + "/samples";
   StorePathInField(ProgramState.DataFolder, sizeof ProgramState.DataFolder, samples);
   ProgramState.DialogPath = samples;
   if (chdir(samples.c_str()) != 0) {
@@ -87,10 +88,6 @@ bool StorePathInField(char* field, std::size_t size, const std::string& path) {
   }
   std::memcpy(field, path.c_str(), path.size() + 1);
   return true;
-}
-
-std::string FieldText(const char* field, std::size_t size) {
-  return std::string(field, strnlen(field, size));
 }
 
 bool NavOpenFile(const std::string& prompt, const std::string& extension,

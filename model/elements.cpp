@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "app/text_utils.h"
 #include "model/structure.h"
 
 const char ElementSymbols[kElementCount][3] = {
@@ -58,7 +59,7 @@ void NumberSiteOccupants() {
     if (occupants > kMaxOccupants) occupants = kMaxOccupants;
     for (int32_t j = 0; j < occupants; ++j) {
       SiteOccupant& occ = atom.Occupants[j];
-      std::string element(occ.Element, strnlen(occ.Element, sizeof occ.Element));
+      std::string element = FieldText(occ.Element);
       if (element == "OH2" || element == "OH1") element = "O";
       occ.ElementIndex = ++counters[element];
     }

@@ -25,12 +25,6 @@ constexpr double kDefaultPositionTolerance = 0.0005;
 
 void Note(const std::string& text) { kx::Message(text, "Message"); }
 
-// The text of a fixed field, which need not be terminated.
-template <std::size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
-
 int32_t OperatorLineLimit() {
   const int32_t limit = ModelState.MaxOperatorLines;
   return limit > 0 && limit <= kMaxOperatorLines ? limit : kMaxOperatorLines;

@@ -55,8 +55,7 @@ bool AskYesNo(const std::string& text) {
 
 // The text of an operator line, read no further than its field.
 std::string LineText(const StructureRecord& s, int line) {
-  const char* field = s.OperatorLines[line];
-  return std::string(field, strnlen(field, kOperatorLineSize));
+  return FieldText(s.OperatorLines[line]);
 }
 
 void SetIdentitySlot(StructureRecord& s, int slot) {
