@@ -164,13 +164,7 @@ void Simple_hklList(int hMax, int kMax, int lMax) {
   const StructureRecord& s = Structures[set];
 
   SgLastError = nullptr;
-  std::string symbol;
-  if (s.SymbolKind == 1)
-    symbol.assign(s.HallSymbol, strnlen(s.HallSymbol, sizeof s.HallSymbol));
-  else if (s.SymbolKind == 2)
-    symbol.assign(s.NumberText, strnlen(s.NumberText, sizeof s.NumberText));
-  else
-    symbol.assign(s.HMSymbol, strnlen(s.HMSymbol, sizeof s.HMSymbol));
+  const std::string symbol = RecordSymbol(s);
   SpaceGroupRecord sg;
   if (BuildSpaceGroupFromSymbol(sg, symbol.c_str(), s.SymbolKind, s.TablesVolume, 1) != 0) {
     kx::Message(SgLastError ? SgLastError : "", "Message");

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "app/text_utils.h"
 #include "app/user_seam.h"
 #include "model/sg_error.h"
 #include "model/sg_hall.h"
@@ -599,6 +600,12 @@ int BuildSpaceGroupFromSymbol(SpaceGroupRecord& sg, const char* symbol, int kind
   return CompleteSgInfo(sg, complete);
 }
 
+std::string RecordSymbol(const StructureRecord& s) {
+  if (s.SymbolKind == 1) return FieldText(s.HallSymbol);
+  if (s.SymbolKind == 2) return FieldText(s.NumberText);
+  return FieldText(s.HMSymbol);
+}
+
 int BuildCurrentSpaceGroup() {
   SgLastError = nullptr;
   StructureRecord* s = CurrentStructure();
@@ -607,16 +614,7 @@ int BuildCurrentSpaceGroup() {
   int volume = 0;
   if (s) {
     kind = s->SymbolKind;
-    const char* field = s->HMSymbol;
-    size_t size = sizeof s->HMSymbol;
-    if (kind == 1) {
-      field = s->HallSymbol;
-      size = sizeof s->HallSymbol;
-    } else if (kind == 2) {
-      field = s->NumberText;
-      size = sizeof s->NumberText;
-    }
-    symbol.assign(field, strnlen(field, size));
+    symbol = RecordSymbol(*s);
     volume = s->TablesVolume;
   }
   if (BuildSpaceGroupFromSymbol(CurrentSpaceGroup, symbol.c_str(), kind, volume, 1) == 0) return 1;
