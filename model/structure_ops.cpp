@@ -71,10 +71,6 @@ void ClearStructureData() {
   ModelState.TransformedAtomCount = 0;
 
   ReleaseUnitCellAtoms();
-  ModelState.UnitCellAtomCount = 0;
-  ModelState.UnitCellAtomCapacity = 0;
-  ModelState.NewCellAtomCount = 0;
-  ModelState.NewCellAtomCapacity = 0;
 
   std::memset(static_cast<void*>(Structures), 0, sizeof Structures);
 }
