@@ -1,13 +1,13 @@
 #include "app/field_validation.h"
 
-#include <locale.h>
-
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <locale>
 #include <sstream>
+
+#include "app/c_locale.h"
 
 namespace kx {
 
@@ -16,18 +16,13 @@ const char* const kNumberFieldCaption = "Error retrieving number from input box"
 
 namespace {
 
-// Numbers are read in the C form whatever locale the process runs in.
-locale_t CLocale() {
-  static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return c;
-}
-
 template <typename T>
 bool ParseReal(const std::string& text, T& value, T (*convert)(const char*, char**, locale_t)) {
   if (text.empty()) return false;
   const char* start = text.c_str();
   char* end = nullptr;
   errno = 0;
+  // Numbers are read in the C form whatever locale the process runs in.
   T v = convert(start, &end, CLocale());
   if (end == start || !std::isfinite(v)) return false;
   value = v;
