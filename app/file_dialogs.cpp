@@ -127,6 +127,8 @@ bool ChooseFileName(int mode, const std::string& prompt, const std::string& exte
                     const std::string& typeLabel, std::string& outPath) {
   const OutputWorkingValues saved = SaveOutputValues();
   const std::string label = typeLabel + " (*." + extension + ")";
+  std::string upper = extension;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   std::string path;
   bool chosen = false;
   if (mode == 0 || mode == 3) {
@@ -137,7 +139,7 @@ bool ChooseFileName(int mode, const std::string& prompt, const std::string& exte
     request.title = prompt;
     request.folder = ProgramState.DialogPath;
     request.defaultName = "untitled." + extension;
-    request.filter = label + "|" + AnyCasePatterns(extension);
+    request.filter = label + "|*." + extension + ";*." + upper;
     request.overwritePrompt = true;
     request.parent = nullptr;
     kx::FileAnswer answer = kx::Seam().ChooseFile(request);

@@ -2,8 +2,9 @@
 //
 // The dialogs themselves are the user seam's (kx::Seam().ChooseFile); these
 // functions build the request (title, start folder, default name, filters)
-// and take the answer. Filters match their extension in any case: x.cif,
-// X.CIF and x.Cif all show under "CIF Files (*.cif)".
+// and take the answer. The open dialog's filter matches its extension in any
+// case: x.cif, X.CIF and x.Cif all show under "CIF Files (*.cif)"; the save
+// selector's filter names the lower- and the upper-case extension.
 #pragma once
 
 #include <cstddef>
