@@ -109,18 +109,30 @@ bool NavOpenFile(const std::string& prompt, const std::string& extension,
   return true;
 }
 
-bool NavSaveFile(const std::string& prompt, const std::string& folder,
-                 const std::string& defaultName, std::string& outPath) {
+namespace {
+
+// The save selector with its overwrite question; `filter` may be empty.
+bool ChooseSavePath(const std::string& prompt, const std::string& folder,
+                    const std::string& defaultName, const std::string& filter,
+                    std::string& outPath) {
   kx::FileRequest request;
   request.save = true;
   request.title = prompt;
   request.folder = folder;
   request.defaultName = defaultName;
+  request.filter = filter;
   request.overwritePrompt = true;
   kx::FileAnswer answer = kx::Seam().ChooseFile(request);
   if (!answer.chosen || answer.path.empty()) return false;
   outPath = answer.path;
   return true;
+}
+
+}  // namespace
+
+bool NavSaveFile(const std::string& prompt, const std::string& folder,
+                 const std::string& defaultName, std::string& outPath) {
+  return ChooseSavePath(prompt, folder, defaultName, "", outPath);
 }
 
 bool ChooseFileName(int mode, const std::string& prompt, const std::string& extension,
@@ -134,17 +146,8 @@ bool ChooseFileName(int mode, const std::string& prompt, const std::string& exte
   if (mode == 0 || mode == 3) {
     chosen = NavOpenFile(prompt, extension, label, path);
   } else {
-    kx::FileRequest request;
-    request.save = true;
-    request.title = prompt;
-    request.folder = ProgramState.DialogPath;
-    request.defaultName = "untitled." + extension;
-    request.filter = label + "|*." + extension + ";*." + upper;
-    request.overwritePrompt = true;
-    request.parent = nullptr;
-    kx::FileAnswer answer = kx::Seam().ChooseFile(request);
-    chosen = answer.chosen && !answer.path.empty();
-    path = answer.path;
+    chosen = ChooseSavePath(prompt, ProgramState.DialogPath, "untitled." + extension,
+                            label + "|*." + extension + ";*." + upper, path);
   }
   if (!chosen) return false;
   outPath = path;
