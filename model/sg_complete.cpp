@@ -115,16 +115,6 @@ void TidyTranslation(const LatticeInfo& lattice, int t[3]) {
   std::memcpy(t, best, sizeof best);
 }
 
-const TabSgNameRow* RowOfHallSymbol(const char* hall) {
-  static const std::unordered_map<std::string_view, const TabSgNameRow*> rows = [] {
-    std::unordered_map<std::string_view, const TabSgNameRow*> m;
-    for (const TabSgNameRow* r = TabSgName; r->HallSymbol != nullptr; ++r) m.emplace(r->HallSymbol, r);
-    return m;
-  }();
-  auto it = rows.find(hall);
-  return it == rows.end() ? nullptr : it->second;
-}
-
 const int* ConversionMatrix(char lattice, int axis) {
   switch (lattice) {
     case 'P': return CCMx_PP;
@@ -149,7 +139,27 @@ const int* ConversionMatrix(char lattice, int axis) {
   }
 }
 
+// The text without the blanks and tabs at either end.
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t begin = text.find_first_not_of(" \t");
+  if (begin == std::string_view::npos) return std::string_view();
+  return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
+}
+
 }  // namespace
+
+const TabSgNameRow* RowOfHallSymbol(const char* hall) {
+  static const std::unordered_map<std::string_view, const TabSgNameRow*> rows = [] {
+    std::unordered_map<std::string_view, const TabSgNameRow*> m;
+    for (const TabSgNameRow* r = TabSgName; r->HallSymbol != nullptr; ++r)
+      m.emplace(Trimmed(r->HallSymbol), r);
+    return m;
+  }();
+  const std::string_view wanted = Trimmed(hall ? hall : "");
+  if (wanted.empty()) return nullptr;
+  auto it = rows.find(wanted);
+  return it == rows.end() ? nullptr : it->second;
+}
 
 int FindListEntry(const SpaceGroupRecord& sg, int order, int exact, int refAxis, int dirCode) {
   if (!sg.ListSeitzMx) return -1;

@@ -39,6 +39,11 @@ int FindXtalSystem(SpaceGroupRecord& sg, int keepOrigin);
 // -1 when there is none.
 int FindListEntry(const SpaceGroupRecord& sg, int order, int exact, int refAxis, int dirCode);
 
+struct TabSgNameRow;
+// The first row of the table of settings whose Hall symbol is `hall`, blanks
+// at either end of both ignored; null when there is none.
+const TabSgNameRow* RowOfHallSymbol(const char* hall);
+
 // The symbol of `s` that its SymbolKind names: the Hall symbol (1), the
 // number (2) or the H-M symbol (any other kind).
 std::string RecordSymbol(const StructureRecord& s);

@@ -214,23 +214,6 @@ std::string FullSymbolOfLabel(const char* label) {
   return out;
 }
 
-std::string Trimmed(const char* text) {
-  std::string t = text ? text : "";
-  std::size_t b = t.find_first_not_of(" \t");
-  if (b == std::string::npos) return "";
-  std::size_t e = t.find_last_not_of(" \t");
-  return t.substr(b, e - b + 1);
-}
-
-// The table row whose Hall symbol is `hall` (blanks at either end ignored).
-const TabSgNameRow* RowOfHallSymbol(const char* hall) {
-  std::string wanted = Trimmed(hall);
-  if (wanted.empty()) return nullptr;
-  for (int r = 0; r < kTabSgNameRows; ++r)
-    if (Trimmed(TabSgName[r].HallSymbol) == wanted) return &TabSgName[r];
-  return nullptr;
-}
-
 bool SystemFitsCell(SgCrystalSystem system, int32_t cell) {
   switch (system) {
     case SgCrystalSystem::Triclinic: return cell == kCellTriclinic;
