@@ -488,7 +488,7 @@ bool OfferConversion(const double m[3][3], double inverse[3][3]) {
 // Prepares the transformation that turns the Cartesian atoms of record 0
 // into the crystal cell of the file's space group in record 1.
 void PrepareCartesianConversion(const double inverse[3][3], const double shift[3],
-                                const char* groupSymbol) {
+                                const std::string& groupSymbol) {
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) ModelState.TransformMatrix[r][c] = inverse[r][c];
   for (int i = 0; i < 3; ++i) ModelState.PreSymmetryShift[i] = shift[i];
@@ -609,7 +609,7 @@ void FinishImport(bool forceOperators, ImportHeader header) {
     if (OfferConversion(ScaleMatrix.Matrix, inverse) &&
         kx::Message("Set up transformation matrix for Cartesian-crystal conversion?", "",
                     kx::MessageStyle::YesNo) == kx::Answer::Yes)
-      PrepareCartesianConversion(inverse, ScaleMatrix.Vector, header.HMSymbol);
+      PrepareCartesianConversion(inverse, ScaleMatrix.Vector, FieldText(header.HMSymbol));
     MakePlainP1(s);
     return;
   }
@@ -619,7 +619,7 @@ void FinishImport(bool forceOperators, ImportHeader header) {
       if (kx::Message("This file appears to be an mmCIF file with Cartesian coordinates\n"
                       "Set up transformation matrix for Cartesian-crystal conversion?",
                       "", kx::MessageStyle::YesNo) == kx::Answer::Yes) {
-        PrepareCartesianConversion(inverse, header.CartesianShift, header.HMSymbol);
+        PrepareCartesianConversion(inverse, header.CartesianShift, FieldText(header.HMSymbol));
         MakePlainP1(s);
       }
       return;
