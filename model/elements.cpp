@@ -7,6 +7,7 @@
 
 #include "app/text_utils.h"
 #include "model/structure.h"
+#include "model/structure_ops.h"
 
 const char ElementSymbols[kElementCount][3] = {
     " H", "He", "Li", "Be", " B", " C", " N", " O", " F", "Ne", "Na", "Mg", "Al", "Si", " P",
@@ -48,7 +49,7 @@ int32_t ElementNumberFromSymbol(const char* text) {
 }
 
 void NumberSiteOccupants() {
-  const int32_t set = ModelState.CurrentSet == 1 ? 1 : 0;
+  const int32_t set = CurrentSetIndex();
   InputAtom* atoms = inat[set];
   const int32_t count = set == 1 ? ModelState.TransformedAtomCount : ModelState.InputAtomCount;
   if (!atoms) return;

@@ -276,7 +276,7 @@ int32_t LatticeCodeFromLetter(const char* text) {
 }
 
 void AssignCrystalSystem() {
-  StructureRecord& s = Structures[ModelState.CurrentSet == 1 ? 1 : 0];
+  StructureRecord& s = CurrentStructureRecord();
   const double* c = s.Cell;
   const double degToRad = ProgramState.MathConstants.DegToRad > 0.0
                               ? ProgramState.MathConstants.DegToRad

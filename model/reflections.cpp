@@ -10,6 +10,7 @@
 #include "model/sg_complete.h"
 #include "model/sg_error.h"
 #include "model/structure.h"
+#include "model/structure_ops.h"
 
 PowderReflection PowderReflections[2][kMaxReflections];
 
@@ -160,7 +161,7 @@ int InAsymmetricUnit(const SpaceGroupRecord& sg, int hMin, int kMin, int lMin, i
 }
 
 void Simple_hklList(int hMax, int kMax, int lMax) {
-  const int set = ModelState.CurrentSet == 1 ? 1 : 0;
+  const int set = CurrentSetIndex();
   const StructureRecord& s = Structures[set];
 
   SgLastError = nullptr;

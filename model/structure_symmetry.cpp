@@ -16,6 +16,7 @@
 #include "model/sg_tables.h"
 #include "model/sg_xyz.h"
 #include "model/structure.h"
+#include "model/structure_ops.h"
 #include "model/symmetry_dialogs.h"
 
 namespace {
@@ -34,8 +35,6 @@ constexpr int32_t kCellCubic = 7;
 constexpr double kRotationTolerance = 0.001;
 constexpr double kCentringTolerance = 0.01;
 constexpr double kInversionTolerance = 0.001;
-
-StructureRecord& Current() { return Structures[ModelState.CurrentSet == 1 ? 1 : 0]; }
 
 int LineCountOf(const StructureRecord& s) {
   if (s.LineCount < 0) return 0;
@@ -294,7 +293,7 @@ void SetSpaceGroupP1(StructureRecord& s) {
 
 int ParseStructureOperator(int lineIndex) {
   if (lineIndex < 0 || lineIndex >= kMaxOperatorLines) return 0;
-  StructureRecord& s = Current();
+  StructureRecord& s = CurrentStructureRecord();
   std::string text = LineText(s, lineIndex);
   SeitzMx m;
   if (ParseSymXYZ(text.c_str(), m, STBF) != 0) return 0;
@@ -306,7 +305,7 @@ int ParseStructureOperator(int lineIndex) {
 }
 
 void ParseSymmetryOperators() {
-  StructureRecord& s = Current();
+  StructureRecord& s = CurrentStructureRecord();
   const int lines = LineCountOf(s);
   const int limit = LineLimit();
   int count = 0;
@@ -343,7 +342,7 @@ void ParseSymmetryOperators() {
 }
 
 void DetectCenteringAndInversion(int testInversion, int testCentring) {
-  StructureRecord& s = Current();
+  StructureRecord& s = CurrentStructureRecord();
   ParseSymmetryOperators();
   std::vector<char> marked;
   if (testCentring) {
@@ -374,7 +373,7 @@ void DetectCenteringAndInversion(int testInversion, int testCentring) {
 }
 
 int CheckCustomSymmetry() {
-  StructureRecord& s = Current();
+  StructureRecord& s = CurrentStructureRecord();
   if (LineCountOf(s) > 0) DetectCenteringAndInversion(1, 1);
 
   SpaceGroupRecord sg;
@@ -446,7 +445,7 @@ int CheckCustomSymmetry() {
 
 int SetSpaceGroupFromSymbol(const char* symbol, int kind, int volume, int complete) {
   SgLastError = nullptr;
-  StructureRecord& s = Current();
+  StructureRecord& s = CurrentStructureRecord();
   SpaceGroupRecord sg;
   if (BuildSpaceGroupFromSymbol(sg, symbol ? symbol : "", kind, volume, complete) != 0) {
     Note(SgLastError ? SgLastError : "");
@@ -504,20 +503,20 @@ int SetSpaceGroupFromSymbol(const char* symbol, int kind, int volume, int comple
 void ChooseSymmetryOption() {
   kx::SymmetryDialogRunners& dialogs = kx::SymmetryDialogs();
   for (;;) {
-    StructureRecord& s = Current();
+    StructureRecord& s = CurrentStructureRecord();
     if (s.SymmetryOption == 1 || s.SymmetryOption == 11)
       RunSymmetryDialog(kx::kSpaceGroupDialogName, dialogs.ShowSpaceGroupDialog);
     else if (s.SymmetryOption == 4)
       RunSymmetryDialog(kx::kCustomSymmetryDialogName, dialogs.ShowCustomSymmetryDialog);
-    if (Current().SymmetryOption != 0) return;
+    if (CurrentStructureRecord().SymmetryOption != 0) return;
 
     int option = RunSymmetryDialog(kx::kSymmetryOptionDialogName, dialogs.ShowSymmetryOptionDialog);
     if (option > 0) {
-      Current().SymmetryOption = option;
+      CurrentStructureRecord().SymmetryOption = option;
       continue;
     }
     if (AskYesNo("A symmetry option must be selected - do you want to select space group P1 ?")) {
-      SetSpaceGroupP1(Current());
+      SetSpaceGroupP1(CurrentStructureRecord());
       return;
     }
   }
