@@ -60,8 +60,8 @@ bool ParseIntText(const std::string& text, int& value) {
   if (text.empty()) return false;
   for (std::string::size_type i = 0; i < text.size(); ++i) {
     char c = text[i];
-    bool allowed = (c >= '0' && c <= '9') || c == '.' || (c == '-' && i == 0);
-    if (!allowed || c == '.') return false;
+    const bool allowed = (c >= '0' && c <= '9') || (c == '-' && i == 0);
+    if (!allowed) return false;
   }
   const char* start = text.c_str();
   char* end = nullptr;
