@@ -29,12 +29,6 @@ constexpr double kDefaultPositionTolerance = 0.0005;
 
 void Note(const std::string& text) { kx::Message(text, "Message"); }
 
-// The text of a fixed field, which need not be terminated.
-template <std::size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
-
 int32_t OperatorLineLimit() {
   const int32_t limit = ModelState.MaxOperatorLines;
   return limit > 0 && limit <= kMaxOperatorLines ? limit : kMaxOperatorLines;
@@ -286,7 +280,7 @@ int32_t LatticeCodeFromLetter(const char* text) {
 }
 
 void AssignCrystalSystem() {
-  StructureRecord& s = Structures[ModelState.CurrentSet == 1 ? 1 : 0];
+  StructureRecord& s = CurrentStructureRecord();
   const double* c = s.Cell;
   const double degToRad = ProgramState.MathConstants.DegToRad > 0.0
                               ? ProgramState.MathConstants.DegToRad
@@ -556,7 +550,7 @@ bool OfferConversion(const double m[3][3], double inverse[3][3]) {
 // Prepares the transformation that turns the Cartesian atoms of record 0
 // into the crystal cell of the file's space group in record 1.
 void PrepareCartesianConversion(const double inverse[3][3], const double shift[3],
-                                const char* groupSymbol) {
+                                const std::string& groupSymbol) {
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) ModelState.TransformMatrix[r][c] = inverse[r][c];
   for (int i = 0; i < 3; ++i) ModelState.PreSymmetryShift[i] = shift[i];
@@ -677,7 +671,7 @@ void FinishImport(bool forceOperators, ImportHeader header) {
     if (OfferConversion(ScaleMatrix.Matrix, inverse) &&
         kx::Message("Set up transformation matrix for Cartesian-crystal conversion?", "",
                     kx::MessageStyle::YesNo) == kx::Answer::Yes)
-      PrepareCartesianConversion(inverse, ScaleMatrix.Vector, header.HMSymbol);
+      PrepareCartesianConversion(inverse, ScaleMatrix.Vector, FieldText(header.HMSymbol));
     MakePlainP1(s);
     return;
   }
@@ -687,7 +681,7 @@ void FinishImport(bool forceOperators, ImportHeader header) {
       if (kx::Message("This file appears to be an mmCIF file with Cartesian coordinates\n"
                       "Set up transformation matrix for Cartesian-crystal conversion?",
                       "", kx::MessageStyle::YesNo) == kx::Answer::Yes) {
-        PrepareCartesianConversion(inverse, header.CartesianShift, header.HMSymbol);
+        PrepareCartesianConversion(inverse, header.CartesianShift, FieldText(header.HMSymbol));
         MakePlainP1(s);
       }
       return;
