@@ -142,11 +142,13 @@ TEST_F(WriterProtocolTest, AFileThatCannotBeCreatedIsReportedAndNothingIsWritten
 // reciprocal cell, regenerated the unit-cell atoms and converted factors.
 TEST_F(WriterProtocolTest, TheFileHoldsTheCoresLinesAndTheModelIsLeftAsItWas) {
   const ModelBytes before = ModelBytes::Take();
+  InputAtom* const atoms = inat[0];  // windows may hold the array's address
   const std::string path = dir.File("out.tst");
   seam.ExpectSaveFile(path);
   EXPECT_TRUE(RunWriterProtocol(kTestWriter, WriteTestLines));
   const std::string written = kxtest::ReadWholeFile(path);
   EXPECT_TRUE(before == ModelBytes::Take());
+  EXPECT_EQ(atoms, inat[0]);
 
   char* memory = nullptr;
   std::size_t size = 0;
