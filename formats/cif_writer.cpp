@@ -8,6 +8,7 @@
 
 #include "app/c_locale.h"
 #include "app/program_state.h"
+#include "app/text_utils.h"
 #include "app/user_seam.h"
 #include "formats/cif_lexer.h"
 #include "model/sg_xyz.h"
@@ -16,10 +17,6 @@
 #include "model/temperature_factors.h"
 
 namespace {
-
-std::string FieldText(const char* field, std::size_t size) {
-  return std::string(field, strnlen(field, size));
-}
 
 std::string Trim(const std::string& t) {
   const std::size_t b = t.find_first_not_of(" \t\r\n");
