@@ -287,6 +287,30 @@ TEST_F(CifReaderTest, ItemsLoopsAndRows) {
          EXPECT_DOUBLE_EQ(0.5, inat[0][1].Occupants[0].Occupancy);
          EXPECT_EQ(1, MoleculeImportFlag);
        }},
+      {"the fractionalisation matrix, column by column, and the conversion question answered Yes",
+       "data_1abc\n_symmetry.space_group_name_H-M 'P 1'\n"
+       "_atom_sites.fract_transf_matrix[1][1] 0.5\n_atom_sites.fract_transf_matrix[1][2] 0.1\n"
+       "_atom_sites.fract_transf_matrix[1][3] 0\n_atom_sites.fract_transf_matrix[2][1] 0\n"
+       "_atom_sites.fract_transf_matrix[2][2] 0.25\n_atom_sites.fract_transf_matrix[2][3] 0\n"
+       "_atom_sites.fract_transf_matrix[3][1] 0\n_atom_sites.fract_transf_matrix[3][2] 0\n"
+       "_atom_sites.fract_transf_matrix[3][3] 0.125\n_atom_sites.fract_transf_vector[1] 0.01\n"
+       "_atom_sites.fract_transf_vector[2] 0.02\n_atom_sites.fract_transf_vector[3] 0.03\n"
+       "loop_\n_atom_site.label_atom_id\n_atom_site.Cartn_x\n_atom_site.Cartn_y\n"
+       "_atom_site.Cartn_z\nCA 1 2 3\n",
+       {{"Warning: space group does not match axis type", "Message"},
+        {"This file appears to be an mmCIF file with Cartesian coordinates\n"
+         "Set up transformation matrix for Cartesian-crystal conversion?", ""}},
+       [] {
+         const double m[3][3] = {{0.5, 0, 0}, {0.1, 0.25, 0}, {0, 0, 0.125}};  // [j][i] = file [i][j]
+         for (int r = 0; r < 3; ++r)
+           for (int c = 0; c < 3; ++c) {
+             double product = 0.0;
+             for (int k = 0; k < 3; ++k) product += ModelState.TransformMatrix[r][k] * m[k][c];
+             EXPECT_NEAR(r == c ? 1.0 : 0.0, product, 1e-12) << r << c;
+           }
+         EXPECT_DOUBLE_EQ(0.03, ModelState.PreSymmetryShift[2]);
+         EXPECT_EQ(1, Structures[1].SymmetryOption);
+       }},
       {"no cell: the warning, and the import goes on",
        std::string("data_x\n") + kP1 + atoms3 + "A1 C 0.1 0.2 0.3\n",
        {{" Cell dimension(s) missing!", "Warning"},
