@@ -2,8 +2,9 @@
 //
 // The dialogs themselves are the user seam's (kx::Seam().ChooseFile); these
 // functions build the request (title, start folder, default name, filters)
-// and take the answer. Filters match their extension in any case: x.cif,
-// X.CIF and x.Cif all show under "CIF Files (*.cif)".
+// and take the answer. The open dialog's filter matches its extension in any
+// case: x.cif, X.CIF and x.Cif all show under "CIF Files (*.cif)"; the save
+// selector's filter names the lower- and the upper-case extension.
 #pragma once
 
 #include <cstddef>
@@ -41,6 +42,3 @@ std::string AnyCasePatterns(const std::string& extension);
 // Copies a path into a fixed text field of `size` bytes. A path that does not
 // fit is refused with a message and the field is left as it was.
 bool StorePathInField(char* field, std::size_t size, const std::string& path);
-
-// The text of a fixed text field, up to its first NUL or its end.
-std::string FieldText(const char* field, std::size_t size);

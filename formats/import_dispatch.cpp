@@ -1,5 +1,7 @@
 #include "formats/import_dispatch.h"
 
+#include "formats/cif_reader.h"
+#include "formats/freeform_reader.h"
 #include "formats/import_framework.h"
 
 namespace {
@@ -12,6 +14,8 @@ constexpr int kReaderSlots = kImportNoEntry + 1;
 // 17, 23, 24, 25 and 26 have no reader.
 ImportReaderEntry ProgramReader(int32_t code) {
   switch (code) {
+    case kImportFreeForm: return &ImportFreeFormFile;
+    case kImportCif: return &ImportCifFile;
     default:
       return nullptr;
   }
