@@ -25,12 +25,6 @@ double DegreesToRadians() {
 // Input atoms the panel can show: none while the array is missing.
 int ShownAtomCount() { return inat[0] ? std::max(0, ModelState.InputAtomCount) : 0; }
 
-// A fixed text field as a string, however it is terminated.
-template <std::size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
-
 std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 std::string Printf(const char* format, ...) {
