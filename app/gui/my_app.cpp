@@ -18,6 +18,7 @@
 #include "app/gui/program_gui_state.h"
 #include "app/gui/shared_dialogs.h"
 #include "app/gui/wx_strings.h"
+#include "formats/gui/register_file_dialogs.h"
 
 TextFrame* TextWindow = nullptr;
 
@@ -92,6 +93,7 @@ bool MyApp::OnInit() {
   ProgramGui.ListFont = MakeListFont(ProgramState.ListFontSize);
   ProgramGui.TextFont = MakeTextFont(ProgramState.TextFontSettings);
 
+  RegisterStructureFileDialogs();
   CreateStartWindow();
   return true;
 }

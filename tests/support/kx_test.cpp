@@ -20,6 +20,9 @@
 #include "model/structure_ops.h"
 #include "model/unit_cell_atoms.h"
 #include "model/symmetry_dialogs.h"
+#include "formats/import_dispatch.h"
+#include "formats/import_framework.h"
+#include "formats/structure_file_dialogs.h"
 
 namespace kxtest {
 
@@ -46,6 +49,10 @@ void ResetAllGlobals() {
   ResetSpaceGroupRecord(CurrentSpaceGroup);
   kx::SymmetryDialogs() = kx::SymmetryDialogRunners{};
   kx::ClearDialogRegistry();
+  kx::StructureFileDialogs() = kx::StructureFileDialogRunners{};
+  ResetImportReaders();
+  if (ImportFile) std::fclose(ImportFile);
+  ImportFile = nullptr;
 }
 
 std::string Fixture(const std::string& name) { return std::string(KX_FIXTURES) + "/" + name; }
