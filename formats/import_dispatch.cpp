@@ -1,6 +1,7 @@
 #include "formats/import_dispatch.h"
 
 #include "formats/import_framework.h"
+#include "formats/shelx_reader.h"
 
 namespace {
 
@@ -12,6 +13,7 @@ constexpr int kReaderSlots = kImportNoEntry + 1;
 // 17, 23, 24, 25 and 26 have no reader.
 ImportReaderEntry ProgramReader(int32_t code) {
   switch (code) {
+    case kImportShelx: return &ImportShelxFile;
     default:
       return nullptr;
   }
