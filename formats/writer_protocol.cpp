@@ -9,6 +9,7 @@
 #include "model/cell_metric.h"
 #include "model/sg_seitz.h"
 #include "model/sg_xyz.h"
+#include "model/structure_symmetry.h"
 #include "model/unit_cell_atoms.h"
 
 ExportModelGuard::ExportModelGuard() : saved_(TakeModelSnapshot()) {}
@@ -21,6 +22,7 @@ void PrepareExport(const WriterSteps& steps) {
   const int32_t set = ModelState.CurrentSet == 1 ? 1 : 0;
   int32_t atoms = set == 1 ? ModelState.TransformedAtomCount : ModelState.InputAtomCount;
   int32_t generated = 0;
+  if (!Structures[set].MatricesBuilt) ParseSymmetryOperators();
   const int32_t listing = ModelState.ListUnitCell;
   ModelState.ListUnitCell = 0;
   AllocUnitCellAtoms();

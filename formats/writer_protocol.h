@@ -56,8 +56,8 @@ class ExportModelGuard {
 };
 
 // W3 alone: the reciprocal cell of the current record and, when asked, the
-// atoms of the whole unit cell of inat[CurrentSet] (with ListUnitCell 0
-// during the generation). Writers call it only inside an ExportModelGuard.
+// atoms of the whole unit cell of inat[CurrentSet] (its operators parsed
+// first when they are not built yet, ListUnitCell 0 during the generation). Writers call it only inside an ExportModelGuard.
 void PrepareExport(const WriterSteps& steps);
 
 // The general multiplicity of record `set`: the number of distinct

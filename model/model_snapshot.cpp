@@ -48,8 +48,14 @@ bool RestoreModelSnapshot(const ModelSnapshot& s) {
   InputAtom* blocks[2] = {nullptr, nullptr};
   UnitCellAtom* unitCell = nullptr;
   bool ok = true;
+  bool inPlace[2] = {false, false};
   for (int set = 0; set < 2 && ok; ++set) {
-    if (s.atomsAllocated[set]) ok = (blocks[set] = CopyBlock(s.atoms[set])) != nullptr;
+    if (!s.atomsAllocated[set]) continue;
+    // A block of the same room is refilled where it is, so that the array
+    // keeps its address when nothing has grown it.
+    inPlace[set] = inat[set] && !s.atoms[set].empty() &&
+                   AtomCapacity(ModelState, set) == static_cast<int32_t>(s.atoms[set].size());
+    if (!inPlace[set]) ok = (blocks[set] = CopyBlock(s.atoms[set])) != nullptr;
   }
   if (ok && s.unitCellAllocated) ok = (unitCell = CopyBlock(s.unitCellAtoms)) != nullptr;
   if (!ok) {
@@ -59,6 +65,11 @@ bool RestoreModelSnapshot(const ModelSnapshot& s) {
   }
 
   for (int set = 0; set < 2; ++set) {
+    if (inPlace[set]) {
+      std::memcpy(static_cast<void*>(inat[set]), s.atoms[set].data(),
+                  s.atoms[set].size() * sizeof(InputAtom));
+      continue;
+    }
     std::free(inat[set]);
     inat[set] = blocks[set];
   }

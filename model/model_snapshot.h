@@ -32,8 +32,8 @@ struct ModelSnapshot {
 // table with the import path, and the data file's path, name and modified flag.
 ModelSnapshot TakeModelSnapshot();
 
-// Puts everything of the snapshot back. Atom and unit-cell arrays are
-// allocated afresh (the blocks in use are released), so pointers held from
-// before are not valid afterwards. False, with the model left as it is, when
+// Puts everything of the snapshot back. An atom array whose room has not
+// changed is refilled in place; one that has grown or been released, and the
+// unit-cell array, are allocated afresh (the blocks in use are released). False, with the model left as it is, when
 // memory for the arrays cannot be had.
 bool RestoreModelSnapshot(const ModelSnapshot& snapshot);
