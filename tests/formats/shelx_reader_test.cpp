@@ -1,6 +1,8 @@
 // The SHELX reader on small files written for each behaviour: instructions,
 // free-variable codes, continuation, include files, scattering names, the
 // question for an unknown line, and hostile input.
+#include <sys/stat.h>
+
 #include <cmath>
 #include <functional>
 #include <cstring>
@@ -164,12 +166,14 @@ TEST_F(ShelxReaderTest, IncludeFilesBesideTheFileThatNamesThem) {
 
 TEST_F(ShelxReaderTest, IncludeThatCannotBeOpenedIsPassedOver) {
   std::filesystem::create_directories(dir.File("folder.inc"));
+  ASSERT_EQ(0, ::mkfifo(dir.File("pipe.inc").c_str(), 0600));
   struct Case {
     std::string line, name;
   } cases[] = {
       {"+missing.inc", "missing.inc"},
       {"+folder.inc", "folder.inc"},
       {"+/dev/zero", "/dev/zero"},
+      {"+pipe.inc", "pipe.inc"},
       {"+", ""},
   };
   for (const Case& c : cases) {
@@ -354,6 +358,15 @@ TEST_F(ShelxReaderTest, HostileFilesEndCleanly) {
   EXPECT_EQ(2, ModelState.InputAtomCount);
   EXPECT_EQ(8, Atom(0).OrtepType);
 
+}
+
+TEST_F(ShelxReaderTest, EndlessMainFileStopsAtTheSizeLimit) {
+  seam.ExpectMessage(kEndMessage, "Error");
+  seam.ExpectMessage(kNoLatt, "Warning");
+  seam.ExpectMessage("No atoms found in import file", "Message");
+  seam.ExpectMessage("Unit-cell not found - Cartesian axes will be used", "Message");
+  seam.ExpectMessage("Warning: space group does not match axis type", "Message");
+  EXPECT_EQ(1, ImportShelxFile("/dev/zero"));
 }
 
 // Answers every question of the reader with No and counts what it is shown.
