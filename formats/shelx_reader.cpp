@@ -98,8 +98,9 @@ bool StartsWithWord3(const std::string& line, const char* word) {
 // The first word of the line, cut to four characters: the form in which
 // instructions are listed.
 std::string InstructionWord(const std::string& line) {
+  std::size_t i = line.find_first_not_of(' ');
   std::string word;
-  for (std::size_t i = 0; i < line.size() && i < 4 && line[i] != ' '; ++i) word.push_back(line[i]);
+  for (; i < line.size() && word.size() < 4 && line[i] != ' '; ++i) word.push_back(line[i]);
   return word;
 }
 

@@ -25,9 +25,10 @@ std::string FieldString(const char* field, std::size_t size) {
   return std::string(field, n);
 }
 
-// The operator lines to write as SYMM: every line but the first (the
-// identity), without the lines that the lattice centring or the inversion
-// of a centric structure make from the ones before. SHELX adds those itself.
+// The operator lines to write as SYMM: every line but the identity, and
+// none that the lattice centring or the inversion of a centric structure
+// make from the ones before (SHELX adds those itself). A first line that
+// cannot be read is taken for the identity.
 std::vector<std::string> SymmetryLines(const StructureRecord& s) {
   int32_t lines = s.LineCount;
   if (lines > kMaxOperatorLines) lines = kMaxOperatorLines;
@@ -55,6 +56,10 @@ std::vector<std::string> SymmetryLines(const StructureRecord& s) {
     return k;
   };
 
+  SeitzMx identity{};
+  identity.R[0] = identity.R[4] = identity.R[8] = 1;
+  generate(identity);
+
   std::vector<std::string> out;
   for (int32_t i = 0; i < lines; ++i) {
     std::string text = FieldString(s.OperatorLines[i], kOperatorLineSize);
@@ -62,9 +67,9 @@ std::vector<std::string> SymmetryLines(const StructureRecord& s) {
       if (c == ';') c = ' ';
     SeitzMx op{};
     const bool parsed = ParseSymXYZ(text.c_str(), op, STBF) == 0;
-    if (parsed && i > 0 && made.count(key(op))) continue;
+    if (parsed && made.count(key(op))) continue;
     if (parsed) generate(op);
-    if (i > 0) out.push_back(text);
+    if (parsed || i > 0) out.push_back(text);
   }
   return out;
 }

@@ -386,6 +386,22 @@ class TallySeam : public kx::UserSeam {
   int questions = 0;
 };
 
+TEST_F(ShelxReaderTest, BrokenInstructionsEndCleanly) {
+  const std::string text = Lines({
+      kCell, "SYMM", "SYMM x,y", "SYMM 1/0*X,Y,Z", "CELL", "LATT 99", "LATT -2147483648",
+      "LATT 99999999999999", "FVAR", "FVAR nan inf 1e400", "SFAC", "SFAC nan 1", "=", " =", "!", "+",
+      "C1 99999999999 1e308 -1e308 0.5 1e300 1e300 -1e300", "C2 -99999999999 nan 0.1 0.2",
+      "C3 1 0.1 0.2 0.3 -1e18 -1e18 -17 17 -8.5 8.5 16.99", "C4 1 0.4 0.4 0.4 =", "=", "=",
+      "TITL", "TITL =", "HKLF"});
+  TallySeam tally;
+  kx::SetUserSeam(&tally);
+  const int32_t result = Import(text);
+  kx::SetUserSeam(&seam);
+  EXPECT_EQ(1, result);
+  for (int32_t i = 0; i < ModelState.InputAtomCount; ++i)
+    for (double x : inat[0][i].Position) EXPECT_TRUE(std::isfinite(x));
+}
+
 TEST_F(ShelxReaderTest, GarbageIsReadToItsEnd) {
   // Bytes of every kind, NUL included, in lines of every length.
   std::string garbage = std::string(kCell) + "\n";

@@ -124,7 +124,8 @@ TEST_F(ShelxWriterTest, FullOperatorListIsWrittenAsItsCosets) {
        "C2 1 0 0.3 0.25 10.5 0.02\nEND\n");
   const double special = inat[0][1].Occupants[0].Occupancy;
   StructureRecord& s = Structures[0];
-  const char* full[] = {"X,Y,Z",           "-X,Y,1/2-Z",         "-X,-Y,-Z",         "X,-Y,1/2+Z",
+  // The identity need not come first.
+  const char* full[] = {"-X,Y,1/2-Z",      "X,Y,Z",              "-X,-Y,-Z",         "X,-Y,1/2+Z",
                         "1/2+X,1/2+Y,Z",   "1/2-X,1/2+Y,1/2-Z",  "1/2-X,1/2-Y,-Z",   "1/2+X,1/2-Y,1/2+Z"};
   std::memset(s.OperatorLines, 0, sizeof s.OperatorLines);
   for (int i = 0; i < 8; ++i) kx::CopyToField(s.OperatorLines[i], full[i]);
