@@ -17,7 +17,8 @@ import sys
 
 from cctbx import adptbx, xray
 
-FILES = ["thpp.ins", "sucrose_p1.res", "thpp_written.ins"]
+FILES = ["thpp.ins", "sucrose_p1.res", "thpp_written.ins", "special_positions.ins",
+         "special_positions_written.ins"]
 
 
 def main():

@@ -143,7 +143,9 @@ TEST_F(ShelxRealFilesTest, ReadAsTheIndependentReaderReadsThem) {
     const char* name;
     bool merges;   // two atoms of the file share one site
     bool p1InMonoclinicCell;
-  } cases[] = {{"thpp.ins", true, false}, {"sucrose_p1.res", false, true}};
+  } cases[] = {{"thpp.ins", true, false},
+               {"sucrose_p1.res", false, true},
+               {"special_positions.ins", false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     kxtest::ResetAllGlobals();
@@ -160,34 +162,47 @@ TEST_F(ShelxRealFilesTest, ReadAsTheIndependentReaderReadsThem) {
 }
 
 TEST_F(ShelxRealFilesTest, WrittenFileReadsBackToTheSameStructure) {
-  seam.ExpectMessage(kMerged, "Message");
-  ASSERT_EQ(1, ImportShelxFile(Fixture("shelx/thpp.ins").c_str()));
+  struct Case {
+    const char* source;
+    const char* written;   // the writer's file, as the independent reader was given it
+    bool merges;
+  } cases[] = {{"thpp.ins", "thpp_written.ins", true},
+               {"special_positions.ins", "special_positions_written.ins", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    kxtest::ResetAllGlobals();
+    InitImportFormats();
+    SetFactoryDefaults();
+    if (c.merges) seam.ExpectMessage(kMerged, "Message");
+    ASSERT_EQ(1, ImportShelxFile(Fixture(std::string("shelx/") + c.source).c_str()));
 
-  kxtest::TempDir dir;
-  const std::string path = dir.File("thpp_written.ins");
-  seam.ExpectSaveFile(path);
-  seam.ExpectQuestion("Do you want to write an SFAC line, with new scattering numbers?", "",
-                      MessageStyle::YesNo, Answer::Yes);
-  WriteShelxFile();
-  seam.VerifyDone();
-  // The file the independent reader was given (expected.txt).
-  EXPECT_EQ(kxtest::ReadWholeFile(Fixture("shelx/thpp_written.ins")), kxtest::ReadWholeFile(path));
+    kxtest::TempDir dir;
+    const std::string path = dir.File("written.ins");
+    seam.ExpectSaveFile(path);
+    seam.ExpectQuestion("Do you want to write an SFAC line, with new scattering numbers?", "",
+                        MessageStyle::YesNo, Answer::Yes);
+    WriteShelxFile();
+    seam.VerifyDone();
+    EXPECT_EQ(kxtest::ReadWholeFile(Fixture(std::string("shelx/") + c.written)),
+              kxtest::ReadWholeFile(path));
 
-  // Read back: no END line, so the end-of-file message.
-  kxtest::ResetAllGlobals();
-  InitImportFormats();
-  SetFactoryDefaults();
-  seam.ExpectMessage("End of file or read error", "Error");
-  seam.ExpectMessage(kMerged, "Message");
-  ASSERT_EQ(1, ImportShelxFile(path.c_str()));
-  const ExpectedFile* original = Find("thpp.ins");
-  const ExpectedFile* written = Find("thpp_written.ins");
-  ASSERT_NE(nullptr, original);
-  ASSERT_NE(nullptr, written);
-  // Ours and the independent reader's reading of the written file agree with
-  // the original up to the written precision.
-  ExpectSameStructure(*original, 1e-6, 5e-4);
-  ExpectSameStructure(*written, 1e-6, 1e-6);
+    // Read back: no END line, so the end-of-file message.
+    kxtest::ResetAllGlobals();
+    InitImportFormats();
+    SetFactoryDefaults();
+    seam.ExpectMessage("End of file or read error", "Error");
+    if (c.merges) seam.ExpectMessage(kMerged, "Message");
+    ASSERT_EQ(1, ImportShelxFile(path.c_str()));
+    const ExpectedFile* original = Find(c.source);
+    const ExpectedFile* written = Find(c.written);
+    ASSERT_NE(nullptr, original);
+    ASSERT_NE(nullptr, written);
+    // Ours and the independent reader's reading of the written file agree
+    // with the original up to the three decimals of the written occupancies.
+    ExpectSameStructure(*original, 1e-6, 5e-4);
+    ExpectSameStructure(*written, 1e-6, 1e-6);
+    seam.VerifyDone();
+  }
 }
 
 }  // namespace
