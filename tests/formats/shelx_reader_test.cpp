@@ -13,6 +13,8 @@
 #include "app/factory_defaults.h"
 #include "app/file_dialogs.h"
 #include "app/program_state.h"
+#include "formats/import_dispatch.h"
+#include "formats/import_framework.h"
 #include "formats/shelx_reader.h"
 #include "model/import_build.h"
 #include "model/structure.h"
@@ -162,6 +164,17 @@ TEST_F(ShelxReaderTest, IncludeFilesBesideTheFileThatNamesThem) {
   ASSERT_EQ(2, ModelState.InputAtomCount);
   EXPECT_STREQ("C2", Atom(0).Label);
   EXPECT_STREQ("C1", Atom(1).Label);
+}
+
+TEST_F(ShelxReaderTest, ImportCommandAsksForOptionsAndFile) {
+  std::filesystem::create_directories(dir.File("data"));
+  dir.Write("data/atoms.inc", Lines({"C1 1 0.1 0.2 0.3", "END"}));
+  const std::string path = dir.Write("data/chosen.res", Lines({kCell, "LATT -1", "+atoms.inc", "END"}));
+  seam.ExpectDialog("IMPGEN", 1);
+  seam.ExpectOpenFile(path);
+  EXPECT_EQ(1, DispatchImport(kImportShelx));
+  EXPECT_EQ(kImportShelx, ProgramState.FormatCode);
+  EXPECT_EQ(1, ModelState.InputAtomCount);
 }
 
 TEST_F(ShelxReaderTest, IncludeThatCannotBeOpenedIsPassedOver) {
