@@ -1,5 +1,6 @@
 #include "formats/import_dispatch.h"
 
+#include "formats/freeform_reader.h"
 #include "formats/import_framework.h"
 #include "formats/shelx_reader.h"
 
@@ -13,6 +14,7 @@ constexpr int kReaderSlots = kImportNoEntry + 1;
 // 17, 23, 24, 25 and 26 have no reader.
 ImportReaderEntry ProgramReader(int32_t code) {
   switch (code) {
+    case kImportFreeForm: return &ImportFreeFormFile;
     case kImportShelx: return &ImportShelxFile;
     default:
       return nullptr;
