@@ -394,18 +394,20 @@ double ShelxReader::Decode(double v, const std::string& line) {
   const double m = q >= 0 ? std::trunc(q + 0.5) : std::trunc(q - 0.5);
   const double p = v - 10.0 * m;
   const double index = std::fabs(m);
-  double fv = 1.0;
-  if (index <= static_cast<double>(ShelxFreeVariables.size())) {
-    fv = ShelxFreeVariables[static_cast<std::size_t>(index) - 1];
-  } else if (!missingVariableTold_) {
+  const bool given = index <= static_cast<double>(ShelxFreeVariables.size());
+  const double fv = given ? ShelxFreeVariables[static_cast<std::size_t>(index) - 1] : 1.0;
+  const double value = m >= 1 ? p * fv : p * (fv - 1.0);
+  if (given && std::isfinite(value)) return value;
+  if (!missingVariableTold_) {
     missingVariableTold_ = true;
     char number[32];
     std::snprintf(number, sizeof number, "%.0f", index);
-    kx::Message(Format("Free variable %s is not given by an FVAR line - it is taken as 1 in the line \"%s\"",
+    kx::Message(Format(given ? "Free variable %s gives a value out of range - it is taken as 1 in the line \"%s\""
+                             : "Free variable %s is not given by an FVAR line - it is taken as 1 in the line \"%s\"",
                        number, line),
                 "Warning");
   }
-  return m >= 1 ? p * fv : p * (fv - 1.0);
+  return m >= 1 ? p : 0.0;
 }
 
 ShelxReader::Step ShelxReader::Atom(const std::string& line) {

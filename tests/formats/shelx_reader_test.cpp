@@ -404,7 +404,8 @@ TEST_F(ShelxReaderTest, BrokenInstructionsEndCleanly) {
       kCell, "SYMM", "SYMM x,y", "SYMM 1/0*X,Y,Z", "CELL", "LATT 99", "LATT -2147483648",
       "LATT 99999999999999", "FVAR", "FVAR nan inf 1e400", "SFAC", "SFAC nan 1", "=", " =", "!", "+",
       "C1 99999999999 1e308 -1e308 0.5 1e300 1e300 -1e300", "C2 -99999999999 nan 0.1 0.2",
-      "C3 1 0.1 0.2 0.3 -1e18 -1e18 -17 17 -8.5 8.5 16.99", "C4 1 0.4 0.4 0.4 =", "=", "=",
+      "C3 1 0.1 0.2 0.3 -1e18 -1e18 -17 17 -8.5 8.5 16.99", "FVAR 1 1e308",
+      "C5 1 24.0 -24.0 0.2 11.0", "C4 1 0.4 0.4 0.4 =", "=", "=",
       "TITL", "TITL =", "HKLF"});
   TallySeam tally;
   kx::SetUserSeam(&tally);
