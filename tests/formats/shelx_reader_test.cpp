@@ -13,6 +13,7 @@
 #include "app/factory_defaults.h"
 #include "app/file_dialogs.h"
 #include "app/program_state.h"
+#include "app/text_utils.h"
 #include "formats/import_dispatch.h"
 #include "formats/import_framework.h"
 #include "formats/shelx_reader.h"
