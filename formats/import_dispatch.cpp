@@ -3,6 +3,7 @@
 #include "formats/cif_reader.h"
 #include "formats/freeform_reader.h"
 #include "formats/import_framework.h"
+#include "formats/shelx_reader.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ ImportReaderEntry ProgramReader(int32_t code) {
   switch (code) {
     case kImportFreeForm: return &ImportFreeFormFile;
     case kImportCif: return &ImportCifFile;
+    case kImportShelx: return &ImportShelxFile;
     default:
       return nullptr;
   }
