@@ -23,19 +23,14 @@
 #include "formats/data_file.h"
 #include "formats/import_dispatch.h"
 #include "formats/import_framework.h"
+#include "mainwin/gui/main_frame.h"
 #include "model/model_snapshot.h"
 #include "model/structure.h"
 #include "model/structure_ops.h"
 #include "model/structure_symmetry.h"
+#include "platform/gui/window_proxy.h"
 #include "platform/print_service.h"
 
-#if __has_include("mainwin/gui/main_frame.h")
-#include "mainwin/gui/main_frame.h"
-#include "platform/gui/window_proxy.h"
-#define KX_HAVE_MAIN_FRAME 1
-#else
-#define KX_HAVE_MAIN_FRAME 0
-#endif
 
 namespace {
 
@@ -59,14 +54,6 @@ std::string FileNamePart(const std::string& path) {
   return at == std::string::npos ? path : path.substr(at + 1);
 }
 
-bool SaveInputStructure() {
-#if KX_HAVE_MAIN_FRAME
-  return SaveDataFile();
-#else
-  return WriteDataFile();
-#endif
-}
-
 // The question before a command replaces the structure shown: true when the
 // command may go on. A save that did not happen stops it, so that the
 // unsaved structure is never dropped.
@@ -77,7 +64,7 @@ bool AskToSaveChanges() {
     case kx::Answer::Cancel:
       return false;
     case kx::Answer::Yes:
-      return SaveInputStructure();
+      return SaveDataFile();
     default:
       return true;
   }
@@ -226,7 +213,6 @@ void OnArchiveMenu(int id) { ArchiveMenuAction(id - kArchiveMenuFirstId); }
 void ShowMainWindow() {
   const std::string title = ProductName() + " [" + ProgramState.DataFileName + "]";
   ModelState.SelectedItem = 0;
-#if KX_HAVE_MAIN_FRAME
   MainFrame* frame = TheMainFrame();
   if (frame) {
     frame->SetTitle(ToWxString(title));
@@ -238,9 +224,6 @@ void ShowMainWindow() {
   }
   SetWindowProxyFile(frame, ProgramState.DataFilePath);
   frame->Show();
-#else
-  (void)title;
-#endif
 }
 
 void ShowHelpTopic(const char* page) {

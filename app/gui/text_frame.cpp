@@ -28,8 +28,8 @@ wxBEGIN_EVENT_TABLE(TextFrame, wxFrame)
   EVT_MENU(kTextSaveId, TextFrame::OnSave)
   EVT_MENU(kTextSaveAsId, TextFrame::OnSaveAs)
   EVT_MENU(kTextPrintId, TextFrame::OnPrint)
-  EVT_MENU(kPageSetupId, TextFrame::OnPageSetupItem)
-  EVT_MENU(kPageMarginsId, TextFrame::OnPageMarginsItem)
+  EVT_MENU(kTextPageSetupId, TextFrame::OnPageSetupItem)
+  EVT_MENU(kTextPageMarginsId, TextFrame::OnPageMarginsItem)
   EVT_MENU(kTextCutId, TextFrame::OnCut)
   EVT_MENU(kTextCopyId, TextFrame::OnCopy)
   EVT_MENU(kTextPasteId, TextFrame::OnPaste)
@@ -38,8 +38,8 @@ wxBEGIN_EVENT_TABLE(TextFrame, wxFrame)
   EVT_UPDATE_UI(kTextCopyId, TextFrame::OnUpdateCopy)
   EVT_UPDATE_UI(kTextPasteId, TextFrame::OnUpdatePaste)
   EVT_MENU(kTextFontId, TextFrame::OnFont)
-  EVT_MENU(kHelpTopicsId, TextFrame::OnHelpTopicsItem)
-  EVT_MENU(kAboutId, TextFrame::OnAboutItem)
+  EVT_MENU(kTextHelpTopicsId, TextFrame::OnHelpTopicsItem)
+  EVT_MENU(kTextAboutId, TextFrame::OnAboutItem)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -83,8 +83,8 @@ TextFrame::TextFrame(int32_t* geometry, bool* openFlag, const std::string& path,
   fileMenu_->Append(kTextSaveAsId, "&Save As");
   fileMenu_->AppendSeparator();
   fileMenu_->Append(kTextPrintId, "&Print...", "Print");
-  fileMenu_->Append(kPageSetupId, "&Page Set&up");
-  fileMenu_->Append(kPageMarginsId, "Page Margins");
+  fileMenu_->Append(kTextPageSetupId, "&Page Set&up");
+  fileMenu_->Append(kTextPageMarginsId, "Page Margins");
   fileMenu_->AppendSeparator();
 
   editMenu_ = new wxMenu;
@@ -94,9 +94,9 @@ TextFrame::TextFrame(int32_t* geometry, bool* openFlag, const std::string& path,
   editMenu_->Append(kTextSelectAllId, "Select A&ll\tCtrl+A", "Select All");
 
   helpMenu_ = new wxMenu;
-  helpMenu_->Append(kHelpTopicsId, "&Help Topics...\tCtrl+H", "Show Help Topics");
+  helpMenu_->Append(kTextHelpTopicsId, "&Help Topics...\tCtrl+H", "Show Help Topics");
   helpMenu_->AppendSeparator();
-  helpMenu_->Append(kAboutId, ToWxString("&About " + ProgramState.ProductIdentity[0] + "..."),
+  helpMenu_->Append(kTextAboutId, ToWxString("&About " + ProgramState.ProductIdentity[0] + "..."),
                     "Show about dialog");
 
   windowMenu_ = new wxMenu;

@@ -16,14 +16,14 @@ constexpr int kTextCloseId = 18449;
 constexpr int kTextSaveId = 18450;
 constexpr int kTextSaveAsId = 18451;
 constexpr int kTextPrintId = 18444;
-constexpr int kPageSetupId = 18441;
-constexpr int kPageMarginsId = 18442;
+constexpr int kTextPageSetupId = 18441;
+constexpr int kTextPageMarginsId = 18442;
 constexpr int kTextCutId = 18445;
 constexpr int kTextCopyId = 18446;
 constexpr int kTextPasteId = 18447;
 constexpr int kTextSelectAllId = 18448;
-constexpr int kHelpTopicsId = 18439;
-constexpr int kAboutId = 24561;
+constexpr int kTextHelpTopicsId = 18439;
+constexpr int kTextAboutId = 24561;
 constexpr int kTextFontId = 18455;
 
 // The file most recently loaded into a text window; Print prints it.

@@ -266,16 +266,16 @@ TEST_F(TextFrameTest, TheMenuCommandsReachTheirServices) {
   EXPECT_EQ(0, ProgramState.Output.ShowPrintDialog) << "put back after printing";
 
   seam.ExpectHelpPage("main_index.htm");
-  Menu(kHelpTopicsId);
+  Menu(kTextHelpTopicsId);
 
   seam.ExpectMessage("KELVRIX 1.0\nCrystal structures: import, transformation and diffraction patterns.",
                      "About KELVRIX");
   ProgramState.ProductIdentity[5] = "KELVRIX 1.0";
-  Menu(kAboutId);
+  Menu(kTextAboutId);
 
   seam.ExpectDialog("STR_MACMARG", wxID_CANCEL);
-  Menu(kPageMarginsId);
-  Menu(kPageSetupId);
+  Menu(kTextPageMarginsId);
+  Menu(kTextPageSetupId);
 
   // The font chooser: whatever the answer, the record's font is put on the
   // whole text.
