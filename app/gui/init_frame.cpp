@@ -28,7 +28,9 @@
 #include "app/program_state.h"
 #include "app/settings_menu.h"
 #include "app/user_seam.h"
+#include "platform/gui/window_proxy.h"
 #include "platform/print_service.h"
+#include "platform/window_documents.h"
 
 InitFrame* StartWindow = nullptr;
 
@@ -64,6 +66,8 @@ InitFrame::InitFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
   // GTK has no application menu to register the About item with; it stays
   // in the Help menu.
   ClearPageFormat();
+
+  SetWindowProxyFile(this, ProgramState.ProductIdentity[kGenericName]);
 
   FileMenu = new wxMenu;
   FileMenu->Append(kNewItemId, "&New\tCtrl+N", ToWxString("Enter data for a new " + ProductName() + " file"));
@@ -116,6 +120,7 @@ InitFrame::InitFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
 }
 
 InitFrame::~InitFrame() {
+  ForgetWindowDocument(this);
   ProgramUserSeam().helpPageShower = nullptr;
   if (RecentMenu) ProgramGui.FileHistory.RemoveMenu(RecentMenu);
   delete Help;

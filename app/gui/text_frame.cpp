@@ -18,6 +18,8 @@
 #include "app/program_state.h"
 #include "app/user_seam.h"
 #include "platform/file_type.h"
+#include "platform/gui/window_proxy.h"
+#include "platform/window_documents.h"
 #include "platform/print_service.h"
 
 std::string TextFilePath;
@@ -76,6 +78,8 @@ TextFrame::TextFrame(int32_t* geometry, bool* openFlag, const std::string& path,
               wxDEFAULT_FRAME_STYLE, "frame"),
       geometry_(geometry),
       openFlag_(openFlag) {
+  // The window stands for its file; the title shows when it has unsaved edits.
+  SetWindowProxyFile(this, path);
   fileMenu_ = new wxMenu;
   fileMenu_->Append(kTextCloseId, "&Close");
   fileMenu_->AppendSeparator();
@@ -113,6 +117,11 @@ TextFrame::TextFrame(int32_t* geometry, bool* openFlag, const std::string& path,
 
   text_ = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxPoint(0, 0), wxSize(504, 300),
                          wxTE_MULTILINE | wxTE_RICH2, wxDefaultValidator, "text");
+  // The program fills the control without text events: every one is an edit.
+  text_->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+    ShowWindowModified(this, true);
+    event.Skip();
+  });
 
   FontRecord& font = ProgramState.TextFontSettings;
   if (font.Size < 0) font.Size = font.Size == INT32_MIN ? INT32_MAX : -font.Size;
@@ -127,6 +136,7 @@ TextFrame::TextFrame(int32_t* geometry, bool* openFlag, const std::string& path,
 }
 
 TextFrame::~TextFrame() {
+  ForgetWindowDocument(this);
   // A window torn down with its parent has had no close event: its place is
   // kept here.
   if (!closed_ && openFlag_ && *openFlag_) {
@@ -162,6 +172,7 @@ void TextFrame::Load(const std::string& path) {
     ApplyTextFont(true);
   }
   text_->DiscardEdits();
+  ShowWindowModified(this, false);
 }
 
 bool TextFrame::SaveTo(const std::string& path) {
@@ -174,6 +185,7 @@ bool TextFrame::SaveTo(const std::string& path) {
     return false;
   }
   text_->DiscardEdits();
+  ShowWindowModified(this, false);
   return true;
 }
 
@@ -194,6 +206,7 @@ void TextFrame::SaveTextAs() {
   filePath_ = path;
   if (!SaveTo(path)) return;
   SetFileTypeCreator(0, "TEXT", "ttxt", path.c_str());
+  SetWindowProxyFile(this, path);
   SetTitle(ToWxString("Text file [" + ToFilePath(wxFileName(ToWxString(path)).GetFullName()) + "]"));
   SetWorkingFolder(ProgramState.DataFolder);
 }

@@ -11,6 +11,7 @@
 
 #include "app/gui/text_frame.h"
 #include "app/program_state.h"
+#include "platform/window_documents.h"
 #include "tests/support/dialog_harness.h"
 
 namespace {
@@ -170,8 +171,11 @@ TEST_F(TextFrameTest, AnEditedWindowAsksBeforeItClosesAndYesSavesTheEdits) {
 
 TEST_F(TextFrameTest, SaveWritesTheEditsToTheWindowsFile) {
   Open(report_);
+  EXPECT_EQ(report_, WindowDocumentPath(frame_));
   Type("b = 5.4052\n");
+  EXPECT_EQ("*KELVRIX - Transformed Data", frame_->GetTitle()) << "edited, as the desktop shows it";
   Menu(kTextSaveId);
+  EXPECT_EQ("KELVRIX - Transformed Data", frame_->GetTitle());
   EXPECT_EQ("Cell transformation\n  a = 4.9134\nb = 5.4052\n", kxtest::ReadWholeFile(report_));
   EXPECT_FALSE(frame_->Text()->IsModified());
 }
@@ -195,6 +199,7 @@ TEST_F(TextFrameTest, SaveAsSavesToTheChosenFileRetitlesAndLaterSavesGoThere) {
   EXPECT_EQ(nullptr, request.parent);
 
   EXPECT_EQ("Text file [report.txt]", frame_->GetTitle());
+  EXPECT_EQ(copy, WindowDocumentPath(frame_));
   EXPECT_EQ("Cell transformation\n  a = 4.9134\nedited\n", kxtest::ReadWholeFile(copy));
   EXPECT_EQ("Cell transformation\n  a = 4.9134\n", kxtest::ReadWholeFile(report_));
   EXPECT_EQ(report_, TextFilePath) << "Print still names the file loaded last";
@@ -213,7 +218,7 @@ TEST_F(TextFrameTest, ACancelledSaveAsChangesNothing) {
   Type("edited\n");
   seam.ExpectSaveFile("");
   Menu(kTextSaveAsId);
-  EXPECT_EQ("KELVRIX - Transformed Data", frame_->GetTitle());
+  EXPECT_EQ("*KELVRIX - Transformed Data", frame_->GetTitle());
   EXPECT_EQ(report_, frame_->FilePath());
   EXPECT_TRUE(frame_->Text()->IsModified());
 }
