@@ -11,12 +11,14 @@
 #include <wx/html/helpdata.h>
 #include <wx/image.h>
 #include <wx/settings.h>
+#include <wx/textctrl.h>
 
 #include "app/app_config.h"
 #include "app/gui/drawing_fonts.h"
 #include "app/gui/init_frame.h"
 #include "app/gui/my_app.h"
 #include "app/gui/program_gui_state.h"
+#include "app/gui/text_frame.h"
 #include "app/program_state.h"
 #include "app/settings_archive.h"
 #include "tests/support/kx_test.h"
@@ -236,6 +238,20 @@ TEST_F(StartupTest, FilesHandedOverWhileTheStartWindowIsOpenLoadNoData) {
     EXPECT_EQ(0, ProgramState.ModifiedFlag) << name;
     EXPECT_EQ('\0', ProgramState.DataFilePath[0]) << name;
   }
+}
+
+TEST_F(StartupTest, AListingHandedOverOpensInATextWindowOfTheStartWindow) {
+  Start();
+  const std::string listing = folder_.Write("POWDER.kxd", "  h  k  l   2theta\n");
+  app_->MacOpenFile(listing);
+  ASSERT_NE(nullptr, TextWindow);
+  ASSERT_TRUE(TextWindowOpen);
+  EXPECT_EQ("KELVRIX Text File: POWDER.kxd", TextWindow->GetTitle());
+  EXPECT_EQ(StartWindow, TextWindow->GetParent());
+  EXPECT_EQ("  h  k  l   2theta\n", TextWindow->Text()->GetValue());
+  EXPECT_EQ(listing, TextFilePath);
+  TextWindow->Close(true);
+  EXPECT_FALSE(TextWindowOpen);
 }
 
 }  // namespace
