@@ -8,6 +8,9 @@
 #include <wx/choice.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpfrm.h>
+#include <wx/html/htmlfilt.h>
+#include <wx/html/htmlwin.h>
+#include <wx/stream.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/statbmp.h>
@@ -57,11 +60,44 @@ namespace {
 
 const std::string& ProductName() { return ProgramState.ProductIdentity[kProductName]; }
 
+// The desktop's type database may name .htm files XHTML, which the HTML
+// window would show as plain text: the help book's pages are read as HTML
+// by their extension.
+class HelpPageFilter : public wxHtmlFilter {
+ public:
+  bool CanRead(const wxFSFile& file) const override {
+    const wxString location = file.GetLocation().Lower();
+    return location.EndsWith(".htm") || location.EndsWith(".html") ||
+           file.GetMimeType().Lower().Contains("html");
+  }
+  wxString ReadFile(const wxFSFile& file) const override {
+    wxInputStream* in = file.GetStream();
+    if (!in) return wxString();
+    std::string bytes;
+    char buffer[4096];
+    while (in->CanRead()) {
+      in->Read(buffer, sizeof buffer);
+      const size_t got = in->LastRead();
+      if (got == 0) break;
+      bytes.append(buffer, got);
+    }
+    return ToWxString(bytes);
+  }
+};
+
+void AddHelpPageFilter() {
+  static bool added = false;
+  if (added) return;
+  wxHtmlWindow::AddFilter(new HelpPageFilter);  // owned by the HTML library
+  added = true;
+}
+
 }  // namespace
 
 InitFrame::InitFrame(wxWindow* parent, const wxString& title, const wxPoint& position,
                      const wxSize& size)
     : wxFrame(parent, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame") {
+  AddHelpPageFilter();
   Help = new wxHtmlHelpController(wxHF_DEFAULT_STYLE, nullptr);
   // GTK has no application menu to register the About item with; it stays
   // in the Help menu.
@@ -196,20 +232,36 @@ void InitFrame::OnImportButton(wxCommandEvent&) {
   ImportStructureFile(ProgramState.ImportMenuCodes[position]);
 }
 
+namespace {
+
+// The layout's sizes are the least a control gets: a text or list that needs
+// more room in the desktop's font is given its full size.
+wxSize AtLeast(wxWindow* control, const wxSize& size) {
+  const wxSize best = control->GetBestSize();
+  return wxSize(std::max(size.x, best.x), std::max(size.y, best.y));
+}
+
+wxStaticText* Label(wxWindow* parent, const wxString& text, const wxPoint& at, const wxSize& size) {
+  auto* label = new wxStaticText(parent, wxID_ANY, text, at, size);
+  label->SetSize(AtLeast(label, size));
+  return label;
+}
+
+}  // namespace
+
 InitPanel::InitPanel(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
                      long style, const wxString& name)
     : wxPanel(parent, id, position, size, style, name) {
   const std::string& product = ProgramState.ProductIdentity[kProductName];
-  new wxStaticText(this, wxID_ANY, "No data present - select option below", wxPoint(14, 6),
-                   wxSize(260, 20));
+  Label(this, "No data present - select option below", wxPoint(14, 6), wxSize(260, 20));
   new wxButton(this, kNewButtonId, "New", wxPoint(14, 30), wxSize(80, 20));
-  new wxStaticText(this, wxID_ANY, "Enter a new data set", wxPoint(104, 30), wxSize(130, 20));
+  Label(this, "Enter a new data set", wxPoint(104, 30), wxSize(130, 20));
   new wxButton(this, kOpenButtonId, "Open", wxPoint(14, 58), wxSize(80, 20));
-  new wxStaticText(this, wxID_ANY, "Open an old data file", wxPoint(104, 58), wxSize(130, 20));
+  Label(this, "Open an old data file", wxPoint(104, 58), wxSize(130, 20));
   new wxButton(this, kImportButtonId, "Import", wxPoint(14, 86), wxSize(80, 20));
   if (ProgramState.ImportPanelLabel.empty()) ProgramState.ImportPanelLabel = "Import a structure file";
-  new wxStaticText(this, wxID_ANY, ToWxString(ProgramState.ImportPanelLabel), wxPoint(104, 86),
-                   wxSize(130, 20));
+  wxStaticText* importLabel =
+      Label(this, ToWxString(ProgramState.ImportPanelLabel), wxPoint(104, 86), wxSize(130, 20));
 
   wxArrayString names;
   const int count = std::clamp(ProgramState.ImportMenuCount, 0, 22);
@@ -219,9 +271,13 @@ InitPanel::InitPanel(wxWindow* parent, wxWindowID id, const wxPoint& position, c
     const int at = ProgramState.ImportMenuPosition;
     ImportChoice->SetSelection(at >= 0 && at < count ? at : 0);
   }
+  // Beside its label and centred on the row of the Import button.
+  const wxSize choiceSize = AtLeast(ImportChoice, wxSize(120, 20));
+  const int choiceX = std::max(242, importLabel->GetRect().GetRight() + 8);
+  ImportChoice->SetSize(choiceX, 86 - (choiceSize.y - 20) / 2, choiceSize.x, choiceSize.y);
 
   new wxButton(this, kQuitButtonId, "Quit", wxPoint(14, 114), wxSize(80, 20));
-  new wxStaticText(this, wxID_ANY, ToWxString("Exit " + product), wxPoint(104, 114), wxSize(120, 20));
+  Label(this, ToWxString("Exit " + product), wxPoint(104, 114), wxSize(120, 20));
   new wxButton(this, kHelpButtonIdStart, "Help", wxPoint(14, 142), wxSize(80, 20));
 
   wxBitmap picture(10, 10);

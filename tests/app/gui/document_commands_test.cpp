@@ -11,6 +11,10 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpfrm.h>
+#include <wx/html/helpwnd.h>
+#include <wx/html/htmlwin.h>
 #include <wx/menu.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
@@ -199,7 +203,17 @@ TEST_F(DocumentCommandsTest, TheStartWindowHoldsItsButtonsImportListPictureAndMe
 
   auto* choice = dynamic_cast<wxChoice*>(panel->FindWindow(18472));
   ASSERT_NE(nullptr, choice);
-  EXPECT_EQ(wxPoint(242, 86), choice->GetPosition());
+  // At its place, or further right and centred on its row where the
+  // desktop's font needs more room than the layout gives.
+  const wxRect choiceRect = choice->GetRect();
+  EXPECT_GE(choiceRect.x, 242);
+  EXPECT_NEAR(96, choiceRect.y + choiceRect.height / 2, 1);
+  EXPECT_GE(choiceRect.width, 120);
+  for (wxWindow* child : panel->GetChildren()) {
+    if (child == choice || !dynamic_cast<wxStaticText*>(child)) continue;
+    EXPECT_FALSE(child->GetRect().Intersects(choiceRect)) << child->GetLabel();
+    EXPECT_GE(child->GetSize().x, child->GetBestSize().x) << "the whole text shows: " << child->GetLabel();
+  }
   ASSERT_EQ(22u, choice->GetCount());
   EXPECT_EQ("Free-Form .INP", choice->GetString(0));
   EXPECT_EQ("CIF", choice->GetString(3));
@@ -256,6 +270,21 @@ TEST_F(DocumentCommandsTest, AMissingHelpBookIsReportedAndTheStartWindowStillOpe
   ASSERT_NE(nullptr, StartWindow);
   EXPECT_TRUE(StartWindow->IsShown());
   EXPECT_EQ(std::filesystem::path(dir_.path()), std::filesystem::current_path());
+}
+
+// The help book's pages show as HTML whatever type the desktop gives .htm.
+TEST_F(DocumentCommandsTest, TheHelpControllerShowsTheBooksPagesAsHtml) {
+  ASSERT_TRUE(StartWindow->DisplayHelpPage("index.htm"));
+  wxHtmlHelpWindow* window = StartWindow->Help->GetHelpWindow();
+  ASSERT_NE(nullptr, window);
+  ASSERT_NE(nullptr, window->GetHtmlWindow());
+  EXPECT_EQ("KELVRIX Help", window->GetHtmlWindow()->GetOpenedPageTitle());
+  ASSERT_NE(nullptr, StartWindow->Help->GetFrame());
+  EXPECT_EQ("KELVRIX Help: KELVRIX Help", StartWindow->Help->GetFrame()->GetTitle());
+  // Closing the start window closes the help window with it.
+  StartWindow->Close(true);
+  wxTheApp->ProcessIdle();
+  EXPECT_EQ(nullptr, StartWindow);
 }
 
 TEST_F(DocumentCommandsTest, HelpAboutSettingsAndMarginsReachTheirServices) {
