@@ -385,6 +385,27 @@ TEST_F(CifReaderTest, TheBlockIsChosenByItsPlaceInTheFile) {
   EXPECT_EQ(1, ModelState.InputAtomCount);
 }
 
+TEST_F(CifReaderTest, AHundredBlocksAreOffered) {
+  std::string text;
+  for (int i = 1; i <= 101; ++i)
+    text += "data_b" + std::to_string(i) + "\n" + kCell + kP1 +
+            "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n"
+            "_atom_site_fract_z\nA" + std::to_string(i) + " 0 0 0\n";
+  std::size_t offered = 0;
+  kx::StructureFileDialogs().ChooseDataSet = [&offered](kx::DataSetChooserMembers& m,
+                                                        kx::WindowHandle) {
+    offered = m.Lines.size();
+    m.Chosen = 100;
+    return 1;
+  };
+  seam.ExpectMessage("More than 100 data sets: remainder ignored", "Message");
+  seam.ExpectRealDialog("CIF_LIST");
+  ASSERT_EQ(1, Read(text));
+  EXPECT_EQ(100u, offered);
+  ASSERT_EQ(1, ModelState.InputAtomCount);
+  EXPECT_STREQ("A100", inat[0][0].Label);
+}
+
 // Files that are not well-formed CIF end with a message, and the structure
 // the user had is left as it was.
 TEST_F(CifReaderTest, MalformedFilesEndWithAMessageAndLeaveTheStructure) {

@@ -81,10 +81,16 @@ class CifWriterTest : public KxTest {
 // and what our reader makes of them.
 TEST_F(CifWriterTest, WrittenFilesPassOutsideReadersAndReadBackToTheSameStructure) {
   const std::string samples = std::string(KX_SOURCE_DIR) + "/data/samples/";
-  const std::pair<const char*, std::string> cases[] = {
-      {"rock salt", samples + "rocksalt.cif"},
-      {"quartz", samples + "quartz.cif"},
-      {"monoclinic, anisotropic", kxtest::Fixture("cif/cod_2201530_paracetamol_methanol.cif")},
+  struct Case {
+    const char* first;
+    std::string second;
+    int symmetrySource;  // 1 the table's group of the symbol, 0 the file's own operators
+  };
+  const Case cases[] = {
+      {"rock salt", samples + "rocksalt.cif", 1},
+      {"quartz", samples + "quartz.cif", 1},
+      {"monoclinic, anisotropic", kxtest::Fixture("cif/cod_2201530_paracetamol_methanol.cif"), 1},
+      {"corundum with its own operators", samples + "corundum.cif", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first);
@@ -92,8 +98,9 @@ TEST_F(CifWriterTest, WrittenFilesPassOutsideReadersAndReadBackToTheSameStructur
     InitImportFormats();
     SetFactoryDefaults();
     seam.Clear();
-    Import(c.second);
+    Import(c.second, c.symmetrySource);
     if (HasFailure()) return;
+    EXPECT_EQ(c.symmetrySource == 1 ? 1 : 4, Structures[0].SymmetryOption);
 
     // The structure as it stands, to compare with everything below.
     const StructureRecord before = Structures[0];
