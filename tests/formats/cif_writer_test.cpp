@@ -327,4 +327,19 @@ TEST_F(CifWriterTest, TheFileIsAskedForAndAFailedOpenIsReported) {
   WriteCifFile();
 }
 
+// A symbol the engine cannot read: both messages, and the file is written
+// with the operator lines the structure holds.
+TEST_F(CifWriterTest, ASymbolWithoutMatricesIsReportedAndTheFileWritten) {
+  Import(std::string(KX_SOURCE_DIR) + "/data/samples/quartz.cif");
+  std::strcpy(Structures[0].HMSymbol, "Q 9 9");
+  Structures[0].SymbolKind = 0;
+  seam.ExpectMessage("Space-group symbol not found in Int. Tables list", "Message");
+  seam.ExpectMessage("Error getting matrices for CIF output", "Message");
+  seam.ExpectMessage("Space-group symbol not found in Int. Tables list", "Message");
+  seam.ExpectMessage("Error restoring matrices after CIF output", "Message");
+  const std::string text = kxtest::ReadWholeFile(Write("bad_symbol.cif"));
+  EXPECT_NE(std::string::npos, text.find("_symmetry_space_group_name_H-M   'Q 9 9'\n"));
+  EXPECT_NE(std::string::npos, text.find("loop_\n  _symmetry_equiv_pos_as_xyz\n    x,y,z\n"));
+}
+
 }  // namespace
