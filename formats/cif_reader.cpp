@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/program_state.h"
@@ -441,6 +442,30 @@ void ReadRow(CifReadState& st, CifLoopState& loop, const std::vector<CifToken>& 
   if (residueRow) AddResidueInfo(residueName, chain, sequence);
 }
 
+// The anisotropic rows of the block, each given to the first atom of its
+// label, as SetAnisotropicFactors gives them; a row whose label no atom has
+// goes to SetAnisotropicFactors itself, which says so. The atoms are found
+// through their labels at once rather than by a search of all atoms for
+// every row.
+void ApplyAnisotropicRows(const CifReadState& st) {
+  if (st.anisoRows.empty()) return;
+  std::unordered_map<std::string, int32_t> first;
+  for (int32_t i = ModelState.InputAtomCount - 1; i >= 0; --i)
+    first[std::string(inat[0][i].Label, strnlen(inat[0][i].Label, sizeof inat[0][i].Label))] = i;
+  for (const AnisoRow& row : st.anisoRows) {
+    const std::string label(row.Label, strnlen(row.Label, sizeof row.Label));
+    if (st.droppedLabels.count(label)) continue;
+    const auto found = first.find(label);
+    if (found == first.end()) {
+      SetAnisotropicFactors(row);
+      continue;
+    }
+    InputAtom& atom = inat[0][found->second];
+    atom.OrtepType = row.OrtepType;
+    for (int t = 0; t < 6; ++t) atom.Aniso[t] = row.Terms[t];
+  }
+}
+
 void ShowSyntaxError(int line, const std::string& what) {
   char text[256];
   std::snprintf(text, sizeof text, "Error in CIF file at line %d: %s", line, what.c_str());
@@ -578,9 +603,7 @@ int32_t ParseCifImport(ReaderContext& context) {
     }
   }
 
-  for (const AnisoRow& row : st.anisoRows)
-    if (!st.droppedLabels.count(std::string(row.Label, strnlen(row.Label, sizeof row.Label))))
-      SetAnisotropicFactors(row);
+  ApplyAnisotropicRows(st);
 
   if (HasText(h.HallSymbol, sizeof h.HallSymbol) && !EngineReadsHall(h.HallSymbol))
     std::memset(h.HallSymbol, 0, sizeof h.HallSymbol);
