@@ -286,6 +286,19 @@ TEST_F(CifWriterTest, BlockNameValuesAndOccupantRows) {
        [] { ModelState.ExportOptions.RemoveMultipleOccupancies = 1; },
        {"    Fe1      0.000000   0.000000   0.000000 ? 0.123456 Fe"},
        {"    Ni1      0.000000   0.000000   0.000000 ? 0.876544 Ni"}},
+      {"custom operators: written with their copies; a line that is no operator, quoted",
+       [] {
+         StructureRecord& r = Structures[0];
+         r.SymmetryOption = 4;
+         r.CentreOption = 0;
+         r.LatticeCentring = 6;
+         r.LineCount = 2;
+         std::strcpy(r.OperatorLines[0], "X, Y, Z");
+         std::strcpy(r.OperatorLines[1], "not an operator");
+       },
+       {"    x,y,z", "    -x,-y,-z", "    x+1/2,y+1/2,z+1/2", "    -x+1/2,-y+1/2,-z+1/2",
+        "    'not an operator'"},
+       {}},
       {"rhombohedral axes",
        [] {
          Structures[0].SymmetryOption = 4;
