@@ -139,15 +139,13 @@ bool ChooseFileName(int mode, const std::string& prompt, const std::string& exte
                     const std::string& typeLabel, std::string& outPath) {
   const OutputWorkingValues saved = SaveOutputValues();
   const std::string label = typeLabel + " (*." + extension + ")";
-  std::string upper = extension;
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   std::string path;
   bool chosen = false;
   if (mode == 0 || mode == 3) {
     chosen = NavOpenFile(prompt, extension, label, path);
   } else {
     chosen = ChooseSavePath(prompt, ProgramState.DialogPath, "untitled." + extension,
-                            label + "|*." + extension + ";*." + upper, path);
+                            label + "|" + AnyCasePatterns(extension), path);
   }
   if (!chosen) return false;
   outPath = path;

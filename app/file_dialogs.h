@@ -2,9 +2,8 @@
 //
 // The dialogs themselves are the user seam's (kx::Seam().ChooseFile); these
 // functions build the request (title, start folder, default name, filters)
-// and take the answer. The open dialog's filter matches its extension in any
-// case: x.cif, X.CIF and x.Cif all show under "CIF Files (*.cif)"; the save
-// selector's filter names the lower- and the upper-case extension.
+// and take the answer. Filters match their extension in any case: x.cif,
+// X.CIF and x.Cif all show under "CIF Files (*.cif)".
 #pragma once
 
 #include <cstddef>

@@ -3,6 +3,7 @@
 #include "formats/cif_reader.h"
 #include "formats/freeform_reader.h"
 #include "formats/import_framework.h"
+#include "formats/shelx_reader.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ constexpr int kReaderSlots = kImportNoEntry + 1;
 ImportReaderEntry ProgramReader(int32_t code) {
   switch (code) {
     case kImportFreeForm: return &ImportFreeFormFile;
+    case kImportShelx: return &ImportShelxFile;
     case kImportCif: return &ImportCifFile;
     default:
       return nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/dialog_registry.h"
 #include "app/file_dialogs.h"
 #include "app/line_reader.h"
 #include "app/matrix.h"
@@ -56,9 +57,9 @@ void StoreImportOptions(const kx::ImportOptionsMembers& m) {
 int32_t ShowImportOptionsDialog() {
   kx::ImportOptionsMembers members = ImportOptionsPresets();
   const auto& runner = kx::StructureFileDialogs().ImportOptions;
-  const int result = kx::Seam().RunModalDialog(kx::kImportOptionsDialogName, [&] {
-    return runner ? runner(members, nullptr) : 0;
-  });
+  const int result = kx::RunDialogRunner(
+      kx::kImportOptionsDialogName,
+      runner ? std::function<int()>([&] { return runner(members, nullptr); }) : nullptr, 0);
   if (result != 1) return 0;
   StoreImportOptions(members);
   return 1;
@@ -107,9 +108,9 @@ int32_t SelectDataSet() {
   members.FileLabel = "File: " + ImportPath();
   members.Lines = DataSetListLines();
   const auto& runner = kx::StructureFileDialogs().ChooseDataSet;
-  const int result = kx::Seam().RunModalDialog(kx::kDataSetDialogName, [&] {
-    return runner ? runner(members, nullptr) : 0;
-  });
+  const int result = kx::RunDialogRunner(
+      kx::kDataSetDialogName,
+      runner ? std::function<int()>([&] { return runner(members, nullptr); }) : nullptr, 0);
   if (result != 1) return 0;
   if (members.Chosen < 1 || members.Chosen > static_cast<int>(members.Lines.size())) return 0;
   return members.Chosen;
@@ -126,15 +127,3 @@ int32_t ReadDataLine(char* buffer) {
   return 0;
 }
 
-int32_t Invert3x3(double m[3][3]) {
-  // The inverse of the transpose is the transpose of the inverse, so the rows
-  // can be handed over as the columns the inversion expects.
-  double work[9];
-  std::memcpy(work, m, sizeof work);
-  double determinant = 0.0;
-  int rows[3];
-  int columns[3];
-  if (!InvertMatrix(work, 3, &determinant, rows, columns)) return 0;
-  std::memcpy(m, work, sizeof work);
-  return 1;
-}

@@ -523,20 +523,6 @@ void MakePlainP1(StructureRecord& s) {
 }
 
 // The inverse of `m` into `inverse`; false when `m` is singular.
-bool Inverse3x3(const double m[3][3], double inverse[3][3]) {
-  double work[9];
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) work[3 * r + c] = m[r][c];
-  double determinant = 0.0;
-  int rows[3], columns[3];
-  // The inverse of the transpose is the transpose of the inverse, so the
-  // row-by-row layout is kept throughout.
-  if (!InvertMatrix(work, 3, &determinant, rows, columns)) return false;
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) inverse[r][c] = work[3 * r + c];
-  return true;
-}
-
 // Whether a Cartesian-to-crystal matrix is worth offering: every diagonal
 // element away from 1, and a matrix that can be inverted (a PDB file without
 // SCALE lines leaves zeros).
@@ -544,7 +530,8 @@ bool OfferConversion(const double m[3][3], double inverse[3][3]) {
   const double p = PositionTolerance();
   for (int i = 0; i < 3; ++i)
     if (!(std::fabs(m[i][i] - 1.0) > p)) return false;
-  return Inverse3x3(m, inverse);
+  std::memcpy(inverse, m, 9 * sizeof(double));
+  return Invert3x3(inverse) != 0;
 }
 
 // Prepares the transformation that turns the Cartesian atoms of record 0

@@ -58,8 +58,9 @@ TEST_F(FileDialogTest, PatternsMatchTheExtensionInAnyCase) {
 TEST_F(FileDialogTest, SavingAsksForANameWithTheFormatsFilterAndTheOverwriteQuestion) {
   struct Case { const char* extension; const char* label; const char* filter; const char* name; };
   const Case cases[] = {
-      {"ins", "SHELX (.ins) Files", "SHELX (.ins) Files (*.ins)|*.ins;*.INS", "untitled.ins"},
-      {"cif", "CIF Files", "CIF Files (*.cif)|*.cif;*.CIF", "untitled.cif"},
+      {"ins", "SHELX (.ins) Files", "SHELX (.ins) Files (*.ins)|*.ins;*.[iI][nN][sS]",
+       "untitled.ins"},
+      {"cif", "CIF Files", "CIF Files (*.cif)|*.cif;*.[cC][iI][fF]", "untitled.cif"},
   };
   ProgramState.DialogPath = "/home/user/structures";
   for (const Case& c : cases) {
