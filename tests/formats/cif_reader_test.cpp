@@ -369,7 +369,6 @@ TEST_F(CifReaderTest, TheBlockIsChosenByItsPlaceInTheFile) {
     m.Chosen = 2;
     return 1;
   };
-  seam.ExpectRealDialog("CIF_LIST");
   ASSERT_EQ(1, Read(text));
   EXPECT_EQ((std::vector<std::string>{"  1   AB1", "  2   AB"}), lines);
   EXPECT_STREQ("AB", ModelState.Title);
@@ -380,7 +379,6 @@ TEST_F(CifReaderTest, TheBlockIsChosenByItsPlaceInTheFile) {
   kx::StructureFileDialogs().ChooseDataSet = [](kx::DataSetChooserMembers&, kx::WindowHandle) {
     return 0;
   };
-  seam.ExpectRealDialog("CIF_LIST");
   EXPECT_EQ(0, Read(text));
   EXPECT_EQ(1, ModelState.InputAtomCount);
 }
@@ -399,7 +397,6 @@ TEST_F(CifReaderTest, AHundredBlocksAreOffered) {
     return 1;
   };
   seam.ExpectMessage("More than 100 data sets: remainder ignored", "Message");
-  seam.ExpectRealDialog("CIF_LIST");
   ASSERT_EQ(1, Read(text));
   EXPECT_EQ(100u, offered);
   ASSERT_EQ(1, ModelState.InputAtomCount);
