@@ -537,6 +537,7 @@ int32_t ParseCifImport(ReaderContext& context) {
   bool collecting = true;
   CifParser parser;
   StartCifParser(parser, input);
+  parser.afterStop = true;  // what stands before the first data_ line is not read
   for (;;) {
     const CifEventKind e = NextCifEvent(parser);
     if (e == CifEventKind::End) break;

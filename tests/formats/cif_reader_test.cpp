@@ -81,6 +81,7 @@ TEST_F(CifReaderTest, WordsOfCif11) {
       {"_t \xc3\x85ngstr\xc3\xb6m", {"T_t", "V\xc3\x85ngstr\xc3\xb6m"}},
       {"_a ''", {"T_a", "Q"}},
       {"_a x;y", {"T_a", "Vx;y"}},
+      {"\xEF\xBB\xBF" "data_bom _a 1", {"Dbom", "T_a", "V1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
@@ -316,6 +317,11 @@ TEST_F(CifReaderTest, ItemsLoopsAndRows) {
        {{" Cell dimension(s) missing!", "Warning"},
         {"Unit-cell not found - Cartesian axes will be used", "Message"},
         {"Warning: space group does not match axis type", "Message"}},
+       [] { EXPECT_EQ(1, ModelState.InputAtomCount); }},
+      {"what stands before the first block is not read",
+       std::string("Written by hand, 'not a CIF value\n_x\ndata_x\n") + kCell + kP1 + atoms3 +
+           "A1 C 0.1 0.2 0.3\n",
+       {},
        [] { EXPECT_EQ(1, ModelState.InputAtomCount); }},
       {"#END ends the block, in a loop or outside",
        std::string("data_x\n") + kCell + kP1 + atoms3 + "A1 C 0.1 0.2 0.3\n#END\nB1 C 0 0 0\n'what\n",
