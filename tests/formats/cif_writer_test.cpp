@@ -228,6 +228,9 @@ TEST_F(CifWriterTest, TheHMSymbolIsOneAlternativeOfItsLabel) {
       {"P_21/c = P_1_21/c_1", "P 21/c"},
       {"P_21/c = P_1_21/n_1", "P 1 21/n 1"},
       {"P_21/c = P_1_1_21/b = P_21/b", "P 1 1 21/b"},
+      {"P_2/m = P_1_1_2/m", "P 1 1 2/m"},
+      {"C_2/c = C_1_2/c_1", "C 2/c"},
+      {"P_n_m_a", "P n m a"},
       {"F_d_-3_m:2", "F d -3 m :2"},
       {"R_-3:H", "R -3 :H"},
       {"P 21 21 21", "P 21 21 21"},
@@ -269,6 +272,8 @@ TEST_F(CifWriterTest, BlockNameValuesAndOccupantRows) {
         "_symmetry_space_group_name_H-M   'P m -3 m'", "_symmetry_Int_Tables_number   221"},
        {}},
       {"empty title", [] { ModelState.Title[0] = '\0'; }, {"data_Untitled"}, {}},
+      {"a long title", [] { std::memset(ModelState.Title, 'T', sizeof ModelState.Title - 1); },
+       {"data_" + std::string(75, 'T')}, {}},
       {"unknown crystal system and empty values",
        [] {
          Structures[0].SymmetryOption = 4;  // custom operators: no table symbol to check
