@@ -49,6 +49,8 @@ CifToken Fail(CifLexer& lx, int line, const char* what) {
 
 void StartCifLexer(CifLexer& lexer, std::string_view input, std::size_t pos, int line) {
   lexer.input = input;
+  // The byte-order mark that some editors put before UTF-8 text.
+  if (pos == 0 && input.substr(0, 3) == "\xEF\xBB\xBF") pos = 3;
   lexer.pos = pos;
   lexer.line = line;
   lexer.error.clear();

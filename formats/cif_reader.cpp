@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/program_state.h"
@@ -214,10 +215,9 @@ void ReadSingleItem(CifReadState& st, const CifToken& tag, const CifToken& token
   const std::string_view value = Trim(token.text);
   ImportHeader& h = *st.header;
   const std::string_view name = tag.text;
-  static const char* const kLengths[3][3] = {
-      {"_cell_length_a", "_cell.length_a", nullptr},
-      {"_cell_length_b", "_cell.length_b", nullptr},
-      {"_cell_length_c", "_cell.length_c", nullptr}};
+  static const char* const kLengths[3][2] = {{"_cell_length_a", "_cell.length_a"},
+                                             {"_cell_length_b", "_cell.length_b"},
+                                             {"_cell_length_c", "_cell.length_c"}};
   static const char* const kNano[3] = {"_cell_length_a_nm", "_cell_length_b_nm", "_cell_length_c_nm"};
   static const char* const kPico[3] = {"_cell_length_a_pm", "_cell_length_b_pm", "_cell_length_c_pm"};
   static const char* const kAngles[3][2] = {{"_cell_angle_alpha", "_cell.angle_alpha"},
@@ -294,7 +294,9 @@ void MakeRoomForAtom() {
   GrowAtomArray(capacity < 10 ? 20 : capacity > (1 << 29) ? capacity + 20 : capacity * 2);
 }
 
-// One row of a loop (steps R2 to R6 of the row's processing).
+// One row of a loop: an atom, an anisotropic row, residue data, operators,
+// the fractionalisation matrix or a crystal face, in the order of the
+// column table's numbers.
 void ReadRow(CifReadState& st, CifLoopState& loop, const std::vector<CifToken>& values) {
   if (loop.recognised == 0 || values.size() != loop.columns) return;
   const CifToken* row = values.data();
@@ -374,11 +376,9 @@ void ReadRow(CifReadState& st, CifLoopState& loop, const std::vector<CifToken>& 
   }
   for (int k = 0; k < 3; ++k)
     if (real(kCartX + k, atom.Position[k])) st.cartesian = true;
-  int residueKind = 1;
-  if (const CifToken* t = get(kGroupPdb)) {
-    residueRow = true;
-    if (StartsNoCase(t->text, "heta")) residueKind = 2;
-  }
+  // Residue data: the kind (ATOM or HETATM) and the serial number make a
+  // residue row, but only name, chain and sequence number are passed on.
+  if (get(kGroupPdb)) residueRow = true;
   if (const CifToken* t = get(kCompId)) {
     residueRow = true;
     CopyCut(residueName, Trim(t->text));
@@ -395,10 +395,8 @@ void ReadRow(CifReadState& st, CifLoopState& loop, const std::vector<CifToken>& 
   if (const CifToken* t = get(kLabelSeq)) {
     residueRow = true;
     sequence = IntBeforeBracket(t->text);
-    if (sequence < 1) residueKind = 2;
   }
   if (get(kSerial)) residueRow = true;
-  (void)residueKind;
   if (const CifToken* t = get(kEquivPos)) AddOperator(st, kEquivPos, t->text);
   if (const CifToken* t = get(kSymop)) AddOperator(st, kSymop, t->text);
   // Nos. 41 to 56.
@@ -442,6 +440,30 @@ void ReadRow(CifReadState& st, CifLoopState& loop, const std::vector<CifToken>& 
     st.anisoRows.push_back(aniso);
   }
   if (residueRow) AddResidueInfo(residueName, chain, sequence);
+}
+
+// The anisotropic rows of the block, each given to the first atom of its
+// label, as SetAnisotropicFactors gives them; a row whose label no atom has
+// goes to SetAnisotropicFactors itself, which says so. The atoms are found
+// through their labels at once rather than by a search of all atoms for
+// every row.
+void ApplyAnisotropicRows(const CifReadState& st) {
+  if (st.anisoRows.empty()) return;
+  std::unordered_map<std::string, int32_t> first;
+  for (int32_t i = ModelState.InputAtomCount - 1; i >= 0; --i)
+    first[std::string(inat[0][i].Label, strnlen(inat[0][i].Label, sizeof inat[0][i].Label))] = i;
+  for (const AnisoRow& row : st.anisoRows) {
+    const std::string label(row.Label, strnlen(row.Label, sizeof row.Label));
+    if (st.droppedLabels.count(label)) continue;
+    const auto found = first.find(label);
+    if (found == first.end()) {
+      SetAnisotropicFactors(row);
+      continue;
+    }
+    InputAtom& atom = inat[0][found->second];
+    atom.OrtepType = row.OrtepType;
+    for (int t = 0; t < 6; ++t) atom.Aniso[t] = row.Terms[t];
+  }
 }
 
 void ShowSyntaxError(int line, const std::string& what) {
@@ -515,6 +537,7 @@ int32_t ParseCifImport(ReaderContext& context) {
   bool collecting = true;
   CifParser parser;
   StartCifParser(parser, input);
+  parser.afterStop = true;  // what stands before the first data_ line is not read
   for (;;) {
     const CifEventKind e = NextCifEvent(parser);
     if (e == CifEventKind::End) break;
@@ -581,9 +604,7 @@ int32_t ParseCifImport(ReaderContext& context) {
     }
   }
 
-  for (const AnisoRow& row : st.anisoRows)
-    if (!st.droppedLabels.count(std::string(row.Label, strnlen(row.Label, sizeof row.Label))))
-      SetAnisotropicFactors(row);
+  ApplyAnisotropicRows(st);
 
   if (HasText(h.HallSymbol, sizeof h.HallSymbol) && !EngineReadsHall(h.HallSymbol))
     std::memset(h.HallSymbol, 0, sizeof h.HallSymbol);

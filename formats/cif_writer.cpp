@@ -159,12 +159,15 @@ std::string CifHMSymbol(const char* recordSymbol) {
   }
   if (alternatives.empty()) return "";
   // The first alternative, unless it names another setting than the full
-  // symbol of the label does.
+  // symbol of the label does: the short monoclinic symbol stands for the
+  // unique axis b only ("P 1 21/c 1", not "P 1 1 21/b").
   std::string chosen = alternatives.front();
   std::string full = chosen;
   for (const std::string& a : alternatives)
     if (a.size() > full.size()) full = a;
-  if (WithoutOnes(chosen) != WithoutOnes(full)) chosen = full;
+  const bool uniqueB = full.size() > 4 && full.compare(1, 3, " 1 ") == 0 &&
+                       full.compare(full.size() - 2, 2, " 1") == 0;
+  if (chosen != full && (WithoutOnes(chosen) != WithoutOnes(full) || !uniqueB)) chosen = full;
   if (!setting.empty()) chosen += " :" + setting;
   return chosen;
 }
@@ -195,8 +198,9 @@ void WriteCifCore(std::FILE* out) {
   const InputAtom* atoms = inat[set];
   const int32_t count = set == 0 ? ModelState.InputAtomCount : ModelState.TransformedAtomCount;
 
-  // Block name: the title without white space.
-  std::string title = Trim(FieldText(ModelState.Title, sizeof ModelState.Title));
+  // Block name: the title without white space, at most the 75 characters
+  // that CIF allows a block code.
+  std::string title = Trim(FieldText(ModelState.Title, sizeof ModelState.Title)).substr(0, 75);
   for (char& c : title)
     if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f') c = '_';
   std::fprintf(out, "data_%s\n", title.empty() ? "Untitled" : title.c_str());

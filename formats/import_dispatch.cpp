@@ -16,8 +16,8 @@ constexpr int kReaderSlots = kImportNoEntry + 1;
 ImportReaderEntry ProgramReader(int32_t code) {
   switch (code) {
     case kImportFreeForm: return &ImportFreeFormFile;
-    case kImportCif: return &ImportCifFile;
     case kImportShelx: return &ImportShelxFile;
+    case kImportCif: return &ImportCifFile;
     default:
       return nullptr;
   }

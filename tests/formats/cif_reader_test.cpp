@@ -81,6 +81,7 @@ TEST_F(CifReaderTest, WordsOfCif11) {
       {"_t \xc3\x85ngstr\xc3\xb6m", {"T_t", "V\xc3\x85ngstr\xc3\xb6m"}},
       {"_a ''", {"T_a", "Q"}},
       {"_a x;y", {"T_a", "Vx;y"}},
+      {"\xEF\xBB\xBF" "data_bom _a 1", {"Dbom", "T_a", "V1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
@@ -317,6 +318,11 @@ TEST_F(CifReaderTest, ItemsLoopsAndRows) {
         {"Unit-cell not found - Cartesian axes will be used", "Message"},
         {"Warning: space group does not match axis type", "Message"}},
        [] { EXPECT_EQ(1, ModelState.InputAtomCount); }},
+      {"what stands before the first block is not read",
+       std::string("Written by hand, 'not a CIF value\n_x\ndata_x\n") + kCell + kP1 + atoms3 +
+           "A1 C 0.1 0.2 0.3\n",
+       {},
+       [] { EXPECT_EQ(1, ModelState.InputAtomCount); }},
       {"#END ends the block, in a loop or outside",
        std::string("data_x\n") + kCell + kP1 + atoms3 + "A1 C 0.1 0.2 0.3\n#END\nB1 C 0 0 0\n'what\n",
        {},
@@ -369,7 +375,6 @@ TEST_F(CifReaderTest, TheBlockIsChosenByItsPlaceInTheFile) {
     m.Chosen = 2;
     return 1;
   };
-  seam.ExpectRealDialog("CIF_LIST");
   ASSERT_EQ(1, Read(text));
   EXPECT_EQ((std::vector<std::string>{"  1   AB1", "  2   AB"}), lines);
   EXPECT_STREQ("AB", ModelState.Title);
@@ -380,9 +385,28 @@ TEST_F(CifReaderTest, TheBlockIsChosenByItsPlaceInTheFile) {
   kx::StructureFileDialogs().ChooseDataSet = [](kx::DataSetChooserMembers&, kx::WindowHandle) {
     return 0;
   };
-  seam.ExpectRealDialog("CIF_LIST");
   EXPECT_EQ(0, Read(text));
   EXPECT_EQ(1, ModelState.InputAtomCount);
+}
+
+TEST_F(CifReaderTest, AHundredBlocksAreOffered) {
+  std::string text;
+  for (int i = 1; i <= 101; ++i)
+    text += "data_b" + std::to_string(i) + "\n" + kCell + kP1 +
+            "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n"
+            "_atom_site_fract_z\nA" + std::to_string(i) + " 0 0 0\n";
+  std::size_t offered = 0;
+  kx::StructureFileDialogs().ChooseDataSet = [&offered](kx::DataSetChooserMembers& m,
+                                                        kx::WindowHandle) {
+    offered = m.Lines.size();
+    m.Chosen = 100;
+    return 1;
+  };
+  seam.ExpectMessage("More than 100 data sets: remainder ignored", "Message");
+  ASSERT_EQ(1, Read(text));
+  EXPECT_EQ(100u, offered);
+  ASSERT_EQ(1, ModelState.InputAtomCount);
+  EXPECT_STREQ("A100", inat[0][0].Label);
 }
 
 // Files that are not well-formed CIF end with a message, and the structure

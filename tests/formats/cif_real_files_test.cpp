@@ -140,16 +140,18 @@ TEST_F(CifRealFilesTest, EveryFileGivesGemmisCellGroupSitesAndTemperatureFactors
       seam.Clear();
       ProgramState.DataSets.SymmetrySource = mode;
       int chosen = e.block;
-      kx::StructureFileDialogs().ChooseDataSet = [&chosen](kx::DataSetChooserMembers& m,
-                                                           kx::WindowHandle) {
+      int shown = 0;
+      kx::StructureFileDialogs().ChooseDataSet = [&chosen, &shown](kx::DataSetChooserMembers& m,
+                                                                   kx::WindowHandle) {
+        ++shown;
         m.Chosen = chosen;
         return 1;
       };
-      if (e.blockCount > 1) seam.ExpectRealDialog("CIF_LIST");
       for (const Expectation& m : MessagesOf(e.file, mode))
         seam.ExpectMessage(m.text, m.caption, m.answer);
       ASSERT_EQ(1, ImportCifFile(kxtest::Fixture("cif/" + e.file).c_str()));
       seam.VerifyDone();
+      EXPECT_EQ(e.blockCount > 1 ? 1 : 0, shown);  // the chooser, for several blocks only
       CheckStructure(e, mode);
       if (HasFailure()) return;  // one file's report at a time
     }

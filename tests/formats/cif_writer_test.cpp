@@ -81,10 +81,16 @@ class CifWriterTest : public KxTest {
 // and what our reader makes of them.
 TEST_F(CifWriterTest, WrittenFilesPassOutsideReadersAndReadBackToTheSameStructure) {
   const std::string samples = std::string(KX_SOURCE_DIR) + "/data/samples/";
-  const std::pair<const char*, std::string> cases[] = {
-      {"rock salt", samples + "rocksalt.cif"},
-      {"quartz", samples + "quartz.cif"},
-      {"monoclinic, anisotropic", kxtest::Fixture("cif/cod_2201530_paracetamol_methanol.cif")},
+  struct Case {
+    const char* first;
+    std::string second;
+    int symmetrySource;  // 1 the table's group of the symbol, 0 the file's own operators
+  };
+  const Case cases[] = {
+      {"rock salt", samples + "rocksalt.cif", 1},
+      {"quartz", samples + "quartz.cif", 1},
+      {"monoclinic, anisotropic", kxtest::Fixture("cif/cod_2201530_paracetamol_methanol.cif"), 1},
+      {"corundum with its own operators", samples + "corundum.cif", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first);
@@ -92,8 +98,9 @@ TEST_F(CifWriterTest, WrittenFilesPassOutsideReadersAndReadBackToTheSameStructur
     InitImportFormats();
     SetFactoryDefaults();
     seam.Clear();
-    Import(c.second);
+    Import(c.second, c.symmetrySource);
     if (HasFailure()) return;
+    EXPECT_EQ(c.symmetrySource == 1 ? 1 : 4, Structures[0].SymmetryOption);
 
     // The structure as it stands, to compare with everything below.
     const StructureRecord before = Structures[0];
@@ -221,6 +228,9 @@ TEST_F(CifWriterTest, TheHMSymbolIsOneAlternativeOfItsLabel) {
       {"P_21/c = P_1_21/c_1", "P 21/c"},
       {"P_21/c = P_1_21/n_1", "P 1 21/n 1"},
       {"P_21/c = P_1_1_21/b = P_21/b", "P 1 1 21/b"},
+      {"P_2/m = P_1_1_2/m", "P 1 1 2/m"},
+      {"C_2/c = C_1_2/c_1", "C 2/c"},
+      {"P_n_m_a", "P n m a"},
       {"F_d_-3_m:2", "F d -3 m :2"},
       {"R_-3:H", "R -3 :H"},
       {"P 21 21 21", "P 21 21 21"},
@@ -262,6 +272,8 @@ TEST_F(CifWriterTest, BlockNameValuesAndOccupantRows) {
         "_symmetry_space_group_name_H-M   'P m -3 m'", "_symmetry_Int_Tables_number   221"},
        {}},
       {"empty title", [] { ModelState.Title[0] = '\0'; }, {"data_Untitled"}, {}},
+      {"a long title", [] { std::memset(ModelState.Title, 'T', sizeof ModelState.Title - 1); },
+       {"data_" + std::string(75, 'T')}, {}},
       {"unknown crystal system and empty values",
        [] {
          Structures[0].SymmetryOption = 4;  // custom operators: no table symbol to check
@@ -279,6 +291,19 @@ TEST_F(CifWriterTest, BlockNameValuesAndOccupantRows) {
        [] { ModelState.ExportOptions.RemoveMultipleOccupancies = 1; },
        {"    Fe1      0.000000   0.000000   0.000000 ? 0.123456 Fe"},
        {"    Ni1      0.000000   0.000000   0.000000 ? 0.876544 Ni"}},
+      {"custom operators: written with their copies; a line that is no operator, quoted",
+       [] {
+         StructureRecord& r = Structures[0];
+         r.SymmetryOption = 4;
+         r.CentreOption = 0;
+         r.LatticeCentring = 6;
+         r.LineCount = 2;
+         std::strcpy(r.OperatorLines[0], "X, Y, Z");
+         std::strcpy(r.OperatorLines[1], "not an operator");
+       },
+       {"    x,y,z", "    -x,-y,-z", "    x+1/2,y+1/2,z+1/2", "    -x+1/2,-y+1/2,-z+1/2",
+        "    'not an operator'"},
+       {}},
       {"rhombohedral axes",
        [] {
          Structures[0].SymmetryOption = 4;
@@ -318,6 +343,21 @@ TEST_F(CifWriterTest, TheFileIsAskedForAndAFailedOpenIsReported) {
 
   seam.ExpectSaveFile("");  // cancelled: nothing written, nothing said
   WriteCifFile();
+}
+
+// A symbol the engine cannot read: both messages, and the file is written
+// with the operator lines the structure holds.
+TEST_F(CifWriterTest, ASymbolWithoutMatricesIsReportedAndTheFileWritten) {
+  Import(std::string(KX_SOURCE_DIR) + "/data/samples/quartz.cif");
+  std::strcpy(Structures[0].HMSymbol, "Q 9 9");
+  Structures[0].SymbolKind = 0;
+  seam.ExpectMessage("Space-group symbol not found in Int. Tables list", "Message");
+  seam.ExpectMessage("Error getting matrices for CIF output", "Message");
+  seam.ExpectMessage("Space-group symbol not found in Int. Tables list", "Message");
+  seam.ExpectMessage("Error restoring matrices after CIF output", "Message");
+  const std::string text = kxtest::ReadWholeFile(Write("bad_symbol.cif"));
+  EXPECT_NE(std::string::npos, text.find("_symmetry_space_group_name_H-M   'Q 9 9'\n"));
+  EXPECT_NE(std::string::npos, text.find("loop_\n  _symmetry_equiv_pos_as_xyz\n    x,y,z\n"));
 }
 
 }  // namespace
