@@ -28,10 +28,12 @@ constexpr double kFileVersion = 0.9;
 constexpr char kProductWord[] = "KELVRIX";
 constexpr std::size_t kProductWordLength = sizeof kProductWord - 1;
 
-// Characters of a line that the reader looks at: the two head lines are read
-// into an 80-character buffer, the keyword lines into a 255-character one.
+// Characters of a line that the reader looks at: 79 of the two head lines;
+// of the keyword lines enough for the longest line the writer makes (eight
+// numbers of 300 digits and more each, which "%f" gives for the largest
+// values), so that every number written is read back.
 constexpr std::size_t kHeadLineLength = 79;
-constexpr std::size_t kKeywordLineLength = 255;
+constexpr std::size_t kKeywordLineLength = 4095;
 // Characters after the structure digit that make a symbol, an operator line
 // and the Cartesian-axes text.
 constexpr std::size_t kSymbolSpan = 40;
@@ -130,7 +132,7 @@ void WriteAtom(std::FILE* f, const InputAtom& a) {
 // `keep` characters; the rest of a longer line is passed over so that it is
 // not taken for a line of its own. False at the end of the file.
 bool NextLine(std::FILE* file, std::string& line, std::size_t keep) {
-  char chunk[1024];
+  char chunk[kKeywordLineLength + 1];
   constexpr std::size_t room = sizeof chunk - 1;
   if (!ReadTextLine(chunk, sizeof chunk, file)) return false;
   line = chunk;
