@@ -61,6 +61,15 @@ std::string TextOf(const char (&field)[N]) {
   return FieldText(field, N);
 }
 
+// Puts `text` without its outer white space into `field`, cut to the field;
+// white space that the cut leaves at its end goes too.
+template <std::size_t N>
+void PutTrimmed(char (&field)[N], const std::string& text) {
+  std::string t = Trimmed(text);
+  if (t.size() > N - 1) t = Trimmed(t.substr(0, N - 1));
+  kx::CopyToField(field, t);
+}
+
 // --- writing ---------------------------------------------------------------
 
 // A text that fills the rest of a line: a line end inside it would start a
@@ -293,13 +302,13 @@ bool ReadKeywordLine(ReadState& st, const std::string& line) {
     if (n >= 4 && std::strcmp(r.LatticeLetter, "*") == 0)
       std::memset(r.LatticeLetter, 0, sizeof r.LatticeLetter);
   } else if (keyword == "INTN") {
-    kx::CopyToField(r.HMSymbol, Trimmed(Span(line, 5, kSymbolSpan)));
+    PutTrimmed(r.HMSymbol, Span(line, 5, kSymbolSpan));
   } else if (keyword == "HALL") {
-    kx::CopyToField(r.HallSymbol, Trimmed(Span(line, 5, kSymbolSpan)));
+    PutTrimmed(r.HallSymbol, Span(line, 5, kSymbolSpan));
   } else if (keyword == "XYZL") {
     KeepOperatorLine(st, s, line);
   } else if (keyword == "CART") {
-    kx::CopyToField(m.CartesianAxesText, Trimmed(Span(line, 5, kCartesianSpan)));
+    PutTrimmed(m.CartesianAxesText, Span(line, 5, kCartesianSpan));
   } else if (keyword == "TRAN") {
     n = ScanString(recordValues, "%d %d %d", &r.NonPeriodic[0], &r.NonPeriodic[1],
                    &r.NonPeriodic[2]);
@@ -345,7 +354,7 @@ int32_t ReadModel(ReadState& st) {
     return 0;
   }
   if (!NextLine(file, line, kHeadLineLength)) line.clear();
-  kx::CopyToField(ModelState.Title, Trimmed(line));
+  PutTrimmed(ModelState.Title, line);
 
   ModelState.DrawingFieldsCode = -1;
   ModelState.ApplyTo = 2;

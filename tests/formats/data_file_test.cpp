@@ -617,7 +617,9 @@ TEST_F(DataFileTest, OverlongLinesAreCutAndTheirRestIsNoLineOfItsOwn) {
   const std::string symbol = "INTN0 " + std::string(60, 'P') + "\n";
   std::string body = Body(1, 1, 1, 1);
   body.replace(body.find("T\n"), 1, title);
-  body.insert(body.find("FNDS"), cart + symbol + "XYZL0 " + std::string(40, 'X') + "\n" +
+  // A cut that ends at a blank leaves no blank at the symbol's end.
+  const std::string hall = "HALL0" + std::string(38, 'H') + " Q\n";
+  body.insert(body.find("FNDS"), cart + symbol + hall + "XYZL0 " + std::string(40, 'X') + "\n" +
                                      "XYZL1 " + std::string(9000, 'Y') + "ATOM\n");
   const std::string path = dir.Write("long.kxo", body);
   seam.ExpectMessage("Discrepancy in number of symmetry operators - old crystal", "Message");
@@ -626,6 +628,7 @@ TEST_F(DataFileTest, OverlongLinesAreCutAndTheirRestIsNoLineOfItsOwn) {
   EXPECT_EQ(std::string(77, 'T'), ModelState.Title);
   EXPECT_EQ(std::string(79, 'c'), ModelState.CartesianAxesText);
   EXPECT_EQ(std::string(39, 'P'), Structures[0].HMSymbol);
+  EXPECT_EQ(std::string(38, 'H'), Structures[0].HallSymbol);
   EXPECT_EQ(std::string(31, 'X'), Structures[0].OperatorLines[1]);
   EXPECT_EQ(std::string(31, 'Y'), Structures[1].OperatorLines[0]);
   EXPECT_EQ(1, ModelState.InputAtomCount);
