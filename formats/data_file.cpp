@@ -61,12 +61,14 @@ std::string TextOf(const char (&field)[N]) {
   return FieldText(field, N);
 }
 
-// Puts `text` without its outer white space into `field`, cut to the field;
-// white space that the cut leaves at its end goes too.
+// Puts `text` without its outer white space into `field`, cut to `limit`
+// characters (to the field when that is smaller); white space that the cut
+// leaves at its end goes too.
 template <std::size_t N>
-void PutTrimmed(char (&field)[N], const std::string& text) {
+void PutTrimmed(char (&field)[N], const std::string& text, std::size_t limit = N - 1) {
+  limit = std::min(limit, N - 1);
   std::string t = Trimmed(text);
-  if (t.size() > N - 1) t = Trimmed(t.substr(0, N - 1));
+  if (t.size() > limit) t = Trimmed(t.substr(0, limit));
   kx::CopyToField(field, t);
 }
 
@@ -308,7 +310,9 @@ bool ReadKeywordLine(ReadState& st, const std::string& line) {
   } else if (keyword == "XYZL") {
     KeepOperatorLine(st, s, line);
   } else if (keyword == "CART") {
-    PutTrimmed(m.CartesianAxesText, Span(line, 5, kCartesianSpan));
+    // The blank after the digit is one of the span's characters, so the text
+    // keeps one fewer; then a text written back reads back the same.
+    PutTrimmed(m.CartesianAxesText, Span(line, 5, kCartesianSpan), kCartesianSpan - 1);
   } else if (keyword == "TRAN") {
     n = ScanString(recordValues, "%d %d %d", &r.NonPeriodic[0], &r.NonPeriodic[1],
                    &r.NonPeriodic[2]);

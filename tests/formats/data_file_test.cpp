@@ -613,7 +613,7 @@ TEST_F(DataFileTest, FaultyFilesGiveTheirMessagesAndFailedReadsChangeNothing) {
 
 TEST_F(DataFileTest, OverlongLinesAreCutAndTheirRestIsNoLineOfItsOwn) {
   const std::string title = "  " + std::string(77, 'T') + "ATOM x 1 1 1 x 0";
-  const std::string cart = "CART1 " + std::string(100, 'c') + "\n";
+  const std::string cart = "CART1" + std::string(100, 'c') + "\n";
   const std::string symbol = "INTN0 " + std::string(60, 'P') + "\n";
   std::string body = Body(1, 1, 1, 1);
   body.replace(body.find("T\n"), 1, title);
