@@ -2,6 +2,7 @@
 // start window's layout and menus, New, Open, Import and Open Recent with
 // their save questions, the main window they show, and closing the windows.
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -35,6 +36,7 @@
 #include "mainwin/gui/main_frame.h"
 #include "mainwin/gui/main_panel.h"
 #include "model/structure.h"
+#include "model/structure_ops.h"
 #include "tests/support/dialog_harness.h"
 
 namespace {
@@ -426,6 +428,32 @@ TEST_F(DocumentCommandsTest, NewDoesNotSaveOverTheFileOpenedBefore) {
   EXPECT_EQ(dir_.File("Untitled.kxo"), std::string(ProgramState.DataFilePath));
   ASSERT_TRUE(SaveDataFile());
   EXPECT_EQ(before, kxtest::ReadWholeFile(saved));
+}
+
+// New releases the old atoms only once it has room for the new ones: when
+// there is none, the structure shown stays as it was.
+TEST_F(DocumentCommandsTest, ANewThatGetsNoAtomArrayKeepsTheStructureShown) {
+  const std::string cif = CopySample("quartz.cif");
+  ExpectCifImport(cif);
+  ImportStructureFile(kCifCode);
+  ProgramState.ModifiedFlag = 0;
+  const PanelView shown = View();
+  const StructureRecord record = Structures[0];
+
+  seam.ExpectDialog("TITLEAXES", 1);
+  seam.ExpectDialog("SYMMETRY", 1);
+  seam.ExpectDialog("SPACEGROUP", 1);
+  seam.ExpectMessage("** Failure of malloc in malgen()", "Message");
+  kx::MalgenAllocator = [](std::size_t) -> void* { return nullptr; };
+  NewStructure();
+  kx::MalgenAllocator = &std::malloc;
+
+  EXPECT_EQ(0, std::memcmp(&record, &Structures[0], sizeof record));
+  EXPECT_EQ(2, ModelState.InputAtomCount);
+  ASSERT_NE(nullptr, inat[0]);
+  EXPECT_STREQ("O1", inat[0][1].Label);
+  EXPECT_STREQ("quartz.kxo", ProgramState.DataFileName);
+  EXPECT_EQ(shown, View());
 }
 
 // --------------------------------------------------------------------- Import
