@@ -1,10 +1,7 @@
 #include "app/gui/document_commands.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
-
-#include <wx/utils.h>
 
 #include "app/dialog_registry.h"
 #include "app/factory_defaults.h"
@@ -30,7 +27,6 @@
 #include "model/structure_symmetry.h"
 #include "platform/gui/window_proxy.h"
 #include "platform/print_service.h"
-
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "app/gui/text_frame.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -9,7 +10,6 @@
 #include <wx/font.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
-#include <wx/utils.h>
 
 #include "app/gui/document_commands.h"
 #include "app/gui/font_dialog.h"
