@@ -13,6 +13,7 @@
 
 #include "app/gui/document_commands.h"
 #include "app/gui/font_dialog.h"
+#include "app/gui/my_app.h"
 #include "app/gui/wx_strings.h"
 #include "app/program_folder.h"
 #include "app/program_state.h"
@@ -137,6 +138,8 @@ TextFrame::TextFrame(int32_t* geometry, bool* openFlag, const std::string& path,
 
 TextFrame::~TextFrame() {
   ForgetWindowDocument(this);
+  // The listing window handed over by the desktop is remembered until it goes.
+  if (TextWindow == this) TextWindow = nullptr;
   // A window torn down with its parent has had no close event: its place is
   // kept here.
   if (!closed_ && openFlag_ && *openFlag_) {
