@@ -18,6 +18,7 @@
 #include "app/program_folder.h"
 #include "app/program_state.h"
 #include "app/user_seam.h"
+#include "app/window_clamps.h"
 #include "platform/file_type.h"
 #include "platform/gui/window_proxy.h"
 #include "platform/window_documents.h"
@@ -47,14 +48,16 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-int ClampPosition(int value) {
-  if (value < 0) return 0;
-  if (value > 1000) return 20;
-  return value;
+// A saved place off the screen or a size that cannot be used opens the
+// window at a safe place, 500 x 400.
+wxPoint TextWindowPosition(const int32_t* record) {
+  const WindowGeometry g = ClampWindowRect(record, 500, 400);
+  return wxPoint(g.x, g.y);
 }
 
-int ClampExtent(int value, int fallback) {
-  return (value < 100 || value > 4000) ? fallback : value;
+wxSize TextWindowSize(const int32_t* record) {
+  const WindowGeometry g = ClampWindowRect(record, 500, 400);
+  return wxSize(g.width, g.height);
 }
 
 // The text font: the record's size in points and its face, fixed pitch.
@@ -74,8 +77,7 @@ bool ReadFileBytes(const std::string& path, std::string& content) {
 TextFrame::TextFrame(int32_t* geometry, bool* openFlag, const std::string& path, wxWindow* parent,
                      wxWindowID id, const wxString& title, long)
     : wxFrame(parent, id, title,
-              wxPoint(ClampPosition(geometry[0]), ClampPosition(geometry[1])),
-              wxSize(ClampExtent(geometry[2], 500), ClampExtent(geometry[3], 400)),
+              TextWindowPosition(geometry), TextWindowSize(geometry),
               wxDEFAULT_FRAME_STYLE, "frame"),
       geometry_(geometry),
       openFlag_(openFlag) {
