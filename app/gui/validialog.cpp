@@ -194,6 +194,8 @@ wxFont DialogListFont() {
 
 // ------------------------------------------------------------------- layout
 
+int DialogBorder() { return ProgramState.DialogBorder > 0 ? ProgramState.DialogBorder : 4; }
+
 wxBoxSizer* BuildButtonRow(wxWindow* parent, std::initializer_list<int> ids, int border) {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   for (int id : ids) {
