@@ -11,6 +11,7 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
+#include "app/factory_defaults.h"
 #include "app/gui/document_commands.h"
 #include "app/gui/font_dialog.h"
 #include "app/gui/my_app.h"
@@ -103,7 +104,7 @@ TextFrame::TextFrame(int32_t* geometry, bool* openFlag, const std::string& path,
   helpMenu_ = new wxMenu;
   helpMenu_->Append(kTextHelpTopicsId, "&Help Topics...\tCtrl+H", "Show Help Topics");
   helpMenu_->AppendSeparator();
-  helpMenu_->Append(kTextAboutId, ToWxString("&About " + ProgramState.ProductIdentity[0] + "..."),
+  helpMenu_->Append(kTextAboutId, ToWxString("&About " + ProgramState.ProductIdentity[kProductName] + "..."),
                     "Show about dialog");
 
   windowMenu_ = new wxMenu;
