@@ -12,11 +12,11 @@
 #include "app/c_locale.h"
 #include "app/file_dialogs.h"
 #include "app/font_record.h"
-#include "app/line_reader.h"
 #include "app/program_state.h"
 #include "app/scan.h"
 #include "app/text_utils.h"
 #include "app/user_seam.h"
+#include "formats/text_lines.h"
 #include "model/import_build.h"
 #include "model/model_snapshot.h"
 #include "model/structure.h"
@@ -140,21 +140,9 @@ void WriteAtom(std::FILE* f, const InputAtom& a) {
 // --- reading ---------------------------------------------------------------
 
 // Reads the next line of `file` into `line`, without its line end and cut to
-// `keep` characters; the rest of a longer line is passed over so that it is
-// not taken for a line of its own. False at the end of the file.
+// `keep` characters. False at the end of the file.
 bool NextLine(std::FILE* file, std::string& line, std::size_t keep) {
-  char chunk[kKeywordLineLength + 1];
-  constexpr std::size_t room = sizeof chunk - 1;
-  if (!ReadTextLine(chunk, sizeof chunk, file)) return false;
-  line = chunk;
-  // A full chunk without its line end: the line goes on (a line of exactly
-  // the chunk's room looks the same and costs the line after it).
-  bool full = chunk[room - 1] != '\0' && chunk[room - 1] != '\n';
-  while (full && ReadTextLine(chunk, sizeof chunk, file))
-    full = chunk[room - 1] != '\0' && chunk[room - 1] != '\n';
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-  if (line.size() > keep) line.resize(keep);
-  return true;
+  return ReadKeptLine(file, line, keep);
 }
 
 struct ReadState {

@@ -1,0 +1,23 @@
+#include "formats/text_lines.h"
+
+bool ReadKeptLine(std::FILE* file, std::string& line, std::size_t keep, long* bytes, long limit) {
+  line.clear();
+  if (!file) return false;
+  bool any = false;
+  for (int c = std::getc(file); c != EOF; c = std::getc(file)) {
+    any = true;
+    if (bytes && ++*bytes > limit) return false;
+    if (c == '\n' || c == '\r') {
+      const int next = std::getc(file);
+      const int partner = c == '\r' ? '\n' : '\r';
+      if (next == partner) {
+        if (bytes) ++*bytes;
+      } else if (next != EOF) {
+        std::ungetc(next, file);
+      }
+      return true;
+    }
+    if (line.size() < keep) line.push_back(static_cast<char>(c));
+  }
+  return any && !std::ferror(file);
+}

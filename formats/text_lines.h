@@ -1,0 +1,16 @@
+// Reading the lines of a structure file with a fixed room per line.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+// Reads the next line of `file` into `line`, without its line end. Its
+// first `keep` characters are kept; the rest of a longer line is read and
+// passed over, so that it is never taken for a line of its own. CR, LF,
+// CR LF and LF CR each end one line.
+// When `bytes` is given, every byte read (line ends included) is added to
+// it, and reading stops with false once it passes `limit`.
+// False at the end of the file when nothing was read, and on a read error.
+bool ReadKeptLine(std::FILE* file, std::string& line, std::size_t keep, long* bytes = nullptr,
+                  long limit = 0);
