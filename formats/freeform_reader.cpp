@@ -13,6 +13,7 @@
 #include "app/text_utils.h"
 #include "app/user_seam.h"
 #include "formats/import_framework.h"
+#include "formats/text_lines.h"
 #include "formats/reader_protocol.h"
 #include "model/structure.h"
 
@@ -98,23 +99,13 @@ bool AskToGoOn(const std::string& text) {
 // --- lines and fields ------------------------------------------------------
 
 // One line of `file` into FreeFormLine: its first 127 characters; the rest of
-// a longer line is passed over, so that it is not taken for the next line.
-// CR, LF, CR LF and LF CR each end a line. False at the end of the file.
+// a longer line is passed over. False at the end of the file.
 bool ReadCutLine(std::FILE* file) {
   std::memset(FreeFormLine, 0, sizeof FreeFormLine);
-  int count = 0;
-  bool any = false;
-  for (int c = std::getc(file); c != EOF; c = std::getc(file)) {
-    any = true;
-    if (c == '\r' || c == '\n') {
-      const int next = std::getc(file);
-      const int partner = c == '\r' ? '\n' : '\r';
-      if (next != partner && next != EOF) std::ungetc(next, file);
-      return true;
-    }
-    if (count < kLineChars) FreeFormLine[count++] = static_cast<char>(c);
-  }
-  return any;
+  std::string line;
+  if (!ReadKeptLine(file, line, kLineChars)) return false;
+  std::memcpy(FreeFormLine, line.data(), line.size());
+  return true;
 }
 
 // Whether the line holds nothing but blanks (a NUL byte read from the file

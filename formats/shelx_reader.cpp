@@ -15,6 +15,7 @@
 #include "app/text_utils.h"
 #include "app/user_seam.h"
 #include "formats/import_framework.h"
+#include "formats/text_lines.h"
 #include "model/import_build.h"
 #include "model/structure.h"
 #include "model/structure_ops.h"
@@ -62,28 +63,13 @@ struct SourceFile {
 };
 
 // Reads the next line of `source` without its line end: at most kLineLength
-// characters are kept, tabs and NUL bytes become blanks. CR, LF, CR LF and
-// LF CR each end one line. False at the end of the file, on a read error and
-// once the file has given kMaxFileBytes.
+// characters are kept, tabs and NUL bytes become blanks. False at the end of
+// the file, on a read error and once the file has given kMaxFileBytes.
 bool ReadShelxLine(SourceFile& source, std::string& line) {
-  line.clear();
-  std::FILE* f = source.file;
-  bool any = false;
-  int c;
-  while ((c = std::getc(f)) != EOF) {
-    any = true;
-    if (++source.bytes > kMaxFileBytes) return false;
-    if (c == '\n' || c == '\r') {
-      const int d = std::getc(f);
-      if ((d == '\n' || d == '\r') && d != c)
-        ++source.bytes;
-      else if (d != EOF)
-        std::ungetc(d, f);
-      return true;
-    }
-    if (line.size() < kLineLength) line.push_back(c == '\t' || c == '\0' ? ' ' : static_cast<char>(c));
-  }
-  return any && !std::ferror(f);
+  if (!ReadKeptLine(source.file, line, kLineLength, &source.bytes, kMaxFileBytes)) return false;
+  for (char& c : line)
+    if (c == '\t' || c == '\0') c = ' ';
+  return true;
 }
 
 bool StartsWith(const std::string& line, const char* word) {
