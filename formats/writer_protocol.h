@@ -17,12 +17,15 @@
 // an export never changes the structure in memory.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "model/model_snapshot.h"
+#include "model/sg_seitz.h"
 #include "model/structure.h"
 
 struct WriterSteps {
@@ -59,6 +62,16 @@ class ExportModelGuard {
 // atoms of the whole unit cell of inat[CurrentSet] (its operators parsed
 // first when they are not built yet, ListUnitCell 0 during the generation). Writers call it only inside an ExportModelGuard.
 void PrepareExport(const WriterSteps& steps);
+
+// One operator as a comparable key: its rotation part and its translation
+// in twelfths, brought into 0 to 11.
+using OperatorKey = std::array<int, 12>;
+OperatorKey KeyOfOperator(const SeitzMx& op);
+
+// Adds to `into` the keys of `op` moved by every translation of lattice
+// centring `centring` (1 P, 2 A, 3 B, 4 C, 5 F, 6 I, 7 R; any other code P)
+// and, when `centric`, of its inverses too.
+void AddCentredCopies(const SeitzMx& op, int32_t centring, bool centric, std::set<OperatorKey>& into);
 
 // The general multiplicity of record `set`: the number of distinct
 // operators that its operator lines give together with the inversion
