@@ -56,10 +56,6 @@ std::string Trimmed(const std::string& text) {
   return text.substr(begin, end - begin);
 }
 
-template <std::size_t N>
-std::string TextOf(const char (&field)[N]) {
-  return FieldText(field, N);
-}
 
 // Puts `text` without its outer white space into `field`, cut to `limit`
 // characters (to the field when that is smaller); white space that the cut
@@ -78,7 +74,7 @@ void PutTrimmed(char (&field)[N], const std::string& text, std::size_t limit = N
 // line of its own, so line ends become blanks.
 template <std::size_t N>
 std::string LineText(const char (&field)[N]) {
-  std::string text = TextOf(field);
+  std::string text = FieldText(field);
   for (char& c : text)
     if (c == '\r' || c == '\n') c = ' ';
   return text;
@@ -89,7 +85,7 @@ std::string LineText(const char (&field)[N]) {
 // after it, so it becomes '_'.
 template <std::size_t N>
 std::string WordText(const char (&field)[N]) {
-  std::string text = Trimmed(TextOf(field));
+  std::string text = Trimmed(FieldText(field));
   if (text.empty()) return "*";
   for (char& c : text)
     if (IsWhite(c)) c = '_';
@@ -241,7 +237,7 @@ bool ReadAtom(ReadState& st, const std::string& line) {
   SiteOccupant& first = atom.Occupants[0];
   first.TypeNumber = atom.TypeNumber;
   if (first.Occupancy == 0.0) first.Occupancy = 1.0;
-  kx::CopyToField(first.Label, TextOf(atom.Label));
+  kx::CopyToField(first.Label, FieldText(atom.Label));
   ++st.atoms;
   return true;
 }
@@ -423,7 +419,7 @@ bool WriteDataFileTo(std::FILE* f) {
 }
 
 bool WriteDataFile() {
-  const std::string path = TextOf(ProgramState.DataFilePath);
+  const std::string path = FieldText(ProgramState.DataFilePath);
   std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
   if (!f) {
     Note("File open for write failed");
