@@ -14,6 +14,7 @@
 #include "app/user_seam.h"
 #include "formats/cif_lexer.h"
 #include "formats/import_framework.h"
+#include "formats/text_lines.h"
 #include "model/import_build.h"
 #include "model/sg_complete.h"
 #include "model/sg_error.h"
@@ -134,13 +135,6 @@ bool IsNull(const CifToken& t) {
   return !t.quoted && t.text.size() == 1 && (t.text[0] == '?' || t.text[0] == '.');
 }
 
-std::string_view Trim(std::string_view v) {
-  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-  while (!v.empty() && space(v.front())) v.remove_prefix(1);
-  while (!v.empty() && space(v.back())) v.remove_suffix(1);
-  return v;
-}
-
 template <std::size_t N>
 void CopyCut(char (&field)[N], std::string_view text) {
   const std::size_t n = text.size() < N - 1 ? text.size() : N - 1;
@@ -149,7 +143,7 @@ void CopyCut(char (&field)[N], std::string_view text) {
 }
 
 std::string_view BeforeBracket(std::string_view text) {
-  text = Trim(text);
+  text = TrimWhite(text);
   const std::size_t bracket = text.find('(');
   if (bracket != std::string_view::npos) text = text.substr(0, bracket);
   if (!text.empty() && text[0] == '+') text.remove_prefix(1);
@@ -178,7 +172,7 @@ struct CifReadState {
 void AddOperator(CifReadState& st, int source, std::string_view text) {
   if (st.operatorSource != 0 && st.operatorSource != source) return;
   st.operatorSource = source;
-  st.scratch.assign(Trim(text));
+  st.scratch.assign(TrimWhite(text));
   AddSymmetryLine(st.scratch.c_str());
   st.header->OperatorsGiven = 1;
 }
@@ -212,7 +206,7 @@ bool AnyOf(std::string_view tag, std::initializer_list<const char*> names) {
 // One item outside a loop.
 void ReadSingleItem(CifReadState& st, const CifToken& tag, const CifToken& token) {
   if (IsNull(token)) return;
-  const std::string_view value = Trim(token.text);
+  const std::string_view value = TrimWhite(token.text);
   ImportHeader& h = *st.header;
   const std::string_view name = tag.text;
   static const char* const kLengths[3][2] = {{"_cell_length_a", "_cell.length_a"},
@@ -332,12 +326,12 @@ void ReadRow(CifReadState& st, CifLoopState& loop, const std::vector<CifToken>& 
   // Nos. 1 to 9.
   if (const CifToken* t = get(kLabel)) {
     atomRow = true;
-    label.assign(Trim(t->text));
+    label.assign(TrimWhite(t->text));
     typeText = label;
   }
   std::string_view element;
   if (const CifToken* t = get(kTypeSymbol)) {
-    element = Trim(t->text);
+    element = TrimWhite(t->text);
     typeText.assign(element);
   }
   real(kFractX, atom.Position[0]);
@@ -345,11 +339,11 @@ void ReadRow(CifReadState& st, CifLoopState& loop, const std::vector<CifToken>& 
   real(kFractZ, atom.Position[2]);
   if (real(kUIso, atom.IsoValue)) atom.OrtepType = 10;
   if (real(kBIso, atom.IsoValue)) atom.OrtepType = 6;
-  if (const CifToken* t = get(kWyckoff)) CopyCut(atom.ElementText, Trim(t->text));
+  if (const CifToken* t = get(kWyckoff)) CopyCut(atom.ElementText, TrimWhite(t->text));
   real(kOccupancy, atom.Occupants[0].Occupancy);
   // No. 10: atoms of a second or later disorder group are left out.
   if (const CifToken* t = get(kDisorderGroup)) {
-    const std::string_view g = Trim(t->text);
+    const std::string_view g = TrimWhite(t->text);
     if ((g.empty() || g[0] != '.') && IntBeforeBracket(g) > 1) {
       if (atomRow) st.droppedLabels.insert(label.substr(0, sizeof atom.Label - 1));
       return;
@@ -359,7 +353,7 @@ void ReadRow(CifReadState& st, CifLoopState& loop, const std::vector<CifToken>& 
   for (int role : {static_cast<int>(kAnisoLabel), static_cast<int>(kXactAnisoLabel)}) {
     if (const CifToken* t = get(role)) {
       anisoRow = true;
-      anisoLabel.assign(Trim(t->text));
+      anisoLabel.assign(TrimWhite(t->text));
     }
   }
   for (int k = 0; k < 6; ++k) real(kAnisoU11 + k, aniso.Terms[k]);
@@ -367,11 +361,11 @@ void ReadRow(CifReadState& st, CifLoopState& loop, const std::vector<CifToken>& 
   // Nos. 29 to 40.
   if (const CifToken* t = get(kMmLabel)) {
     atomRow = true;
-    label.assign(Trim(t->text));
+    label.assign(TrimWhite(t->text));
     typeText = label;
   }
   if (const CifToken* t = get(kMmType)) {
-    element = Trim(t->text);
+    element = TrimWhite(t->text);
     typeText.assign(element);
   }
   for (int k = 0; k < 3; ++k)
@@ -381,11 +375,11 @@ void ReadRow(CifReadState& st, CifLoopState& loop, const std::vector<CifToken>& 
   if (get(kGroupPdb)) residueRow = true;
   if (const CifToken* t = get(kCompId)) {
     residueRow = true;
-    CopyCut(residueName, Trim(t->text));
+    CopyCut(residueName, TrimWhite(t->text));
   }
   if (const CifToken* t = get(kAsymId)) {
     residueRow = true;
-    const std::string_view v = Trim(t->text);
+    const std::string_view v = TrimWhite(t->text);
     chain = v.empty() ? 0 : static_cast<unsigned char>(v[0]);
   }
   if (const CifToken* t = get(kAuthSeq)) {

@@ -11,19 +11,13 @@
 #include "app/text_utils.h"
 #include "app/user_seam.h"
 #include "formats/cif_lexer.h"
+#include "formats/text_lines.h"
 #include "model/sg_xyz.h"
 #include "model/structure.h"
 #include "model/structure_symmetry.h"
 #include "model/temperature_factors.h"
 
 namespace {
-
-std::string Trim(const std::string& t) {
-  const std::size_t b = t.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return "";
-  const std::size_t e = t.find_last_not_of(" \t\r\n");
-  return t.substr(b, e - b + 1);
-}
 
 // Words of a symbol: underscores and runs of blanks become one blank.
 std::string Words(const std::string& text) {
@@ -53,13 +47,13 @@ std::string WithoutOnes(const std::string& words) {
 
 // A value that is empty is unknown: '?'.
 std::string Value(const std::string& text) {
-  const std::string t = Trim(text);
+  const std::string t(TrimWhite(text));
   return t.empty() ? "?" : QuoteCifValue(t);
 }
 
 // Symbols are written between quotes whenever the quotes can hold them.
 std::string QuotedSymbol(const std::string& text) {
-  const std::string t = Trim(text);
+  const std::string t(TrimWhite(text));
   if (t.empty()) return "?";
   if (t.find("' ") == std::string::npos && t.back() != '\'' && t.find('\n') == std::string::npos)
     return "'" + t + "'";
@@ -144,7 +138,7 @@ std::string CifHMSymbol(const char* recordSymbol) {
   std::string setting;
   const std::size_t colon = text.rfind(':');
   if (colon != std::string::npos) {
-    setting = Trim(text.substr(colon + 1));
+    setting = std::string(TrimWhite(text.substr(colon + 1)));
     text.resize(colon);
   }
   std::vector<std::string> alternatives;
@@ -200,7 +194,7 @@ void WriteCifCore(std::FILE* out) {
 
   // Block name: the title without white space, at most the 75 characters
   // that CIF allows a block code.
-  std::string title = Trim(FieldText(ModelState.Title, sizeof ModelState.Title)).substr(0, 75);
+  std::string title = std::string(TrimWhite(FieldText(ModelState.Title, sizeof ModelState.Title))).substr(0, 75);
   for (char& c : title)
     if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f') c = '_';
   std::fprintf(out, "data_%s\n", title.empty() ? "Untitled" : title.c_str());

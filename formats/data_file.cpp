@@ -48,14 +48,6 @@ bool IsWhite(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-std::string Trimmed(const std::string& text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && IsWhite(text[begin])) ++begin;
-  while (end > begin && IsWhite(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
-}
-
 
 // Puts `text` without its outer white space into `field`, cut to `limit`
 // characters (to the field when that is smaller); white space that the cut
@@ -63,8 +55,8 @@ std::string Trimmed(const std::string& text) {
 template <std::size_t N>
 void PutTrimmed(char (&field)[N], const std::string& text, std::size_t limit = N - 1) {
   limit = std::min(limit, N - 1);
-  std::string t = Trimmed(text);
-  if (t.size() > limit) t = Trimmed(t.substr(0, limit));
+  std::string t(TrimWhite(text));
+  if (t.size() > limit) t = std::string(TrimWhite(t.substr(0, limit)));
   kx::CopyToField(field, t);
 }
 
@@ -85,7 +77,7 @@ std::string LineText(const char (&field)[N]) {
 // after it, so it becomes '_'.
 template <std::size_t N>
 std::string WordText(const char (&field)[N]) {
-  std::string text = Trimmed(FieldText(field));
+  std::string text(TrimWhite(FieldText(field)));
   if (text.empty()) return "*";
   for (char& c : text)
     if (IsWhite(c)) c = '_';

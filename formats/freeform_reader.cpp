@@ -199,20 +199,12 @@ bool FieldBegins(int first, int last, const char* word) {
   return last - first + 1 >= n && std::strncmp(FreeFormLine + first, word, n) == 0;
 }
 
-// The text without its leading and trailing blanks and tabs.
-std::string Trimmed(const std::string& text) {
-  const std::size_t begin = text.find_first_not_of(" \t");
-  if (begin == std::string::npos) return std::string();
-  const std::size_t end = text.find_last_not_of(" \t");
-  return text.substr(begin, end - begin + 1);
-}
-
 // Up to `count` characters of the line from `start`, trimmed.
 std::string TrimmedText(int start, int count) {
   std::string text;
   for (int i = start; i < kLineChars && i < start + count && FreeFormLine[i] != '\0'; ++i)
     text += FreeFormLine[i];
-  return Trimmed(text);
+  return std::string(TrimWhite(text));
 }
 
 // --- header part -------------------------------------------------------------
@@ -255,7 +247,7 @@ bool ReadHeaderLine(ImportHeader& header, double& factor, int first, int last) {
     std::string hall = TrimmedText(last + 1, kLineChars);
     for (char& c : hall)
       if (c == '_') c = ' ';
-    hall = Trimmed(hall);
+    hall = std::string(TrimWhite(hall));
     if (hall.empty()) {
       ShowError("Error in HALL line - line will be ignored");
     } else {

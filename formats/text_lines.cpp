@@ -21,3 +21,10 @@ bool ReadKeptLine(std::FILE* file, std::string& line, std::size_t keep, long* by
   }
   return any && !std::ferror(file);
 }
+
+std::string_view TrimWhite(std::string_view text) {
+  constexpr std::string_view white = " \t\n\r\v\f";
+  const std::size_t begin = text.find_first_not_of(white);
+  if (begin == std::string_view::npos) return std::string_view();
+  return text.substr(begin, text.find_last_not_of(white) - begin + 1);
+}

@@ -1,9 +1,11 @@
-// Reading the lines of a structure file with a fixed room per line.
+// Reading the lines of a structure file with a fixed room per line, and
+// taking the white space off their texts.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 // Reads the next line of `file` into `line`, without its line end. Its
 // first `keep` characters are kept; the rest of a longer line is read and
@@ -14,3 +16,7 @@
 // False at the end of the file when nothing was read, and on a read error.
 bool ReadKeptLine(std::FILE* file, std::string& line, std::size_t keep, long* bytes = nullptr,
                   long limit = 0);
+
+// The text without its leading and trailing white space (blank, tab, line
+// feed, carriage return, vertical tab, form feed).
+std::string_view TrimWhite(std::string_view text);
