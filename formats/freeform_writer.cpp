@@ -23,15 +23,13 @@ WriterSteps FreeFormSteps() {
 }
 
 
-bool IsAnisotropic(int32_t type) { return type >= kAnisoBeta && type <= kAnisoUHalf && type != kIsoB && type != kIsoMu; }
-
 // Converts the temperature factor of atom `index` to the form the export
 // options choose, then into the family the FIELDS line announces (U or
 // B/beta), so that the file reads back to the same values. The result type.
 int32_t ConvertForFile(int32_t index, bool uForm) {
   int32_t type = ConvertTempFactor(-1, index);
   if (type < 0) return type;
-  const int32_t wanted = IsAnisotropic(type) ? (uForm ? kAnisoU : kAnisoBeta) : (uForm ? kIsoU : kIsoB);
+  const int32_t wanted = IsIsotropicTempType(type) ? (uForm ? kIsoU : kIsoB) : (uForm ? kAnisoU : kAnisoBeta);
   if (wanted != type) type = ConvertTempFactor(wanted, index);
   return type;
 }
@@ -64,8 +62,7 @@ void WriteFreeFormLines(std::FILE* out) {
   const InputAtom* atoms = inat[set];
   int32_t count = set == 1 ? ModelState.TransformedAtomCount : ModelState.InputAtomCount;
   if (!atoms) count = 0;
-  const double degToRad =
-      ProgramState.MathConstants.DegToRad > 0.0 ? ProgramState.MathConstants.DegToRad : 3.1415927 / 180.0;
+  const double degToRad = ExportDegToRad();
 
   std::fprintf(out, "TITL %s\n", FieldText(ModelState.Title).c_str());
   std::fprintf(out, "CELL %f %f %f %f %f %f \n", s.Cell[0], s.Cell[1], s.Cell[2], s.Cell[3] / degToRad,

@@ -45,8 +45,6 @@ std::vector<std::string> SymmetryLines(const StructureRecord& s) {
   return out;
 }
 
-bool IsIsotropicType(int32_t type) { return type == kIsoB || type == kIsoMu || type == kIsoU; }
-
 }  // namespace
 
 int32_t ShelxLatticeType(int32_t centring, int32_t centreOption) {
@@ -70,8 +68,7 @@ void WriteShelxLines(std::FILE* out) {
   InputAtom* atoms = inat[set];
   int32_t count = set == 0 ? ModelState.InputAtomCount : ModelState.TransformedAtomCount;
   if (!atoms) count = 0;
-  const double r = ProgramState.MathConstants.DegToRad > 0.0 ? ProgramState.MathConstants.DegToRad
-                                                              : 3.1415927 / 180.0;
+  const double r = ExportDegToRad();
 
   std::fprintf(out, "TITL %s\n", FieldText(ModelState.Title, sizeof ModelState.Title).c_str());
   std::fprintf(out, "CELL 1.0 %f %f %f %f %f %f\n", s.Cell[0], s.Cell[1], s.Cell[2], s.Cell[3] / r,
@@ -79,20 +76,12 @@ void WriteShelxLines(std::FILE* out) {
   std::fprintf(out, "LATT %d\n", static_cast<int>(ShelxLatticeType(s.LatticeCentring, s.CentreOption)));
   for (const std::string& line : SymmetryLines(s)) std::fprintf(out, "SYMM  %s\n", line.c_str());
 
-  const bool firstOnly = ModelState.ExportOptions.RemoveMultipleOccupancies != 0;
-  auto occupants = [firstOnly](const InputAtom& a) {
-    int32_t n = a.OccupantCount;
-    if (n > kMaxOccupants) n = kMaxOccupants;
-    if (n < 1) n = 1;
-    return firstOnly ? 1 : n;
-  };
-
   if (kx::Message("Do you want to write an SFAC line, with new scattering numbers?", "",
                   kx::MessageStyle::YesNo) == kx::Answer::Yes) {
     std::vector<std::string> names;
     bool full = false;
     for (int32_t i = 0; i < count; ++i) {
-      for (int32_t j = 0; j < occupants(atoms[i]); ++j) {
+      for (int32_t j = 0; j < OccupantRowsOf(atoms[i]); ++j) {
         SiteOccupant& o = atoms[i].Occupants[j];
         const std::string element = FieldText(o.Element, sizeof o.Element);
         std::size_t k = 0;
@@ -120,7 +109,7 @@ void WriteShelxLines(std::FILE* out) {
     // The temperature factor of the atom, the same on each occupant's line.
     std::string factor;
     if (ModelState.TempFactorContent != 0) {
-      const bool iso = mode == 2 || (mode != 3 && IsIsotropicType(a.OrtepType));
+      const bool iso = mode == 2 || (mode != 3 && IsIsotropicTempType(a.OrtepType));
       char text[160];
       if (iso && ConvertTempFactor(kIsoU, i) >= 0) {
         std::snprintf(text, sizeof text, " %f", ModelState.ConvertedIso);
@@ -133,7 +122,7 @@ void WriteShelxLines(std::FILE* out) {
         factor = text;
       }
     }
-    for (int32_t j = 0; j < occupants(a); ++j) {
+    for (int32_t j = 0; j < OccupantRowsOf(a); ++j) {
       const SiteOccupant& o = a.Occupants[j];
       const std::string label = StarIfBlank(FieldText(o.Label, sizeof o.Label));
       std::fprintf(out, "%-6.6s %3d %8.6f %8.6f %8.6f %6.3f%s\n", label.c_str(),

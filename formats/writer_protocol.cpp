@@ -3,10 +3,12 @@
 #include <cstring>
 
 #include "app/file_dialogs.h"
+#include "app/program_state.h"
 #include "app/user_seam.h"
 #include "model/cell_metric.h"
 #include "model/sg_xyz.h"
 #include "model/structure_symmetry.h"
+#include "model/temperature_factors.h"
 #include "model/unit_cell_atoms.h"
 
 ExportModelGuard::ExportModelGuard() : saved_(TakeModelSnapshot()) {}
@@ -57,7 +59,9 @@ OperatorKey KeyOfOperator(const SeitzMx& op) {
   return key;
 }
 
-void AddCentredCopies(const SeitzMx& op, int32_t centring, bool centric, std::set<OperatorKey>& into) {
+std::vector<OperatorKey> AddCentredCopies(const SeitzMx& op, int32_t centring, bool centric,
+                                          std::set<OperatorKey>& into) {
+  std::vector<OperatorKey> added;
   const char letter = centring >= 1 && centring <= 7 ? "PABCFIR"[centring - 1] : 'P';
   const LatticeInfo* lattice = LatticeFromCode(letter);
   if (!lattice) lattice = &LI_P;
@@ -66,10 +70,24 @@ void AddCentredCopies(const SeitzMx& op, int32_t centring, bool centric, std::se
       OperatorKey key{};
       for (int k = 0; k < 9; ++k) key[k] = sign * op.R[k];
       for (int k = 0; k < 3; ++k) key[9 + k] = iModPositive(sign * op.T[k] + lattice->TrVector[t][k], STBF);
-      into.insert(key);
+      if (into.insert(key).second) added.push_back(key);
     }
   }
+  return added;
 }
+
+int32_t OccupantRowsOf(const InputAtom& atom) {
+  if (ModelState.ExportOptions.RemoveMultipleOccupancies != 0) return 1;
+  if (atom.OccupantCount < 1) return 1;
+  return atom.OccupantCount > kMaxOccupants ? kMaxOccupants : atom.OccupantCount;
+}
+
+double ExportDegToRad() {
+  const double r = ProgramState.MathConstants.DegToRad;
+  return r > 0.0 ? r : 3.1415927 / 180.0;
+}
+
+bool IsIsotropicTempType(int32_t type) { return type == kIsoB || type == kIsoMu || type == kIsoU; }
 
 int32_t GeneralMultiplicity(int32_t set) {
   const StructureRecord& s = Structures[set == 1 ? 1 : 0];

@@ -23,6 +23,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "model/model_snapshot.h"
 #include "model/sg_seitz.h"
@@ -70,8 +71,22 @@ OperatorKey KeyOfOperator(const SeitzMx& op);
 
 // Adds to `into` the keys of `op` moved by every translation of lattice
 // centring `centring` (1 P, 2 A, 3 B, 4 C, 5 F, 6 I, 7 R; any other code P)
-// and, when `centric`, of its inverses too.
-void AddCentredCopies(const SeitzMx& op, int32_t centring, bool centric, std::set<OperatorKey>& into);
+// and, when `centric`, of its inverses too. Returns the keys that were not
+// in `into` before, in the order they were made.
+std::vector<OperatorKey> AddCentredCopies(const SeitzMx& op, int32_t centring, bool centric,
+                                          std::set<OperatorKey>& into);
+
+// The occupant rows a writer gives an atom: one per occupant (at least one,
+// at most kMaxOccupants), or the first alone when the export option "Remove
+// multiple occupancies" is on.
+int32_t OccupantRowsOf(const InputAtom& atom);
+
+// The degrees-to-radians factor of the program's constants (pi/180 while
+// they are not set).
+double ExportDegToRad();
+
+// Whether an ORTEP type is one of the isotropic forms (B, mu, U).
+bool IsIsotropicTempType(int32_t type);
 
 // The general multiplicity of record `set`: the number of distinct
 // operators that its operator lines give together with the inversion
