@@ -25,6 +25,7 @@ namespace {
 constexpr std::size_t kLineLength = 127;      // characters kept of a line
 constexpr std::size_t kJoinedLength = 255;    // characters kept of a continued line
 constexpr int kMaxIncludeDepth = 4;           // include files open at once
+constexpr int kMaxIncludeFiles = 50;          // include lines followed in one import
 constexpr int kMaxScatteringNames = 20;
 constexpr std::size_t kScatteringNameLength = 6;
 constexpr int kMaxFreeVariables = 100;
@@ -144,6 +145,9 @@ class ShelxReader {
   bool variablesFull_ = false;
   bool missingVariableTold_ = false;
   bool missingNameTold_ = false;
+  int includesTried_ = 0;
+  bool depthTold_ = false;
+  bool includesTold_ = false;
 };
 
 void ShelxReader::CloseIncludes() {
@@ -235,10 +239,19 @@ ShelxReader::Step ShelxReader::Process(std::string line) {
 }
 
 void ShelxReader::Include(const std::string& line) {
+  // Each limit is told once: a file that includes itself on many lines
+  // would otherwise be read over and over, to the power of the depth.
   if (static_cast<int>(stack_.size()) > kMaxIncludeDepth) {
-    WarnLimitReached(kMaxIncludeDepth + 1, "nested include files");
+    if (!depthTold_) WarnLimitReached(kMaxIncludeDepth + 1, "nested include files");
+    depthTold_ = true;
     return;
   }
+  if (includesTried_ >= kMaxIncludeFiles) {
+    if (!includesTold_) WarnLimitReached(kMaxIncludeFiles, "include files");
+    includesTold_ = true;
+    return;
+  }
+  ++includesTried_;
   std::string rest = " " + line.substr(1);
   std::string name;
   ScanString(rest.c_str(), " %s", &name);

@@ -220,6 +220,19 @@ TEST_F(ShelxReaderTest, FileThatIncludesItselfEndsCleanly) {
   EXPECT_GE(ModelState.InputAtomCount, 1);
 }
 
+TEST_F(ShelxReaderTest, FileThatIncludesItselfOnManyLinesEndsSoon) {
+  // Every level would open the file ten times again: each limit is told
+  // once and the reading ends after the fiftieth include line.
+  std::string loop;
+  for (int i = 0; i < 10; ++i) loop += "+loop.inc\n";
+  dir.Write("loop.inc", loop + "END\n");
+  seam.ExpectMessage("Limit reached for nested include files: 5", "Warning");
+  seam.ExpectMessage("Limit reached for include files: 50", "Warning");
+  ASSERT_EQ(1, Import(Lines({kCell, "LATT -1", "C1 1 0.1 0.2 0.3", "+loop.inc", "C2 1 0.4 0.2 0.3", "END"})));
+  ASSERT_EQ(2, ModelState.InputAtomCount);
+  EXPECT_STREQ("C2", Atom(1).Label);
+}
+
 TEST_F(ShelxReaderTest, ScatteringNamesShortAndLongForms) {
   ProgramState.DataSets.AtomTypeSource = 1;
   ASSERT_EQ(1, Import(Lines({kCell, "LATT -1", "SFAC C H N O",
