@@ -502,22 +502,45 @@ int32_t IntBeforeBracket(std::string_view text) {
 }
 
 int32_t ParseCifImport(ReaderContext& context) {
-  // The whole file in memory: both passes read from it.
+  // The whole file in memory: both passes read from it. Its bytes are
+  // checked as they come, line by line, so that a file that is no text
+  // (a binary file, a device) is refused before much of it is read.
   std::string input;
+  std::string error;
   {
     char buffer[65536];
     std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, context.file)) > 0) input.append(buffer, n);
+    std::size_t checked = 0;  // start of the first line not yet checked
+    int lines = 0;            // lines before it
+    for (;;) {
+      n = std::fread(buffer, 1, sizeof buffer, context.file);
+      input.append(buffer, n);
+      // Whole lines are checked; at the end of the file, the rest too. A
+      // CR at the end of what is read may be the first half of CR LF.
+      std::size_t end = input.size();
+      if (n > 0) {
+        end = input.find_last_of("\r\n");
+        end = end == std::string::npos || end < checked ? checked : end + 1;
+        if (end > checked && end == input.size() && input[end - 1] == '\r') --end;
+        if (input.size() - end > kCifMaxLineLength) end = input.size();
+      }
+      int line = 0;
+      if (!CheckCifBytes(std::string_view(input).substr(checked, end - checked), error, line)) {
+        ShowSyntaxError(lines + line, error);
+        return 0;
+      }
+      if (end > checked) {
+        for (std::size_t i = checked; i < end; ++i)
+          if (input[i] == '\n' || (input[i] == '\r' && (i + 1 >= input.size() || input[i + 1] != '\n')))
+            ++lines;
+        checked = end;
+      }
+      if (n == 0) break;
+    }
     if (std::ferror(context.file)) {
       kx::Message("File read failed", "Error");
       return 0;
     }
-  }
-  std::string error;
-  int line = 0;
-  if (!CheckCifBytes(input, error, line)) {
-    ShowSyntaxError(line, error);
-    return 0;
   }
 
   // First pass: the data blocks, by position; the whole file is checked.
