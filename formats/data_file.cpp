@@ -448,7 +448,7 @@ int32_t ReadDataFileFrom(std::FILE* file) {
 }
 
 int32_t rdfile(const char* path) {
-  std::FILE* file = path && *path ? std::fopen(path, "r") : nullptr;
+  std::FILE* file = path && *path ? OpenRegularFile(path) : nullptr;
   if (!file) {
     Note("File open failed");
     return 0;

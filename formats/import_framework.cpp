@@ -9,6 +9,7 @@
 #include "app/program_state.h"
 #include "app/text_utils.h"
 #include "app/user_seam.h"
+#include "formats/text_lines.h"
 
 std::FILE* ImportFile = nullptr;
 
@@ -77,7 +78,7 @@ bool ChooseImportFileName() {
 
 std::FILE* ChooseImportFile() {
   if (!ChooseImportFileName()) return nullptr;
-  std::FILE* file = std::fopen(ImportPath().c_str(), "r");
+  std::FILE* file = OpenRegularFile(ImportPath());
   if (!file) kx::Message("File open failed", "Message");
   return file;
 }

@@ -1,9 +1,5 @@
 #include "formats/shelx_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -32,23 +28,6 @@ constexpr int kMaxFreeVariables = 100;
 constexpr int kMaxExyz = 10;
 constexpr long kMaxFileBytes = 32L << 20;     // a file is read no further than this
 constexpr std::size_t kTitleLength = 75;
-
-// Opens `path` for reading when it names a regular file. Devices, pipes and
-// folders are refused without waiting on them.
-std::FILE* OpenRegularFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return nullptr;
-  }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  std::FILE* file = ::fdopen(fd, "r");
-  if (!file) ::close(fd);
-  return file;
-}
 
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');

@@ -1,11 +1,16 @@
-// Reading the lines of a structure file with a fixed room per line, and
-// taking the white space off their texts.
+// Opening a structure file, reading its lines with a fixed room per line,
+// and taking the white space off their texts.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
+
+// Opens `path` for reading when it names a regular file; null otherwise.
+// Devices, pipes and folders are refused without waiting on them: they
+// could be read for ever.
+std::FILE* OpenRegularFile(const std::string& path);
 
 // Reads the next line of `file` into `line`, without its line end. Its
 // first `keep` characters are kept; the rest of a longer line is read and

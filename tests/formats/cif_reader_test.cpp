@@ -459,9 +459,9 @@ TEST_F(CifReaderTest, MalformedFilesEndWithAMessageAndLeaveTheStructure) {
 }
 
 TEST_F(CifReaderTest, BytesThatAreNoTextAreRefusedAsTheyAreRead) {
-  // A device that never ends, and a bad byte far into a long file: the
-  // message names the line it stands on.
-  seam.ExpectMessage("Error in CIF file at line 1: the file holds bytes that are not text", "Error");
+  // A device that never ends is not opened; a bad byte far into a long
+  // file: the message names the line it stands on.
+  seam.ExpectMessage("File open failed", "Message");
   EXPECT_EQ(0, ImportCifFile("/dev/zero"));
   seam.VerifyDone();
 

@@ -684,6 +684,10 @@ TEST_F(DataFileTest, FailedAllocationKeepsAnEmptyModelEmpty) {
 TEST_F(DataFileTest, WriterAndReaderReportFilesTheyCannotUse) {
   seam.ExpectMessage("File open failed", "Message");
   EXPECT_EQ(0, rdfile(dir.File("missing.kxo").c_str()));
+  for (const std::string& odd : {std::string("/dev/zero"), dir.File("")}) {
+    seam.ExpectMessage("File open failed", "Message");
+    EXPECT_EQ(0, rdfile(odd.c_str())) << odd;
+  }
   seam.ExpectMessage("File open for write failed", "Message");
   EXPECT_EQ(0, Write(dir.File("no/such/folder.kxo")));
   seam.ExpectMessage("File write failed", "Message");

@@ -96,6 +96,11 @@ TEST_F(ImportFrameworkTest, TheFileDialogIsNamedAfterTheFormatAndAMissingFileIsR
   EXPECT_EQ(0u, seam.fileRequests[0].filter.find("ICSD-CAN/SND files (*.cry)|*.cry;"));
   EXPECT_EQ(path, ImportPath());
 
+  // A device is no file to import: it could be read for ever.
+  seam.ExpectOpenFile("/dev/zero");
+  seam.ExpectMessage("File open failed", "Message");
+  EXPECT_EQ(nullptr, ChooseImportFile());
+
   const std::string there = dir.Write("there.cry", "x\n");
   seam.ExpectOpenFile(there);
   std::FILE* f = ChooseImportFile();

@@ -388,12 +388,19 @@ TEST_F(ShelxReaderTest, HostileFilesEndCleanly) {
 }
 
 TEST_F(ShelxReaderTest, EndlessMainFileStopsAtTheSizeLimit) {
+  // A device that never ends is not opened at all; a file beyond the size
+  // limit is read up to it.
+  seam.ExpectMessage("File open failed", "Message");
+  EXPECT_EQ(0, ImportShelxFile("/dev/zero"));
+  seam.VerifyDone();
+
+  const std::string huge = dir.Write("huge.ins", std::string((32L << 20) + 4096, '\0'));
   seam.ExpectMessage(kEndMessage, "Error");
   seam.ExpectMessage(kNoLatt, "Warning");
   seam.ExpectMessage("No atoms found in import file", "Message");
   seam.ExpectMessage("Unit-cell not found - Cartesian axes will be used", "Message");
   seam.ExpectMessage("Warning: space group does not match axis type", "Message");
-  EXPECT_EQ(1, ImportShelxFile("/dev/zero"));
+  EXPECT_EQ(1, ImportShelxFile(huge.c_str()));
 }
 
 // Answers every question of the reader with No and counts what it is shown.
