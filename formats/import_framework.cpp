@@ -45,8 +45,8 @@ kx::ImportOptionsMembers ImportOptionsPresets() {
 
 void StoreImportOptions(const kx::ImportOptionsMembers& m) {
   const int32_t code = ProgramState.FormatCode;
-  if (HasTableEntry(code) && m.Extension.find_first_not_of(" \t") != std::string::npos) {
-    std::string extension = m.Extension;
+  std::string extension(TrimWhite(m.Extension));
+  if (HasTableEntry(code) && !extension.empty()) {
     if (extension[0] != '.') extension = "." + extension;
     // The entry holds a point and three characters.
     kx::CopyToField(ProgramState.ImportFormatExtensions[code], extension);

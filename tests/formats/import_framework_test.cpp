@@ -31,7 +31,7 @@ TEST_F(ImportFrameworkTest, TheOptionsDialogStoresTheExtensionWithItsPointCutToT
   };
   const Case cases[] = {
       {"res", ".res"}, {".RES", ".RES"}, {"abcd", ".abc"}, {".abcdef", ".abc"},
-      {"x", ".x"},     {"", ".ins"},     {"   ", ".ins"},
+      {"x", ".x"},     {"", ".ins"},     {"   ", ".ins"}, {" res ", ".res"}, {"\t.cif", ".cif"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
