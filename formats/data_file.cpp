@@ -127,12 +127,6 @@ void WriteAtom(std::FILE* f, const InputAtom& a) {
 
 // --- reading ---------------------------------------------------------------
 
-// Reads the next line of `file` into `line`, without its line end and cut to
-// `keep` characters. False at the end of the file.
-bool NextLine(std::FILE* file, std::string& line, std::size_t keep) {
-  return ReadKeptLine(file, line, keep);
-}
-
 struct ReadState {
   std::FILE* file = nullptr;
   int32_t atoms = 0;                   // ATOM blocks read
@@ -195,15 +189,15 @@ bool ReadAtom(ReadState& st, const std::string& line) {
     return ReadError(line);
 
   std::string next;
-  if (!NextLine(st.file, next, kKeywordLineLength)) return ReadError("");
+  if (!ReadKeptLine(st.file, next, kKeywordLineLength)) return ReadError("");
   if (ScanString(next.c_str(), "%f %f %f %f %f", &atom.Position[0], &atom.Position[1],
                  &atom.Position[2], &atom.IsoValue, &atom.VectorLength) < 2)
     return ReadError(next);
-  if (!NextLine(st.file, next, kKeywordLineLength)) return ReadError("");
+  if (!ReadKeptLine(st.file, next, kKeywordLineLength)) return ReadError("");
   if (ScanString(next.c_str(), "%f %f %f %f %f %f", &atom.Aniso[0], &atom.Aniso[1],
                  &atom.Aniso[2], &atom.Aniso[3], &atom.Aniso[4], &atom.Aniso[5]) < 2)
     return ReadError(next);
-  if (!NextLine(st.file, next, kKeywordLineLength)) return ReadError("");
+  if (!ReadKeptLine(st.file, next, kKeywordLineLength)) return ReadError("");
   if (ScanString(next.c_str(), "%f %f %f", &atom.Vector[0], &atom.Vector[1], &atom.Vector[2]) < 2)
     return ReadError(next);
 
@@ -215,7 +209,7 @@ bool ReadAtom(ReadState& st, const std::string& line) {
     st.occupantLimitTold = true;
   }
   for (int32_t i = 0; i < announced; ++i) {
-    if (!NextLine(st.file, next, kKeywordLineLength)) return ReadError("");
+    if (!ReadKeptLine(st.file, next, kKeywordLineLength)) return ReadError("");
     SiteOccupant dropped{};
     SiteOccupant& o = i < kMaxOccupants ? atom.Occupants[i] : dropped;
     char keyword[8] = {};
@@ -328,17 +322,17 @@ int32_t ReadModel(ReadState& st) {
   ModelState.InputAtomCount = 0;
 
   std::string line;
-  if (!NextLine(file, line, kHeadLineLength) ||
+  if (!ReadKeptLine(file, line, kHeadLineLength) ||
       line.compare(0, kProductWordLength, kProductWord) != 0) {
     Note("Not a valid KELVRIX file");
     return 0;
   }
-  if (!NextLine(file, line, kHeadLineLength)) line.clear();
+  if (!ReadKeptLine(file, line, kHeadLineLength)) line.clear();
   PutTrimmed(ModelState.Title, line);
 
   ModelState.DrawingFieldsCode = -1;
   ModelState.ApplyTo = 2;
-  while (NextLine(file, line, kKeywordLineLength)) {
+  while (ReadKeptLine(file, line, kKeywordLineLength)) {
     if (!ReadKeywordLine(st, line)) return 0;
   }
   if (std::ferror(file)) return ReadError("");
