@@ -4,7 +4,6 @@
 
 #include "app/dialog_registry.h"
 #include "app/file_dialogs.h"
-#include "app/line_reader.h"
 #include "app/matrix.h"
 #include "app/program_state.h"
 #include "app/text_utils.h"
@@ -118,12 +117,19 @@ int32_t SelectDataSet() {
 }
 
 int32_t ReadDataLine(char* buffer) {
-  if (!ImportFile) return 0;
-  while (ReadTextLine(buffer, kDataLineSize, ImportFile)) {
-    if (buffer[0] == '!') continue;
-    for (int i = 0; i < kDataLineSize - 1 && buffer[i] && buffer[i] != '\n' && buffer[i] != '\r'; ++i) {
-      if (buffer[i] != ' ' && buffer[i] != '\t') return 1;
-    }
+  if (!ImportFile || !buffer) return 0;
+  constexpr std::size_t room = kDataLineSize - 1;
+  std::string line;
+  while (ReadKeptLine(ImportFile, line, room)) {
+    if (!line.empty() && line[0] == '!') continue;
+    const std::string text = line.substr(0, line.find('\0'));
+    if (text.find_first_not_of(" \t") == std::string::npos) continue;
+    // As the line reader of the program gives it: a line that fits keeps
+    // its line feed.
+    std::memset(buffer, 0, kDataLineSize);
+    std::memcpy(buffer, line.data(), line.size());
+    if (line.size() < room) buffer[line.size()] = '\n';
+    return 1;
   }
   return 0;
 }

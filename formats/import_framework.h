@@ -94,7 +94,8 @@ int32_t SelectDataSet();
 
 // Reads lines of ImportFile into `buffer` (kDataLineSize bytes) until one
 // does not begin with '!' and holds a character other than a blank within
-// its first 127 characters; 1 with that line in the buffer, 0 at the end of
-// the file (or when no import file is open).
+// its first 127 characters; 1 with that line in the buffer (its first 127
+// characters, with a line feed when it is shorter; the rest of a longer line
+// is passed over), 0 at the end of the file (or when no import file is open).
 int32_t ReadDataLine(char* buffer);
 

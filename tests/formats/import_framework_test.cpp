@@ -177,8 +177,9 @@ TEST_F(ImportFrameworkTest, ReadDataLinePassesOverCommentsAndEmptyLines) {
   }
   const std::vector<std::string> expected = {
       "   first line\n", "second!\n",
-      // the blank part of a long line is its own piece; its text follows
-      "   beyond the buffer\n", std::string(127, 'x'), std::string(73, 'x') + "\n", "last\n"};
+      // a line is looked at in its first 127 characters, and the rest of a
+      // longer one is no line of its own
+      std::string(127, 'x'), "last\n"};
   ASSERT_EQ(expected.size(), got.size());
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(expected[i], got[i]) << i;
   std::fclose(ImportFile);
