@@ -104,6 +104,7 @@ void WriteShelxLines(std::FILE* out) {
   }
 
   const int32_t mode = ModelState.ExportOptions.ConvertMode;
+  const int32_t g = GeneralMultiplicity(set);
   for (int32_t i = 0; i < count; ++i) {
     const InputAtom& a = atoms[i];
     // The temperature factor of the atom, the same on each occupant's line.
@@ -127,7 +128,7 @@ void WriteShelxLines(std::FILE* out) {
       const std::string label = StarIfBlank(FieldText(o.Label, sizeof o.Label));
       std::fprintf(out, "%-6.6s %3d %8.6f %8.6f %8.6f %6.3f%s\n", label.c_str(),
                    static_cast<int>(o.ScatteringNumber), a.Position[0], a.Position[1], a.Position[2],
-                   SiteOccupationFactor(a, j, set), factor.c_str());
+                   SiteOccupationFactorOver(a, j, g), factor.c_str());
     }
   }
 }

@@ -123,6 +123,11 @@ int32_t GeneralMultiplicity(int32_t set) {
 }
 
 double SiteOccupationFactor(const InputAtom& atom, int32_t occupant, int32_t set) {
+  return SiteOccupationFactorOver(atom, occupant, GeneralMultiplicity(set));
+}
+
+double SiteOccupationFactorOver(const InputAtom& atom, int32_t occupant, int32_t generalMultiplicity) {
   if (occupant < 0 || occupant >= kMaxOccupants) return 0.0;
-  return atom.CellMultiplicity * atom.Occupants[occupant].Occupancy / GeneralMultiplicity(set);
+  const int32_t g = generalMultiplicity > 0 ? generalMultiplicity : 1;
+  return atom.CellMultiplicity * atom.Occupants[occupant].Occupancy / g;
 }

@@ -102,3 +102,5 @@ int32_t GeneralMultiplicity(int32_t set);
 // formats: the atom's multiplicity in the cell times the occupancy over the
 // general multiplicity of record `set`. Needs the unit-cell atoms (W3).
 double SiteOccupationFactor(const InputAtom& atom, int32_t occupant, int32_t set);
+// The same over a general multiplicity worked out once for all atoms.
+double SiteOccupationFactorOver(const InputAtom& atom, int32_t occupant, int32_t generalMultiplicity);
