@@ -77,6 +77,10 @@ bool ChooseImportFileName() {
 
 std::FILE* ChooseImportFile() {
   if (!ChooseImportFileName()) return nullptr;
+  return OpenImportPath();
+}
+
+std::FILE* OpenImportPath() {
   std::FILE* file = OpenRegularFile(ImportPath());
   if (!file) kx::Message("File open failed", "Message");
   return file;

@@ -82,6 +82,10 @@ std::FILE* ChooseImportFile();
 // The path of the import file last chosen (ProgramState.DataSets.ImportPath).
 std::string ImportPath();
 
+// Opens the file of ImportPath for reading; "File open failed" and null when
+// it cannot be opened (or is no regular file).
+std::FILE* OpenImportPath();
+
 // Name of data set `index` (1-based); empty outside 1..100.
 std::string GetDataSetName(int32_t index);
 

@@ -32,9 +32,7 @@ std::FILE* OpenGivenFile(const char* fileName) {
   if (!StorePathInField(ProgramState.DataSets.ImportPath, sizeof ProgramState.DataSets.ImportPath,
                         fileName))
     return nullptr;
-  std::FILE* file = OpenRegularFile(fileName);
-  if (!file) kx::Message("File open failed", "Message");
-  return file;
+  return OpenImportPath();
 }
 
 }  // namespace
