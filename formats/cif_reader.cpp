@@ -108,25 +108,9 @@ const ColumnName kColumnTable[] = {
     {"_atom_site.u_iso_or_equiv", kUIso},
 };
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualNoCase(std::string_view text, const char* lowerName) {
-  std::size_t i = 0;
-  for (; i < text.size(); ++i)
-    if (lowerName[i] == '\0' || Lower(text[i]) != lowerName[i]) return false;
-  return lowerName[i] == '\0';
-}
-
-bool StartsNoCase(std::string_view text, const char* lowerPrefix) {
-  std::size_t i = 0;
-  for (; lowerPrefix[i]; ++i)
-    if (i >= text.size() || Lower(text[i]) != lowerPrefix[i]) return false;
-  return true;
-}
-
 int RoleOfColumn(std::string_view tag) {
   for (const ColumnName& c : kColumnTable)
-    if (EqualNoCase(tag, c.name)) return c.role;
+    if (CifEqualNoCase(tag, c.name)) return c.role;
   return kNone;
 }
 
@@ -193,13 +177,13 @@ int CrystalSystemOfName(std::string_view name) {
                                        "rhombohedral", "tetragonal", "hexagonal", "cubic"};
   static const int kCodes[] = {1, 2, 3, 4, 4, 5, 6, 7};
   for (int i = 0; i < 8; ++i)
-    if (EqualNoCase(name, kNames[i])) return kCodes[i];
+    if (CifEqualNoCase(name, kNames[i])) return kCodes[i];
   return 0;
 }
 
 bool AnyOf(std::string_view tag, std::initializer_list<const char*> names) {
   for (const char* n : names)
-    if (EqualNoCase(tag, n)) return true;
+    if (CifEqualNoCase(tag, n)) return true;
   return false;
 }
 
@@ -218,19 +202,19 @@ void ReadSingleItem(CifReadState& st, const CifToken& tag, const CifToken& token
                                             {"_cell_angle_beta", "_cell.angle_beta"},
                                             {"_cell_angle_gamma", "_cell.angle_gamma"}};
   for (int i = 0; i < 3; ++i) {
-    if (EqualNoCase(name, kLengths[i][0]) || EqualNoCase(name, kLengths[i][1])) {
+    if (CifEqualNoCase(name, kLengths[i][0]) || CifEqualNoCase(name, kLengths[i][1])) {
       h.Cell[i] = RealBeforeBracket(value);
       return;
     }
-    if (EqualNoCase(name, kNano[i])) {
+    if (CifEqualNoCase(name, kNano[i])) {
       h.Cell[i] = RealBeforeBracket(value) * 10.0;
       return;
     }
-    if (EqualNoCase(name, kPico[i])) {
+    if (CifEqualNoCase(name, kPico[i])) {
       h.Cell[i] = RealBeforeBracket(value) / 100.0;
       return;
     }
-    if (EqualNoCase(name, kAngles[i][0]) || EqualNoCase(name, kAngles[i][1])) {
+    if (CifEqualNoCase(name, kAngles[i][0]) || CifEqualNoCase(name, kAngles[i][1])) {
       h.Cell[3 + i] = RealBeforeBracket(value);
       return;
     }
@@ -239,7 +223,7 @@ void ReadSingleItem(CifReadState& st, const CifToken& tag, const CifToken& token
                    "_space_group.crystal_system"})) {
     const int code = CrystalSystemOfName(value);
     if (code) h.CrystalSystem = code;
-  } else if (EqualNoCase(name, "_symmetry_equiv_pos_as_xyz")) {
+  } else if (CifEqualNoCase(name, "_symmetry_equiv_pos_as_xyz")) {
     AddOperator(st, kEquivPos, value);
   } else if (AnyOf(name, {"_space_group_symop_operation_xyz", "_space_group_symop.operation_xyz"})) {
     AddOperator(st, kSymop, value);
@@ -252,7 +236,7 @@ void ReadSingleItem(CifReadState& st, const CifToken& tag, const CifToken& token
   } else if (AnyOf(name, {"_symmetry_int_tables_number", "_symmetry.int_tables_number",
                           "_space_group_it_number", "_space_group.it_number"})) {
     h.ITNumber = IntBeforeBracket(value);
-  } else if (StartsNoCase(name, "_atom_sites.fract_transf_")) {
+  } else if (CifStartsNoCase(name, "_atom_sites.fract_transf_")) {
     const int role = RoleOfColumn(name);
     if (role >= kMatrix11 && role < kVector1 + 3) SetMatrixElement(st, role, RealBeforeBracket(value));
   }
