@@ -10,15 +10,6 @@ bool IsCifSpace(char c) {
 
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool StartsNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (Lower(text[i]) != prefix[i]) return false;
-  return true;
-}
-
 bool AtLineStart(const CifLexer& lx, std::size_t pos) {
   return pos == 0 || IsLineEnd(lx.input[pos - 1]);
 }
@@ -46,6 +37,23 @@ CifToken Fail(CifLexer& lx, int line, const char* what) {
 }
 
 }  // namespace
+
+namespace {
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+bool CifStartsNoCase(std::string_view text, std::string_view lowerPrefix) {
+  if (text.size() < lowerPrefix.size()) return false;
+  for (std::size_t i = 0; i < lowerPrefix.size(); ++i)
+    if (Lower(text[i]) != lowerPrefix[i]) return false;
+  return true;
+}
+
+bool CifEqualNoCase(std::string_view text, std::string_view lowerName) {
+  return text.size() == lowerName.size() && CifStartsNoCase(text, lowerName);
+}
 
 void StartCifLexer(CifLexer& lexer, std::string_view input, std::size_t pos, int line) {
   lexer.input = input;
@@ -76,7 +84,7 @@ CifToken NextCifToken(CifLexer& lx) {
     // "#END" first on a line ends the block (leading blanks allowed).
     std::size_t b = lx.pos;
     while (b > 0 && (in[b - 1] == ' ' || in[b - 1] == '\t')) --b;
-    if (AtLineStart(lx, b) && StartsNoCase(in.substr(lx.pos), "#end")) {
+    if (AtLineStart(lx, b) && CifStartsNoCase(in.substr(lx.pos), "#end")) {
       CifToken t;
       t.kind = CifTokenKind::Stop;
       t.line = lx.line;
@@ -135,14 +143,14 @@ CifToken NextCifToken(CifLexer& lx) {
   t.text = word;
   if (word[0] == '_') {
     t.kind = CifTokenKind::Tag;
-  } else if (StartsNoCase(word, "data_")) {
+  } else if (CifStartsNoCase(word, "data_")) {
     t.kind = CifTokenKind::Data;
     t.text = word.substr(5);
-  } else if (word.size() == 5 && StartsNoCase(word, "loop_")) {
+  } else if (word.size() == 5 && CifStartsNoCase(word, "loop_")) {
     t.kind = CifTokenKind::Loop;
-  } else if (word.size() == 7 && StartsNoCase(word, "global_")) {
+  } else if (word.size() == 7 && CifStartsNoCase(word, "global_")) {
     t.kind = CifTokenKind::Global;
-  } else if (StartsNoCase(word, "save_")) {
+  } else if (CifStartsNoCase(word, "save_")) {
     t.kind = CifTokenKind::Save;
     t.text = word.substr(5);
   } else {
@@ -186,10 +194,10 @@ bool CifValueNeedsNoQuotes(std::string_view value) {
     return false;
   for (char ch : value)
     if (IsCifSpace(ch)) return false;
-  if (StartsNoCase(value, "data_") || StartsNoCase(value, "save_")) return false;
-  if ((value.size() == 5 && StartsNoCase(value, "loop_")) ||
-      (value.size() == 5 && StartsNoCase(value, "stop_")) ||
-      (value.size() == 7 && StartsNoCase(value, "global_")))
+  if (CifStartsNoCase(value, "data_") || CifStartsNoCase(value, "save_")) return false;
+  if ((value.size() == 5 && CifStartsNoCase(value, "loop_")) ||
+      (value.size() == 5 && CifStartsNoCase(value, "stop_")) ||
+      (value.size() == 7 && CifStartsNoCase(value, "global_")))
     return false;
   return true;
 }
@@ -254,7 +262,7 @@ void SkipToNextBlock(CifParser& p) {
   while (lx.pos < in.size()) {
     std::size_t b = lx.pos;
     while (b < in.size() && (in[b] == ' ' || in[b] == '\t')) ++b;
-    if (StartsNoCase(in.substr(b), "data_")) {
+    if (CifStartsNoCase(in.substr(b), "data_")) {
       lx.pos = b;
       return;
     }

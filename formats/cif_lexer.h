@@ -39,6 +39,11 @@ struct CifLexer {
 // Longest line the reader takes (CIF 1.1 allows 2048 characters).
 constexpr std::size_t kCifMaxLineLength = 2048;
 
+// Whether `text` begins with, or is, the lower-case `lowerPrefix` /
+// `lowerName`, whatever the case of `text`.
+bool CifStartsNoCase(std::string_view text, std::string_view lowerPrefix);
+bool CifEqualNoCase(std::string_view text, std::string_view lowerName);
+
 void StartCifLexer(CifLexer& lexer, std::string_view input, std::size_t pos = 0, int line = 1);
 
 // The next word. White space is blank, tab, line feed, carriage return,

@@ -14,6 +14,7 @@
 #include "app/user_seam.h"
 #include "formats/cif_lexer.h"
 #include "formats/import_framework.h"
+#include "formats/text_lines.h"
 #include "model/import_build.h"
 #include "model/sg_complete.h"
 #include "model/sg_error.h"
@@ -107,38 +108,15 @@ const ColumnName kColumnTable[] = {
     {"_atom_site.u_iso_or_equiv", kUIso},
 };
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualNoCase(std::string_view text, const char* lowerName) {
-  std::size_t i = 0;
-  for (; i < text.size(); ++i)
-    if (lowerName[i] == '\0' || Lower(text[i]) != lowerName[i]) return false;
-  return lowerName[i] == '\0';
-}
-
-bool StartsNoCase(std::string_view text, const char* lowerPrefix) {
-  std::size_t i = 0;
-  for (; lowerPrefix[i]; ++i)
-    if (i >= text.size() || Lower(text[i]) != lowerPrefix[i]) return false;
-  return true;
-}
-
 int RoleOfColumn(std::string_view tag) {
   for (const ColumnName& c : kColumnTable)
-    if (EqualNoCase(tag, c.name)) return c.role;
+    if (CifEqualNoCase(tag, c.name)) return c.role;
   return kNone;
 }
 
 // '?' (unknown) and '.' (not applicable) written bare: no value.
 bool IsNull(const CifToken& t) {
   return !t.quoted && t.text.size() == 1 && (t.text[0] == '?' || t.text[0] == '.');
-}
-
-std::string_view Trim(std::string_view v) {
-  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-  while (!v.empty() && space(v.front())) v.remove_prefix(1);
-  while (!v.empty() && space(v.back())) v.remove_suffix(1);
-  return v;
 }
 
 template <std::size_t N>
@@ -149,7 +127,7 @@ void CopyCut(char (&field)[N], std::string_view text) {
 }
 
 std::string_view BeforeBracket(std::string_view text) {
-  text = Trim(text);
+  text = TrimWhite(text);
   const std::size_t bracket = text.find('(');
   if (bracket != std::string_view::npos) text = text.substr(0, bracket);
   if (!text.empty() && text[0] == '+') text.remove_prefix(1);
@@ -178,7 +156,7 @@ struct CifReadState {
 void AddOperator(CifReadState& st, int source, std::string_view text) {
   if (st.operatorSource != 0 && st.operatorSource != source) return;
   st.operatorSource = source;
-  st.scratch.assign(Trim(text));
+  st.scratch.assign(TrimWhite(text));
   AddSymmetryLine(st.scratch.c_str());
   st.header->OperatorsGiven = 1;
 }
@@ -199,20 +177,20 @@ int CrystalSystemOfName(std::string_view name) {
                                        "rhombohedral", "tetragonal", "hexagonal", "cubic"};
   static const int kCodes[] = {1, 2, 3, 4, 4, 5, 6, 7};
   for (int i = 0; i < 8; ++i)
-    if (EqualNoCase(name, kNames[i])) return kCodes[i];
+    if (CifEqualNoCase(name, kNames[i])) return kCodes[i];
   return 0;
 }
 
 bool AnyOf(std::string_view tag, std::initializer_list<const char*> names) {
   for (const char* n : names)
-    if (EqualNoCase(tag, n)) return true;
+    if (CifEqualNoCase(tag, n)) return true;
   return false;
 }
 
 // One item outside a loop.
 void ReadSingleItem(CifReadState& st, const CifToken& tag, const CifToken& token) {
   if (IsNull(token)) return;
-  const std::string_view value = Trim(token.text);
+  const std::string_view value = TrimWhite(token.text);
   ImportHeader& h = *st.header;
   const std::string_view name = tag.text;
   static const char* const kLengths[3][2] = {{"_cell_length_a", "_cell.length_a"},
@@ -224,19 +202,19 @@ void ReadSingleItem(CifReadState& st, const CifToken& tag, const CifToken& token
                                             {"_cell_angle_beta", "_cell.angle_beta"},
                                             {"_cell_angle_gamma", "_cell.angle_gamma"}};
   for (int i = 0; i < 3; ++i) {
-    if (EqualNoCase(name, kLengths[i][0]) || EqualNoCase(name, kLengths[i][1])) {
+    if (CifEqualNoCase(name, kLengths[i][0]) || CifEqualNoCase(name, kLengths[i][1])) {
       h.Cell[i] = RealBeforeBracket(value);
       return;
     }
-    if (EqualNoCase(name, kNano[i])) {
+    if (CifEqualNoCase(name, kNano[i])) {
       h.Cell[i] = RealBeforeBracket(value) * 10.0;
       return;
     }
-    if (EqualNoCase(name, kPico[i])) {
+    if (CifEqualNoCase(name, kPico[i])) {
       h.Cell[i] = RealBeforeBracket(value) / 100.0;
       return;
     }
-    if (EqualNoCase(name, kAngles[i][0]) || EqualNoCase(name, kAngles[i][1])) {
+    if (CifEqualNoCase(name, kAngles[i][0]) || CifEqualNoCase(name, kAngles[i][1])) {
       h.Cell[3 + i] = RealBeforeBracket(value);
       return;
     }
@@ -245,7 +223,7 @@ void ReadSingleItem(CifReadState& st, const CifToken& tag, const CifToken& token
                    "_space_group.crystal_system"})) {
     const int code = CrystalSystemOfName(value);
     if (code) h.CrystalSystem = code;
-  } else if (EqualNoCase(name, "_symmetry_equiv_pos_as_xyz")) {
+  } else if (CifEqualNoCase(name, "_symmetry_equiv_pos_as_xyz")) {
     AddOperator(st, kEquivPos, value);
   } else if (AnyOf(name, {"_space_group_symop_operation_xyz", "_space_group_symop.operation_xyz"})) {
     AddOperator(st, kSymop, value);
@@ -258,7 +236,7 @@ void ReadSingleItem(CifReadState& st, const CifToken& tag, const CifToken& token
   } else if (AnyOf(name, {"_symmetry_int_tables_number", "_symmetry.int_tables_number",
                           "_space_group_it_number", "_space_group.it_number"})) {
     h.ITNumber = IntBeforeBracket(value);
-  } else if (StartsNoCase(name, "_atom_sites.fract_transf_")) {
+  } else if (CifStartsNoCase(name, "_atom_sites.fract_transf_")) {
     const int role = RoleOfColumn(name);
     if (role >= kMatrix11 && role < kVector1 + 3) SetMatrixElement(st, role, RealBeforeBracket(value));
   }
@@ -332,12 +310,12 @@ void ReadRow(CifReadState& st, CifLoopState& loop, const std::vector<CifToken>& 
   // Nos. 1 to 9.
   if (const CifToken* t = get(kLabel)) {
     atomRow = true;
-    label.assign(Trim(t->text));
+    label.assign(TrimWhite(t->text));
     typeText = label;
   }
   std::string_view element;
   if (const CifToken* t = get(kTypeSymbol)) {
-    element = Trim(t->text);
+    element = TrimWhite(t->text);
     typeText.assign(element);
   }
   real(kFractX, atom.Position[0]);
@@ -345,11 +323,11 @@ void ReadRow(CifReadState& st, CifLoopState& loop, const std::vector<CifToken>& 
   real(kFractZ, atom.Position[2]);
   if (real(kUIso, atom.IsoValue)) atom.OrtepType = 10;
   if (real(kBIso, atom.IsoValue)) atom.OrtepType = 6;
-  if (const CifToken* t = get(kWyckoff)) CopyCut(atom.ElementText, Trim(t->text));
+  if (const CifToken* t = get(kWyckoff)) CopyCut(atom.ElementText, TrimWhite(t->text));
   real(kOccupancy, atom.Occupants[0].Occupancy);
   // No. 10: atoms of a second or later disorder group are left out.
   if (const CifToken* t = get(kDisorderGroup)) {
-    const std::string_view g = Trim(t->text);
+    const std::string_view g = TrimWhite(t->text);
     if ((g.empty() || g[0] != '.') && IntBeforeBracket(g) > 1) {
       if (atomRow) st.droppedLabels.insert(label.substr(0, sizeof atom.Label - 1));
       return;
@@ -359,7 +337,7 @@ void ReadRow(CifReadState& st, CifLoopState& loop, const std::vector<CifToken>& 
   for (int role : {static_cast<int>(kAnisoLabel), static_cast<int>(kXactAnisoLabel)}) {
     if (const CifToken* t = get(role)) {
       anisoRow = true;
-      anisoLabel.assign(Trim(t->text));
+      anisoLabel.assign(TrimWhite(t->text));
     }
   }
   for (int k = 0; k < 6; ++k) real(kAnisoU11 + k, aniso.Terms[k]);
@@ -367,11 +345,11 @@ void ReadRow(CifReadState& st, CifLoopState& loop, const std::vector<CifToken>& 
   // Nos. 29 to 40.
   if (const CifToken* t = get(kMmLabel)) {
     atomRow = true;
-    label.assign(Trim(t->text));
+    label.assign(TrimWhite(t->text));
     typeText = label;
   }
   if (const CifToken* t = get(kMmType)) {
-    element = Trim(t->text);
+    element = TrimWhite(t->text);
     typeText.assign(element);
   }
   for (int k = 0; k < 3; ++k)
@@ -381,11 +359,11 @@ void ReadRow(CifReadState& st, CifLoopState& loop, const std::vector<CifToken>& 
   if (get(kGroupPdb)) residueRow = true;
   if (const CifToken* t = get(kCompId)) {
     residueRow = true;
-    CopyCut(residueName, Trim(t->text));
+    CopyCut(residueName, TrimWhite(t->text));
   }
   if (const CifToken* t = get(kAsymId)) {
     residueRow = true;
-    const std::string_view v = Trim(t->text);
+    const std::string_view v = TrimWhite(t->text);
     chain = v.empty() ? 0 : static_cast<unsigned char>(v[0]);
   }
   if (const CifToken* t = get(kAuthSeq)) {
@@ -508,22 +486,45 @@ int32_t IntBeforeBracket(std::string_view text) {
 }
 
 int32_t ParseCifImport(ReaderContext& context) {
-  // The whole file in memory: both passes read from it.
+  // The whole file in memory: both passes read from it. Its bytes are
+  // checked as they come, line by line, so that a file that is no text
+  // (a binary file, a device) is refused before much of it is read.
   std::string input;
+  std::string error;
   {
     char buffer[65536];
     std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, context.file)) > 0) input.append(buffer, n);
+    std::size_t checked = 0;  // start of the first line not yet checked
+    int lines = 0;            // lines before it
+    for (;;) {
+      n = std::fread(buffer, 1, sizeof buffer, context.file);
+      input.append(buffer, n);
+      // Whole lines are checked; at the end of the file, the rest too. A
+      // CR at the end of what is read may be the first half of CR LF.
+      std::size_t end = input.size();
+      if (n > 0) {
+        end = input.find_last_of("\r\n");
+        end = end == std::string::npos || end < checked ? checked : end + 1;
+        if (end > checked && end == input.size() && input[end - 1] == '\r') --end;
+        if (input.size() - end > kCifMaxLineLength) end = input.size();
+      }
+      int line = 0;
+      if (!CheckCifBytes(std::string_view(input).substr(checked, end - checked), error, line)) {
+        ShowSyntaxError(lines + line, error);
+        return 0;
+      }
+      if (end > checked) {
+        for (std::size_t i = checked; i < end; ++i)
+          if (input[i] == '\n' || (input[i] == '\r' && (i + 1 >= input.size() || input[i + 1] != '\n')))
+            ++lines;
+        checked = end;
+      }
+      if (n == 0) break;
+    }
     if (std::ferror(context.file)) {
       kx::Message("File read failed", "Error");
       return 0;
     }
-  }
-  std::string error;
-  int line = 0;
-  if (!CheckCifBytes(input, error, line)) {
-    ShowSyntaxError(line, error);
-    return 0;
   }
 
   // First pass: the data blocks, by position; the whole file is checked.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,19 +12,13 @@
 #include "app/text_utils.h"
 #include "app/user_seam.h"
 #include "formats/cif_lexer.h"
+#include "formats/text_lines.h"
 #include "model/sg_xyz.h"
 #include "model/structure.h"
 #include "model/structure_symmetry.h"
 #include "model/temperature_factors.h"
 
 namespace {
-
-std::string Trim(const std::string& t) {
-  const std::size_t b = t.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return "";
-  const std::size_t e = t.find_last_not_of(" \t\r\n");
-  return t.substr(b, e - b + 1);
-}
 
 // Words of a symbol: underscores and runs of blanks become one blank.
 std::string Words(const std::string& text) {
@@ -53,13 +48,13 @@ std::string WithoutOnes(const std::string& words) {
 
 // A value that is empty is unknown: '?'.
 std::string Value(const std::string& text) {
-  const std::string t = Trim(text);
+  const std::string t(TrimWhite(text));
   return t.empty() ? "?" : QuoteCifValue(t);
 }
 
 // Symbols are written between quotes whenever the quotes can hold them.
 std::string QuotedSymbol(const std::string& text) {
-  const std::string t = Trim(text);
+  const std::string t(TrimWhite(text));
   if (t.empty()) return "?";
   if (t.find("' ") == std::string::npos && t.back() != '\'' && t.find('\n') == std::string::npos)
     return "'" + t + "'";
@@ -69,47 +64,23 @@ std::string QuotedSymbol(const std::string& text) {
 // The operators of custom symmetry with their centring and inversion
 // copies, each once.
 std::vector<std::string> CustomOperators(const StructureRecord& s) {
-  static const int kCentring[8][4][3] = {
-      {{0, 0, 0}},
-      {{0, 0, 0}},
-      {{0, 0, 0}, {0, 6, 6}},
-      {{0, 0, 0}, {6, 0, 6}},
-      {{0, 0, 0}, {6, 6, 0}},
-      {{0, 0, 0}, {0, 6, 6}, {6, 0, 6}, {6, 6, 0}},
-      {{0, 0, 0}, {6, 6, 6}},
-      {{0, 0, 0}, {8, 4, 4}, {4, 8, 8}},
-  };
-  static const int kCentringCount[8] = {1, 1, 2, 2, 2, 4, 2, 3};
-  const int centring = s.LatticeCentring >= 1 && s.LatticeCentring <= 7 ? s.LatticeCentring : 1;
+  const bool centric = s.CentreOption == 0;
+  std::set<OperatorKey> made;
   std::vector<std::string> out;
-  std::vector<std::vector<int>> seen;
   for (int i = 0; i < s.LineCount && i < kMaxOperatorLines; ++i) {
     std::string line = FieldText(s.OperatorLines[i], kOperatorLineSize);
     for (char& c : line)
       if (c == ';') c = ' ';
     SeitzMx m{};
-    if (ParseSymXYZ(line.c_str(), m, 12) != 0) {
+    if (ParseSymXYZ(line.c_str(), m, STBF) != 0) {
       out.push_back(line);  // as it stands: it is not an operator the engine reads
       continue;
     }
-    for (int inv = 0; inv < (s.CentreOption == 0 ? 2 : 1); ++inv) {
-      for (int c = 0; c < kCentringCount[centring]; ++c) {
-        SeitzMx n = m;
-        for (int k = 0; k < 3; ++k) {
-          if (inv) {
-            for (int j = 0; j < 3; ++j) n.R[k * 3 + j] = -m.R[k * 3 + j];
-            n.T[k] = -m.T[k];
-          }
-          n.T[k] = ((n.T[k] + kCentring[centring][c][k]) % 12 + 12) % 12;
-        }
-        std::vector<int> key(n.R, n.R + 9);
-        key.insert(key.end(), n.T, n.T + 3);
-        bool dup = false;
-        for (const auto& k : seen) dup = dup || k == key;
-        if (dup) continue;
-        seen.push_back(key);
-        out.push_back(RTMx2XYZ(n, 1, 12, false, false, true, ","));
-      }
+    for (const OperatorKey& key : AddCentredCopies(m, s.LatticeCentring, centric, made)) {
+      SeitzMx n{};
+      for (int k = 0; k < 9; ++k) n.R[k] = key[k];
+      for (int k = 0; k < 3; ++k) n.T[k] = key[9 + k];
+      out.push_back(RTMx2XYZ(n, 1, STBF, false, false, true, ","));
     }
   }
   return out;
@@ -144,7 +115,7 @@ std::string CifHMSymbol(const char* recordSymbol) {
   std::string setting;
   const std::size_t colon = text.rfind(':');
   if (colon != std::string::npos) {
-    setting = Trim(text.substr(colon + 1));
+    setting = std::string(TrimWhite(text.substr(colon + 1)));
     text.resize(colon);
   }
   std::vector<std::string> alternatives;
@@ -200,7 +171,7 @@ void WriteCifCore(std::FILE* out) {
 
   // Block name: the title without white space, at most the 75 characters
   // that CIF allows a block code.
-  std::string title = Trim(FieldText(ModelState.Title, sizeof ModelState.Title)).substr(0, 75);
+  std::string title = std::string(TrimWhite(FieldText(ModelState.Title, sizeof ModelState.Title))).substr(0, 75);
   for (char& c : title)
     if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f') c = '_';
   std::fprintf(out, "data_%s\n", title.empty() ? "Untitled" : title.c_str());
@@ -233,9 +204,7 @@ void WriteCifCore(std::FILE* out) {
       kx::Message("Error restoring matrices after CIF output", "Message");
   }
 
-  const double toDegrees = ProgramState.MathConstants.DegToRad > 0.0
-                               ? ProgramState.MathConstants.DegToRad
-                               : 3.1415927 / 180.0;
+  const double toDegrees = ExportDegToRad();
   std::fprintf(out, "_cell_length_a      %f\n", s.Cell[0]);
   std::fprintf(out, "_cell_length_b      %f\n", s.Cell[1]);
   std::fprintf(out, "_cell_length_c      %f\n", s.Cell[2]);
@@ -243,12 +212,6 @@ void WriteCifCore(std::FILE* out) {
   std::fprintf(out, "_cell_angle_beta    %f\n", s.Cell[4] / toDegrees);
   std::fprintf(out, "_cell_angle_gamma   %f\n", s.Cell[5] / toDegrees);
 
-  const bool oneRow = ModelState.ExportOptions.RemoveMultipleOccupancies != 0;
-  auto rowsOf = [&](const InputAtom& a) {
-    int n = a.OccupantCount < 1 ? 1 : a.OccupantCount;
-    if (n > kMaxOccupants) n = kMaxOccupants;
-    return oneRow ? 1 : n;
-  };
   std::string numberFormat = FieldText(ModelState.SpacedNumberFormat,
                                        sizeof ModelState.SpacedNumberFormat);
   if (numberFormat.find('%') == std::string::npos) numberFormat = " %10.6f";
@@ -261,7 +224,7 @@ void WriteCifCore(std::FILE* out) {
     const InputAtom& a = atoms[i];
     const int32_t type = ConvertTempFactor(kIsoU, i);
     const std::string u = type < 0 ? "?" : CifNumber(ModelState.ConvertedIso);
-    for (int k = 0; k < rowsOf(a); ++k) {
+    for (int k = 0; k < OccupantRowsOf(a); ++k) {
       const SiteOccupant& o = a.Occupants[k];
       std::fprintf(out, "    %-6s", Value(FieldText(o.Label, sizeof o.Label)).c_str());
       for (int c = 0; c < 3; ++c) std::fprintf(out, numberFormat.c_str(), a.Position[c]);
@@ -279,10 +242,10 @@ void WriteCifCore(std::FILE* out) {
     for (int32_t i = 0; i < count && atoms; ++i) {
       const InputAtom& a = atoms[i];
       // An isotropic atom stays isotropic unless all are to be anisotropic.
-      const bool isotropic = a.OrtepType == kIsoB || a.OrtepType == kIsoMu || a.OrtepType == kIsoU;
+      const bool isotropic = IsIsotropicTempType(a.OrtepType);
       if (isotropic && ModelState.ExportOptions.ConvertMode != 3) continue;
       if (ConvertTempFactor(kAnisoU, i) < 0) continue;  // nothing to write for it
-      for (int k = 0; k < rowsOf(a); ++k) {
+      for (int k = 0; k < OccupantRowsOf(a); ++k) {
         std::fprintf(out, "     %-6s", Value(FieldText(a.Occupants[k].Label,
                                                        sizeof a.Occupants[k].Label)).c_str());
         for (int t = 0; t < 6; ++t)

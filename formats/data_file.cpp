@@ -12,11 +12,11 @@
 #include "app/c_locale.h"
 #include "app/file_dialogs.h"
 #include "app/font_record.h"
-#include "app/line_reader.h"
 #include "app/program_state.h"
 #include "app/scan.h"
 #include "app/text_utils.h"
 #include "app/user_seam.h"
+#include "formats/text_lines.h"
 #include "model/import_build.h"
 #include "model/model_snapshot.h"
 #include "model/structure.h"
@@ -48,18 +48,6 @@ bool IsWhite(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-std::string Trimmed(const std::string& text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && IsWhite(text[begin])) ++begin;
-  while (end > begin && IsWhite(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
-}
-
-template <std::size_t N>
-std::string TextOf(const char (&field)[N]) {
-  return FieldText(field, N);
-}
 
 // Puts `text` without its outer white space into `field`, cut to `limit`
 // characters (to the field when that is smaller); white space that the cut
@@ -67,8 +55,8 @@ std::string TextOf(const char (&field)[N]) {
 template <std::size_t N>
 void PutTrimmed(char (&field)[N], const std::string& text, std::size_t limit = N - 1) {
   limit = std::min(limit, N - 1);
-  std::string t = Trimmed(text);
-  if (t.size() > limit) t = Trimmed(t.substr(0, limit));
+  std::string t(TrimWhite(text));
+  if (t.size() > limit) t = std::string(TrimWhite(t.substr(0, limit)));
   kx::CopyToField(field, t);
 }
 
@@ -78,7 +66,7 @@ void PutTrimmed(char (&field)[N], const std::string& text, std::size_t limit = N
 // line of its own, so line ends become blanks.
 template <std::size_t N>
 std::string LineText(const char (&field)[N]) {
-  std::string text = TextOf(field);
+  std::string text = FieldText(field);
   for (char& c : text)
     if (c == '\r' || c == '\n') c = ' ';
   return text;
@@ -89,7 +77,7 @@ std::string LineText(const char (&field)[N]) {
 // after it, so it becomes '_'.
 template <std::size_t N>
 std::string WordText(const char (&field)[N]) {
-  std::string text = Trimmed(TextOf(field));
+  std::string text(TrimWhite(FieldText(field)));
   if (text.empty()) return "*";
   for (char& c : text)
     if (IsWhite(c)) c = '_';
@@ -138,24 +126,6 @@ void WriteAtom(std::FILE* f, const InputAtom& a) {
 }
 
 // --- reading ---------------------------------------------------------------
-
-// Reads the next line of `file` into `line`, without its line end and cut to
-// `keep` characters; the rest of a longer line is passed over so that it is
-// not taken for a line of its own. False at the end of the file.
-bool NextLine(std::FILE* file, std::string& line, std::size_t keep) {
-  char chunk[kKeywordLineLength + 1];
-  constexpr std::size_t room = sizeof chunk - 1;
-  if (!ReadTextLine(chunk, sizeof chunk, file)) return false;
-  line = chunk;
-  // A full chunk without its line end: the line goes on (a line of exactly
-  // the chunk's room looks the same and costs the line after it).
-  bool full = chunk[room - 1] != '\0' && chunk[room - 1] != '\n';
-  while (full && ReadTextLine(chunk, sizeof chunk, file))
-    full = chunk[room - 1] != '\0' && chunk[room - 1] != '\n';
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-  if (line.size() > keep) line.resize(keep);
-  return true;
-}
 
 struct ReadState {
   std::FILE* file = nullptr;
@@ -219,15 +189,15 @@ bool ReadAtom(ReadState& st, const std::string& line) {
     return ReadError(line);
 
   std::string next;
-  if (!NextLine(st.file, next, kKeywordLineLength)) return ReadError("");
+  if (!ReadKeptLine(st.file, next, kKeywordLineLength)) return ReadError("");
   if (ScanString(next.c_str(), "%f %f %f %f %f", &atom.Position[0], &atom.Position[1],
                  &atom.Position[2], &atom.IsoValue, &atom.VectorLength) < 2)
     return ReadError(next);
-  if (!NextLine(st.file, next, kKeywordLineLength)) return ReadError("");
+  if (!ReadKeptLine(st.file, next, kKeywordLineLength)) return ReadError("");
   if (ScanString(next.c_str(), "%f %f %f %f %f %f", &atom.Aniso[0], &atom.Aniso[1],
                  &atom.Aniso[2], &atom.Aniso[3], &atom.Aniso[4], &atom.Aniso[5]) < 2)
     return ReadError(next);
-  if (!NextLine(st.file, next, kKeywordLineLength)) return ReadError("");
+  if (!ReadKeptLine(st.file, next, kKeywordLineLength)) return ReadError("");
   if (ScanString(next.c_str(), "%f %f %f", &atom.Vector[0], &atom.Vector[1], &atom.Vector[2]) < 2)
     return ReadError(next);
 
@@ -239,7 +209,7 @@ bool ReadAtom(ReadState& st, const std::string& line) {
     st.occupantLimitTold = true;
   }
   for (int32_t i = 0; i < announced; ++i) {
-    if (!NextLine(st.file, next, kKeywordLineLength)) return ReadError("");
+    if (!ReadKeptLine(st.file, next, kKeywordLineLength)) return ReadError("");
     SiteOccupant dropped{};
     SiteOccupant& o = i < kMaxOccupants ? atom.Occupants[i] : dropped;
     char keyword[8] = {};
@@ -253,7 +223,7 @@ bool ReadAtom(ReadState& st, const std::string& line) {
   SiteOccupant& first = atom.Occupants[0];
   first.TypeNumber = atom.TypeNumber;
   if (first.Occupancy == 0.0) first.Occupancy = 1.0;
-  kx::CopyToField(first.Label, TextOf(atom.Label));
+  kx::CopyToField(first.Label, FieldText(atom.Label));
   ++st.atoms;
   return true;
 }
@@ -352,17 +322,17 @@ int32_t ReadModel(ReadState& st) {
   ModelState.InputAtomCount = 0;
 
   std::string line;
-  if (!NextLine(file, line, kHeadLineLength) ||
+  if (!ReadKeptLine(file, line, kHeadLineLength) ||
       line.compare(0, kProductWordLength, kProductWord) != 0) {
     Note("Not a valid KELVRIX file");
     return 0;
   }
-  if (!NextLine(file, line, kHeadLineLength)) line.clear();
+  if (!ReadKeptLine(file, line, kHeadLineLength)) line.clear();
   PutTrimmed(ModelState.Title, line);
 
   ModelState.DrawingFieldsCode = -1;
   ModelState.ApplyTo = 2;
-  while (NextLine(file, line, kKeywordLineLength)) {
+  while (ReadKeptLine(file, line, kKeywordLineLength)) {
     if (!ReadKeywordLine(st, line)) return 0;
   }
   if (std::ferror(file)) return ReadError("");
@@ -435,7 +405,7 @@ bool WriteDataFileTo(std::FILE* f) {
 }
 
 bool WriteDataFile() {
-  const std::string path = TextOf(ProgramState.DataFilePath);
+  const std::string path = FieldText(ProgramState.DataFilePath);
   std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
   if (!f) {
     Note("File open for write failed");
@@ -472,7 +442,7 @@ int32_t ReadDataFileFrom(std::FILE* file) {
 }
 
 int32_t rdfile(const char* path) {
-  std::FILE* file = path && *path ? std::fopen(path, "r") : nullptr;
+  std::FILE* file = path && *path ? OpenRegularFile(path) : nullptr;
   if (!file) {
     Note("File open failed");
     return 0;

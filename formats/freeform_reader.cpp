@@ -13,6 +13,7 @@
 #include "app/text_utils.h"
 #include "app/user_seam.h"
 #include "formats/import_framework.h"
+#include "formats/text_lines.h"
 #include "formats/reader_protocol.h"
 #include "model/structure.h"
 
@@ -98,23 +99,13 @@ bool AskToGoOn(const std::string& text) {
 // --- lines and fields ------------------------------------------------------
 
 // One line of `file` into FreeFormLine: its first 127 characters; the rest of
-// a longer line is passed over, so that it is not taken for the next line.
-// CR, LF, CR LF and LF CR each end a line. False at the end of the file.
+// a longer line is passed over. False at the end of the file.
 bool ReadCutLine(std::FILE* file) {
   std::memset(FreeFormLine, 0, sizeof FreeFormLine);
-  int count = 0;
-  bool any = false;
-  for (int c = std::getc(file); c != EOF; c = std::getc(file)) {
-    any = true;
-    if (c == '\r' || c == '\n') {
-      const int next = std::getc(file);
-      const int partner = c == '\r' ? '\n' : '\r';
-      if (next != partner && next != EOF) std::ungetc(next, file);
-      return true;
-    }
-    if (count < kLineChars) FreeFormLine[count++] = static_cast<char>(c);
-  }
-  return any;
+  std::string line;
+  if (!ReadKeptLine(file, line, kLineChars)) return false;
+  std::memcpy(FreeFormLine, line.data(), line.size());
+  return true;
 }
 
 // Whether the line holds nothing but blanks (a NUL byte read from the file
@@ -208,20 +199,12 @@ bool FieldBegins(int first, int last, const char* word) {
   return last - first + 1 >= n && std::strncmp(FreeFormLine + first, word, n) == 0;
 }
 
-// The text without its leading and trailing blanks and tabs.
-std::string Trimmed(const std::string& text) {
-  const std::size_t begin = text.find_first_not_of(" \t");
-  if (begin == std::string::npos) return std::string();
-  const std::size_t end = text.find_last_not_of(" \t");
-  return text.substr(begin, end - begin + 1);
-}
-
 // Up to `count` characters of the line from `start`, trimmed.
 std::string TrimmedText(int start, int count) {
   std::string text;
   for (int i = start; i < kLineChars && i < start + count && FreeFormLine[i] != '\0'; ++i)
     text += FreeFormLine[i];
-  return Trimmed(text);
+  return std::string(TrimWhite(text));
 }
 
 // --- header part -------------------------------------------------------------
@@ -264,7 +247,7 @@ bool ReadHeaderLine(ImportHeader& header, double& factor, int first, int last) {
     std::string hall = TrimmedText(last + 1, kLineChars);
     for (char& c : hall)
       if (c == '_') c = ' ';
-    hall = Trimmed(hall);
+    hall = std::string(TrimWhite(hall));
     if (hall.empty()) {
       ShowError("Error in HALL line - line will be ignored");
     } else {

@@ -22,12 +22,6 @@ WriterSteps FreeFormSteps() {
   return steps;
 }
 
-template <std::size_t N>
-std::string TextOf(const char (&field)[N]) {
-  return FieldText(field, N);
-}
-
-bool IsAnisotropic(int32_t type) { return type >= kAnisoBeta && type <= kAnisoUHalf && type != kIsoB && type != kIsoMu; }
 
 // Converts the temperature factor of atom `index` to the form the export
 // options choose, then into the family the FIELDS line announces (U or
@@ -35,7 +29,7 @@ bool IsAnisotropic(int32_t type) { return type >= kAnisoBeta && type <= kAnisoUH
 int32_t ConvertForFile(int32_t index, bool uForm) {
   int32_t type = ConvertTempFactor(-1, index);
   if (type < 0) return type;
-  const int32_t wanted = IsAnisotropic(type) ? (uForm ? kAnisoU : kAnisoBeta) : (uForm ? kIsoU : kIsoB);
+  const int32_t wanted = IsIsotropicTempType(type) ? (uForm ? kIsoU : kIsoB) : (uForm ? kAnisoU : kAnisoBeta);
   if (wanted != type) type = ConvertTempFactor(wanted, index);
   return type;
 }
@@ -68,15 +62,14 @@ void WriteFreeFormLines(std::FILE* out) {
   const InputAtom* atoms = inat[set];
   int32_t count = set == 1 ? ModelState.TransformedAtomCount : ModelState.InputAtomCount;
   if (!atoms) count = 0;
-  const double degToRad =
-      ProgramState.MathConstants.DegToRad > 0.0 ? ProgramState.MathConstants.DegToRad : 3.1415927 / 180.0;
+  const double degToRad = ExportDegToRad();
 
-  std::fprintf(out, "TITL %s\n", TextOf(ModelState.Title).c_str());
+  std::fprintf(out, "TITL %s\n", FieldText(ModelState.Title).c_str());
   std::fprintf(out, "CELL %f %f %f %f %f %f \n", s.Cell[0], s.Cell[1], s.Cell[2], s.Cell[3] / degToRad,
                s.Cell[4] / degToRad, s.Cell[5] / degToRad);
   std::fprintf(out, "SPGP %s\n", FreeFormSymbol(s.HMSymbol, sizeof s.HMSymbol).c_str());
   if (s.SymmetryOption == 1 && s.SymbolKind == 1) {
-    std::string hall = TextOf(s.HallSymbol);
+    std::string hall = FieldText(s.HallSymbol);
     for (char& c : hall)
       if (c == ' ') c = '_';
     std::fprintf(out, "HALL %s\n", hall.c_str());
@@ -84,17 +77,17 @@ void WriteFreeFormLines(std::FILE* out) {
   if (s.SymmetryOption == 4) {
     const int32_t lines = s.LineCount < 0 ? 0 : (s.LineCount > kMaxOperatorLines ? kMaxOperatorLines : s.LineCount);
     for (int32_t i = 0; i < lines; ++i) {
-      std::string line = TextOf(s.OperatorLines[i]);
+      std::string line = FieldText(s.OperatorLines[i]);
       for (char& c : line)
         if (c == ';') c = ' ';
       std::fprintf(out, "SYMM  %s\n", line.c_str());
     }
-    if (TextOf(s.LatticeLetter).empty()) {
-      const std::string hm = TextOf(s.HMSymbol);
+    if (FieldText(s.LatticeLetter).empty()) {
+      const std::string hm = FieldText(s.HMSymbol);
       const char letter[2] = {hm.empty() ? 'P' : hm[0], '\0'};
       kx::CopyToField(s.LatticeLetter, letter);
     }
-    std::fprintf(out, "LATT %s %d\n", TextOf(s.LatticeLetter).c_str(), static_cast<int>(s.CentreOption));
+    std::fprintf(out, "LATT %s %d\n", FieldText(s.LatticeLetter).c_str(), static_cast<int>(s.CentreOption));
   }
 
   const bool drawing = ModelState.DrawingFieldsCode == 10;
@@ -110,7 +103,7 @@ void WriteFreeFormLines(std::FILE* out) {
 
   for (int32_t i = 0; i < count; ++i) {
     const InputAtom& atom = atoms[i];
-    std::fprintf(out, "%s %d", StarIfBlank(TextOf(atom.Label)).c_str(), static_cast<int>(atom.TypeNumber));
+    std::fprintf(out, "%s %d", StarIfBlank(FieldText(atom.Label)).c_str(), static_cast<int>(atom.TypeNumber));
     std::fputs("  ", out);
     for (double x : atom.Position) std::fprintf(out, " %f", x);
     if (drawing) {

@@ -4,11 +4,11 @@
 
 #include "app/dialog_registry.h"
 #include "app/file_dialogs.h"
-#include "app/line_reader.h"
 #include "app/matrix.h"
 #include "app/program_state.h"
 #include "app/text_utils.h"
 #include "app/user_seam.h"
+#include "formats/text_lines.h"
 
 std::FILE* ImportFile = nullptr;
 
@@ -44,8 +44,8 @@ kx::ImportOptionsMembers ImportOptionsPresets() {
 
 void StoreImportOptions(const kx::ImportOptionsMembers& m) {
   const int32_t code = ProgramState.FormatCode;
-  if (HasTableEntry(code) && m.Extension.find_first_not_of(" \t") != std::string::npos) {
-    std::string extension = m.Extension;
+  std::string extension(TrimWhite(m.Extension));
+  if (HasTableEntry(code) && !extension.empty()) {
     if (extension[0] != '.') extension = "." + extension;
     // The entry holds a point and three characters.
     kx::CopyToField(ProgramState.ImportFormatExtensions[code], extension);
@@ -77,7 +77,11 @@ bool ChooseImportFileName() {
 
 std::FILE* ChooseImportFile() {
   if (!ChooseImportFileName()) return nullptr;
-  std::FILE* file = std::fopen(ImportPath().c_str(), "r");
+  return OpenImportPath();
+}
+
+std::FILE* OpenImportPath() {
+  std::FILE* file = OpenRegularFile(ImportPath());
   if (!file) kx::Message("File open failed", "Message");
   return file;
 }
@@ -117,12 +121,19 @@ int32_t SelectDataSet() {
 }
 
 int32_t ReadDataLine(char* buffer) {
-  if (!ImportFile) return 0;
-  while (ReadTextLine(buffer, kDataLineSize, ImportFile)) {
-    if (buffer[0] == '!') continue;
-    for (int i = 0; i < kDataLineSize - 1 && buffer[i] && buffer[i] != '\n' && buffer[i] != '\r'; ++i) {
-      if (buffer[i] != ' ' && buffer[i] != '\t') return 1;
-    }
+  if (!ImportFile || !buffer) return 0;
+  constexpr std::size_t room = kDataLineSize - 1;
+  std::string line;
+  while (ReadKeptLine(ImportFile, line, room)) {
+    if (!line.empty() && line[0] == '!') continue;
+    const std::string text = line.substr(0, line.find('\0'));
+    if (text.find_first_not_of(" \t") == std::string::npos) continue;
+    // As the line reader of the program gives it: a line that fits keeps
+    // its line feed.
+    std::memset(buffer, 0, kDataLineSize);
+    std::memcpy(buffer, line.data(), line.size());
+    if (line.size() < room) buffer[line.size()] = '\n';
+    return 1;
   }
   return 0;
 }

@@ -82,6 +82,10 @@ std::FILE* ChooseImportFile();
 // The path of the import file last chosen (ProgramState.DataSets.ImportPath).
 std::string ImportPath();
 
+// Opens the file of ImportPath for reading; "File open failed" and null when
+// it cannot be opened (or is no regular file).
+std::FILE* OpenImportPath();
+
 // Name of data set `index` (1-based); empty outside 1..100.
 std::string GetDataSetName(int32_t index);
 
@@ -94,7 +98,8 @@ int32_t SelectDataSet();
 
 // Reads lines of ImportFile into `buffer` (kDataLineSize bytes) until one
 // does not begin with '!' and holds a character other than a blank within
-// its first 127 characters; 1 with that line in the buffer, 0 at the end of
-// the file (or when no import file is open).
+// its first 127 characters; 1 with that line in the buffer (its first 127
+// characters, with a line feed when it is shorter; the rest of a longer line
+// is passed over), 0 at the end of the file (or when no import file is open).
 int32_t ReadDataLine(char* buffer);
 

@@ -4,6 +4,7 @@
 #include "app/program_state.h"
 #include "app/user_seam.h"
 #include "formats/import_framework.h"
+#include "formats/text_lines.h"
 #include "model/model_snapshot.h"
 #include "model/structure_ops.h"
 
@@ -31,9 +32,7 @@ std::FILE* OpenGivenFile(const char* fileName) {
   if (!StorePathInField(ProgramState.DataSets.ImportPath, sizeof ProgramState.DataSets.ImportPath,
                         fileName))
     return nullptr;
-  std::FILE* file = std::fopen(fileName, "r");
-  if (!file) kx::Message("File open failed", "Message");
-  return file;
+  return OpenImportPath();
 }
 
 }  // namespace

@@ -1,9 +1,5 @@
 #include "formats/shelx_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +11,7 @@
 #include "app/text_utils.h"
 #include "app/user_seam.h"
 #include "formats/import_framework.h"
+#include "formats/text_lines.h"
 #include "model/import_build.h"
 #include "model/structure.h"
 #include "model/structure_ops.h"
@@ -24,29 +21,13 @@ namespace {
 constexpr std::size_t kLineLength = 127;      // characters kept of a line
 constexpr std::size_t kJoinedLength = 255;    // characters kept of a continued line
 constexpr int kMaxIncludeDepth = 4;           // include files open at once
+constexpr int kMaxIncludeFiles = 50;          // include lines followed in one import
 constexpr int kMaxScatteringNames = 20;
 constexpr std::size_t kScatteringNameLength = 6;
 constexpr int kMaxFreeVariables = 100;
 constexpr int kMaxExyz = 10;
 constexpr long kMaxFileBytes = 32L << 20;     // a file is read no further than this
 constexpr std::size_t kTitleLength = 75;
-
-// Opens `path` for reading when it names a regular file. Devices, pipes and
-// folders are refused without waiting on them.
-std::FILE* OpenRegularFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return nullptr;
-  }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  std::FILE* file = ::fdopen(fd, "r");
-  if (!file) ::close(fd);
-  return file;
-}
 
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
@@ -62,28 +43,13 @@ struct SourceFile {
 };
 
 // Reads the next line of `source` without its line end: at most kLineLength
-// characters are kept, tabs and NUL bytes become blanks. CR, LF, CR LF and
-// LF CR each end one line. False at the end of the file, on a read error and
-// once the file has given kMaxFileBytes.
+// characters are kept, tabs and NUL bytes become blanks. False at the end of
+// the file, on a read error and once the file has given kMaxFileBytes.
 bool ReadShelxLine(SourceFile& source, std::string& line) {
-  line.clear();
-  std::FILE* f = source.file;
-  bool any = false;
-  int c;
-  while ((c = std::getc(f)) != EOF) {
-    any = true;
-    if (++source.bytes > kMaxFileBytes) return false;
-    if (c == '\n' || c == '\r') {
-      const int d = std::getc(f);
-      if ((d == '\n' || d == '\r') && d != c)
-        ++source.bytes;
-      else if (d != EOF)
-        std::ungetc(d, f);
-      return true;
-    }
-    if (line.size() < kLineLength) line.push_back(c == '\t' || c == '\0' ? ' ' : static_cast<char>(c));
-  }
-  return any && !std::ferror(f);
+  if (!ReadKeptLine(source.file, line, kLineLength, &source.bytes, kMaxFileBytes)) return false;
+  for (char& c : line)
+    if (c == '\t' || c == '\0') c = ' ';
+  return true;
 }
 
 bool StartsWith(const std::string& line, const char* word) {
@@ -158,6 +124,9 @@ class ShelxReader {
   bool variablesFull_ = false;
   bool missingVariableTold_ = false;
   bool missingNameTold_ = false;
+  int includesTried_ = 0;
+  bool depthTold_ = false;
+  bool includesTold_ = false;
 };
 
 void ShelxReader::CloseIncludes() {
@@ -249,10 +218,19 @@ ShelxReader::Step ShelxReader::Process(std::string line) {
 }
 
 void ShelxReader::Include(const std::string& line) {
+  // Each limit is told once: a file that includes itself on many lines
+  // would otherwise be read over and over, to the power of the depth.
   if (static_cast<int>(stack_.size()) > kMaxIncludeDepth) {
-    WarnLimitReached(kMaxIncludeDepth + 1, "nested include files");
+    if (!depthTold_) WarnLimitReached(kMaxIncludeDepth + 1, "nested include files");
+    depthTold_ = true;
     return;
   }
+  if (includesTried_ >= kMaxIncludeFiles) {
+    if (!includesTold_) WarnLimitReached(kMaxIncludeFiles, "include files");
+    includesTold_ = true;
+    return;
+  }
+  ++includesTried_;
   std::string rest = " " + line.substr(1);
   std::string name;
   ScanString(rest.c_str(), " %s", &name);

@@ -1,16 +1,15 @@
 #include "formats/shelx_writer.h"
 
-#include <array>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/alerts.h"
 #include "app/program_state.h"
+#include "app/text_utils.h"
 #include "app/user_seam.h"
 #include "formats/export_framework.h"
 #include "formats/writer_protocol.h"
-#include "model/sg_seitz.h"
 #include "model/sg_xyz.h"
 #include "model/structure.h"
 #include "model/temperature_factors.h"
@@ -19,12 +18,6 @@ namespace {
 
 constexpr std::size_t kMaxElementNames = 100;
 
-std::string FieldString(const char* field, std::size_t size) {
-  std::size_t n = 0;
-  while (n < size && field[n]) ++n;
-  return std::string(field, n);
-}
-
 // The operator lines to write as SYMM: every line but the identity, and
 // none that the lattice centring or the inversion of a centric structure
 // make from the ones before (SHELX adds those itself). A first line that
@@ -32,49 +25,25 @@ std::string FieldString(const char* field, std::size_t size) {
 std::vector<std::string> SymmetryLines(const StructureRecord& s) {
   int32_t lines = s.LineCount;
   if (lines > kMaxOperatorLines) lines = kMaxOperatorLines;
-  const char letter = s.LatticeCentring >= 1 && s.LatticeCentring <= 7 ? "PABCFIR"[s.LatticeCentring - 1] : 'P';
-  const LatticeInfo* lattice = LatticeFromCode(letter);
-  const int signs = s.CentreOption == 0 ? 2 : 1;
-
-  std::set<std::array<int, 12>> made;
-  auto generate = [&](const SeitzMx& op) {
-    for (int k = 0; k < signs; ++k) {
-      const int sign = k == 0 ? 1 : -1;
-      for (int t = 0; t < (lattice ? lattice->nTrVector : 1); ++t) {
-        std::array<int, 12> key{};
-        for (int i = 0; i < 9; ++i) key[i] = sign * op.R[i];
-        for (int i = 0; i < 3; ++i)
-          key[9 + i] = iModPositive(sign * op.T[i] + (lattice ? lattice->TrVector[t][i] : 0), STBF);
-        made.insert(key);
-      }
-    }
-  };
-  auto key = [](const SeitzMx& op) {
-    std::array<int, 12> k{};
-    for (int i = 0; i < 9; ++i) k[i] = op.R[i];
-    for (int i = 0; i < 3; ++i) k[9 + i] = iModPositive(op.T[i], STBF);
-    return k;
-  };
-
+  const bool centric = s.CentreOption == 0;
+  std::set<OperatorKey> made;
   SeitzMx identity{};
   identity.R[0] = identity.R[4] = identity.R[8] = 1;
-  generate(identity);
+  AddCentredCopies(identity, s.LatticeCentring, centric, made);
 
   std::vector<std::string> out;
   for (int32_t i = 0; i < lines; ++i) {
-    std::string text = FieldString(s.OperatorLines[i], kOperatorLineSize);
+    std::string text = FieldText(s.OperatorLines[i], kOperatorLineSize);
     for (char& c : text)
       if (c == ';') c = ' ';
     SeitzMx op{};
     const bool parsed = ParseSymXYZ(text.c_str(), op, STBF) == 0;
-    if (parsed && made.count(key(op))) continue;
-    if (parsed) generate(op);
+    if (parsed && made.count(KeyOfOperator(op))) continue;
+    if (parsed) AddCentredCopies(op, s.LatticeCentring, centric, made);
     if (parsed || i > 0) out.push_back(text);
   }
   return out;
 }
-
-bool IsIsotropicType(int32_t type) { return type == kIsoB || type == kIsoMu || type == kIsoU; }
 
 }  // namespace
 
@@ -99,31 +68,22 @@ void WriteShelxLines(std::FILE* out) {
   InputAtom* atoms = inat[set];
   int32_t count = set == 0 ? ModelState.InputAtomCount : ModelState.TransformedAtomCount;
   if (!atoms) count = 0;
-  const double r = ProgramState.MathConstants.DegToRad > 0.0 ? ProgramState.MathConstants.DegToRad
-                                                              : 3.1415927 / 180.0;
+  const double r = ExportDegToRad();
 
-  std::fprintf(out, "TITL %s\n", FieldString(ModelState.Title, sizeof ModelState.Title).c_str());
+  std::fprintf(out, "TITL %s\n", FieldText(ModelState.Title, sizeof ModelState.Title).c_str());
   std::fprintf(out, "CELL 1.0 %f %f %f %f %f %f\n", s.Cell[0], s.Cell[1], s.Cell[2], s.Cell[3] / r,
                s.Cell[4] / r, s.Cell[5] / r);
   std::fprintf(out, "LATT %d\n", static_cast<int>(ShelxLatticeType(s.LatticeCentring, s.CentreOption)));
   for (const std::string& line : SymmetryLines(s)) std::fprintf(out, "SYMM  %s\n", line.c_str());
-
-  const bool firstOnly = ModelState.ExportOptions.RemoveMultipleOccupancies != 0;
-  auto occupants = [firstOnly](const InputAtom& a) {
-    int32_t n = a.OccupantCount;
-    if (n > kMaxOccupants) n = kMaxOccupants;
-    if (n < 1) n = 1;
-    return firstOnly ? 1 : n;
-  };
 
   if (kx::Message("Do you want to write an SFAC line, with new scattering numbers?", "",
                   kx::MessageStyle::YesNo) == kx::Answer::Yes) {
     std::vector<std::string> names;
     bool full = false;
     for (int32_t i = 0; i < count; ++i) {
-      for (int32_t j = 0; j < occupants(atoms[i]); ++j) {
+      for (int32_t j = 0; j < OccupantRowsOf(atoms[i]); ++j) {
         SiteOccupant& o = atoms[i].Occupants[j];
-        const std::string element = FieldString(o.Element, sizeof o.Element);
+        const std::string element = FieldText(o.Element, sizeof o.Element);
         std::size_t k = 0;
         while (k < names.size() && names[k] != element) ++k;
         if (k == names.size()) {
@@ -144,12 +104,13 @@ void WriteShelxLines(std::FILE* out) {
   }
 
   const int32_t mode = ModelState.ExportOptions.ConvertMode;
+  const int32_t g = GeneralMultiplicity(set);
   for (int32_t i = 0; i < count; ++i) {
     const InputAtom& a = atoms[i];
     // The temperature factor of the atom, the same on each occupant's line.
     std::string factor;
     if (ModelState.TempFactorContent != 0) {
-      const bool iso = mode == 2 || (mode != 3 && IsIsotropicType(a.OrtepType));
+      const bool iso = mode == 2 || (mode != 3 && IsIsotropicTempType(a.OrtepType));
       char text[160];
       if (iso && ConvertTempFactor(kIsoU, i) >= 0) {
         std::snprintf(text, sizeof text, " %f", ModelState.ConvertedIso);
@@ -162,12 +123,12 @@ void WriteShelxLines(std::FILE* out) {
         factor = text;
       }
     }
-    for (int32_t j = 0; j < occupants(a); ++j) {
+    for (int32_t j = 0; j < OccupantRowsOf(a); ++j) {
       const SiteOccupant& o = a.Occupants[j];
-      const std::string label = StarIfBlank(FieldString(o.Label, sizeof o.Label));
+      const std::string label = StarIfBlank(FieldText(o.Label, sizeof o.Label));
       std::fprintf(out, "%-6.6s %3d %8.6f %8.6f %8.6f %6.3f%s\n", label.c_str(),
                    static_cast<int>(o.ScatteringNumber), a.Position[0], a.Position[1], a.Position[2],
-                   SiteOccupationFactor(a, j, set), factor.c_str());
+                   SiteOccupationFactorOver(a, j, g), factor.c_str());
     }
   }
 }

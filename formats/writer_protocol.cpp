@@ -1,15 +1,14 @@
 #include "formats/writer_protocol.h"
 
-#include <array>
 #include <cstring>
-#include <set>
 
 #include "app/file_dialogs.h"
+#include "app/program_state.h"
 #include "app/user_seam.h"
 #include "model/cell_metric.h"
-#include "model/sg_seitz.h"
 #include "model/sg_xyz.h"
 #include "model/structure_symmetry.h"
+#include "model/temperature_factors.h"
 #include "model/unit_cell_atoms.h"
 
 ExportModelGuard::ExportModelGuard() : saved_(TakeModelSnapshot()) {}
@@ -53,35 +52,51 @@ bool RunWriterProtocol(const WriterSteps& steps, const WriterCore& core) {
   return true;
 }
 
-namespace {
-
-// Lattice translations of each centring, in twelfths.
-using Shift = std::array<int, 3>;
-std::vector<Shift> CentringShifts(int32_t centring) {
-  switch (centring) {
-    case 2: return {{0, 0, 0}, {0, 6, 6}};                          // A
-    case 3: return {{0, 0, 0}, {6, 0, 6}};                          // B
-    case 4: return {{0, 0, 0}, {6, 6, 0}};                          // C
-    case 5: return {{0, 0, 0}, {0, 6, 6}, {6, 0, 6}, {6, 6, 0}};    // F
-    case 6: return {{0, 0, 0}, {6, 6, 6}};                          // I
-    case 7: return {{0, 0, 0}, {8, 4, 4}, {4, 8, 8}};               // R
-    default: return {{0, 0, 0}};
-  }
+OperatorKey KeyOfOperator(const SeitzMx& op) {
+  OperatorKey key{};
+  for (int k = 0; k < 9; ++k) key[k] = op.R[k];
+  for (int k = 0; k < 3; ++k) key[9 + k] = iModPositive(op.T[k], STBF);
+  return key;
 }
 
-int Twelfths(int t) { return ((t % STBF) + STBF) % STBF; }
+std::vector<OperatorKey> AddCentredCopies(const SeitzMx& op, int32_t centring, bool centric,
+                                          std::set<OperatorKey>& into) {
+  std::vector<OperatorKey> added;
+  const char letter = centring >= 1 && centring <= 7 ? "PABCFIR"[centring - 1] : 'P';
+  const LatticeInfo* lattice = LatticeFromCode(letter);
+  if (!lattice) lattice = &LI_P;
+  for (int sign = 1; sign >= (centric ? -1 : 1); sign -= 2) {
+    for (int t = 0; t < lattice->nTrVector; ++t) {
+      OperatorKey key{};
+      for (int k = 0; k < 9; ++k) key[k] = sign * op.R[k];
+      for (int k = 0; k < 3; ++k) key[9 + k] = iModPositive(sign * op.T[k] + lattice->TrVector[t][k], STBF);
+      if (into.insert(key).second) added.push_back(key);
+    }
+  }
+  return added;
+}
 
-}  // namespace
+int32_t OccupantRowsOf(const InputAtom& atom) {
+  if (ModelState.ExportOptions.RemoveMultipleOccupancies != 0) return 1;
+  if (atom.OccupantCount < 1) return 1;
+  return atom.OccupantCount > kMaxOccupants ? kMaxOccupants : atom.OccupantCount;
+}
+
+double ExportDegToRad() {
+  const double r = ProgramState.MathConstants.DegToRad;
+  return r > 0.0 ? r : 3.1415927 / 180.0;
+}
+
+bool IsIsotropicTempType(int32_t type) { return type == kIsoB || type == kIsoMu || type == kIsoU; }
 
 int32_t GeneralMultiplicity(int32_t set) {
   const StructureRecord& s = Structures[set == 1 ? 1 : 0];
   int32_t lines = s.LineCount;
   if (lines < 0) lines = 0;
   if (lines > kMaxOperatorLines) lines = kMaxOperatorLines;
-  const std::vector<Shift> shifts = CentringShifts(s.LatticeCentring);
-  const int inversions = s.CentreOption == 0 ? 2 : 1;
+  const bool centric = s.CentreOption == 0;
 
-  std::set<std::array<int, 12>> distinct;
+  std::set<OperatorKey> distinct;
   for (int32_t i = 0; i < lines; ++i) {
     char text[kOperatorLineSize + 1] = {};
     std::memcpy(text, s.OperatorLines[i], kOperatorLineSize);
@@ -93,21 +108,26 @@ int32_t GeneralMultiplicity(int32_t set) {
       distinct.clear();
       break;
     }
-    for (int sign = 1; sign >= (inversions == 2 ? -1 : 1); sign -= 2) {
-      for (const Shift& c : shifts) {
-        std::array<int, 12> key{};
-        for (int k = 0; k < 9; ++k) key[k] = sign * op.R[k];
-        for (int k = 0; k < 3; ++k) key[9 + k] = Twelfths(sign * op.T[k] + c[k]);
-        distinct.insert(key);
-      }
-    }
+    AddCentredCopies(op, s.LatticeCentring, centric, distinct);
   }
   int32_t total = static_cast<int32_t>(distinct.size());
-  if (total == 0) total = lines * inversions * static_cast<int32_t>(shifts.size());
+  if (total == 0) {
+    // Unreadable lines: each counts with all its centred copies.
+    SeitzMx identity{};
+    identity.R[0] = identity.R[4] = identity.R[8] = 1;
+    std::set<OperatorKey> copies;
+    AddCentredCopies(identity, s.LatticeCentring, centric, copies);
+    total = lines * static_cast<int32_t>(copies.size());
+  }
   return total > 0 ? total : 1;
 }
 
 double SiteOccupationFactor(const InputAtom& atom, int32_t occupant, int32_t set) {
+  return SiteOccupationFactorOver(atom, occupant, GeneralMultiplicity(set));
+}
+
+double SiteOccupationFactorOver(const InputAtom& atom, int32_t occupant, int32_t generalMultiplicity) {
   if (occupant < 0 || occupant >= kMaxOccupants) return 0.0;
-  return atom.CellMultiplicity * atom.Occupants[occupant].Occupancy / GeneralMultiplicity(set);
+  const int32_t g = generalMultiplicity > 0 ? generalMultiplicity : 1;
+  return atom.CellMultiplicity * atom.Occupants[occupant].Occupancy / g;
 }

@@ -17,12 +17,16 @@
 // an export never changes the structure in memory.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "model/model_snapshot.h"
+#include "model/sg_seitz.h"
 #include "model/structure.h"
 
 struct WriterSteps {
@@ -60,6 +64,30 @@ class ExportModelGuard {
 // first when they are not built yet, ListUnitCell 0 during the generation). Writers call it only inside an ExportModelGuard.
 void PrepareExport(const WriterSteps& steps);
 
+// One operator as a comparable key: its rotation part and its translation
+// in twelfths, brought into 0 to 11.
+using OperatorKey = std::array<int, 12>;
+OperatorKey KeyOfOperator(const SeitzMx& op);
+
+// Adds to `into` the keys of `op` moved by every translation of lattice
+// centring `centring` (1 P, 2 A, 3 B, 4 C, 5 F, 6 I, 7 R; any other code P)
+// and, when `centric`, of its inverses too. Returns the keys that were not
+// in `into` before, in the order they were made.
+std::vector<OperatorKey> AddCentredCopies(const SeitzMx& op, int32_t centring, bool centric,
+                                          std::set<OperatorKey>& into);
+
+// The occupant rows a writer gives an atom: one per occupant (at least one,
+// at most kMaxOccupants), or the first alone when the export option "Remove
+// multiple occupancies" is on.
+int32_t OccupantRowsOf(const InputAtom& atom);
+
+// The degrees-to-radians factor of the program's constants (pi/180 while
+// they are not set).
+double ExportDegToRad();
+
+// Whether an ORTEP type is one of the isotropic forms (B, mu, U).
+bool IsIsotropicTempType(int32_t type);
+
 // The general multiplicity of record `set`: the number of distinct
 // operators that its operator lines give together with the inversion
 // through the origin (CentreOption 0) and the lattice centring. For a list
@@ -74,3 +102,5 @@ int32_t GeneralMultiplicity(int32_t set);
 // formats: the atom's multiplicity in the cell times the occupancy over the
 // general multiplicity of record `set`. Needs the unit-cell atoms (W3).
 double SiteOccupationFactor(const InputAtom& atom, int32_t occupant, int32_t set);
+// The same over a general multiplicity worked out once for all atoms.
+double SiteOccupationFactorOver(const InputAtom& atom, int32_t occupant, int32_t generalMultiplicity);

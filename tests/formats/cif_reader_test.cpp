@@ -458,4 +458,23 @@ TEST_F(CifReaderTest, MalformedFilesEndWithAMessageAndLeaveTheStructure) {
   }
 }
 
+TEST_F(CifReaderTest, BytesThatAreNoTextAreRefusedAsTheyAreRead) {
+  // A device that never ends is not opened; a bad byte far into a long
+  // file: the message names the line it stands on.
+  seam.ExpectMessage("File open failed", "Message");
+  EXPECT_EQ(0, ImportCifFile("/dev/zero"));
+  seam.VerifyDone();
+
+  std::string lines;
+  for (int i = 0; i < 20000; ++i) lines += i % 2 ? "_a_" + std::to_string(i) + " 1\r\n" : "# note\r";
+  // Names of several lengths move the line ends across the reads' seams.
+  for (std::size_t pad = 0; pad < 12; ++pad) {
+    SCOPED_TRACE(pad);
+    const std::string text = "data_long" + std::string(pad, 'x') + "\n" + lines + "_bad \x01\n";
+    seam.ExpectMessage("Error in CIF file at line 20002: the file holds bytes that are not text", "Error");
+    EXPECT_EQ(0, Read(text));
+    seam.VerifyDone();
+  }
+}
+
 }  // namespace

@@ -214,10 +214,11 @@ TEST_F(CifWriterTest, WrittenFilesPassOutsideReadersAndReadBackToTheSameStructur
         EXPECT_NEAR(atoms[i].Occupants[0].Occupancy, a.Occupants[0].Occupancy, 1e-12);
         EXPECT_STREQ(atoms[i].Occupants[0].Element, a.Occupants[0].Element);
         EXPECT_EQ(atoms[i].OrtepType, a.OrtepType);
-        if (a.OrtepType == kAnisoU)
+        if (a.OrtepType == kAnisoU) {
           for (int k = 0; k < 6; ++k) EXPECT_NEAR(atoms[i].Aniso[k], a.Aniso[k], 1e-12);
-        else if (a.OrtepType >= 0)
+        } else if (a.OrtepType >= 0) {
           EXPECT_NEAR(atoms[i].IsoValue, a.IsoValue, 1e-12);
+        }
       }
     }
   }

@@ -634,6 +634,19 @@ TEST_F(DataFileTest, OverlongLinesAreCutAndTheirRestIsNoLineOfItsOwn) {
   EXPECT_EQ(1, ModelState.InputAtomCount);
 }
 
+TEST_F(DataFileTest, ALongLineOfAnyLengthLeavesTheLineAfterItAlone) {
+  // Lengths around the room the reader keeps of a line: the VERS line after
+  // the long one is read whatever its length.
+  for (std::size_t length : {4094u, 4095u, 4096u, 8190u, 8191u}) {
+    SCOPED_TRACE(length);
+    kxtest::ResetAllGlobals();
+    std::string body = Body(1, 1, 1, 1);
+    body.insert(body.find("VERS"), "NOTE" + std::string(length - 4, 'n') + "\n");
+    ASSERT_EQ(1, rdfile(dir.Write("long.kxo", body).c_str()));
+    EXPECT_EQ(1, ModelState.InputAtomCount);
+  }
+}
+
 TEST_F(DataFileTest, NumbersOfAnySizeComeBack) {
   BuildSample();
   const double huge = std::numeric_limits<double>::max();
@@ -671,6 +684,10 @@ TEST_F(DataFileTest, FailedAllocationKeepsAnEmptyModelEmpty) {
 TEST_F(DataFileTest, WriterAndReaderReportFilesTheyCannotUse) {
   seam.ExpectMessage("File open failed", "Message");
   EXPECT_EQ(0, rdfile(dir.File("missing.kxo").c_str()));
+  for (const std::string& odd : {std::string("/dev/zero"), dir.File("")}) {
+    seam.ExpectMessage("File open failed", "Message");
+    EXPECT_EQ(0, rdfile(odd.c_str())) << odd;
+  }
   seam.ExpectMessage("File open for write failed", "Message");
   EXPECT_EQ(0, Write(dir.File("no/such/folder.kxo")));
   seam.ExpectMessage("File write failed", "Message");

@@ -31,7 +31,7 @@ TEST_F(ImportFrameworkTest, TheOptionsDialogStoresTheExtensionWithItsPointCutToT
   };
   const Case cases[] = {
       {"res", ".res"}, {".RES", ".RES"}, {"abcd", ".abc"}, {".abcdef", ".abc"},
-      {"x", ".x"},     {"", ".ins"},     {"   ", ".ins"},
+      {"x", ".x"},     {"", ".ins"},     {"   ", ".ins"}, {" res ", ".res"}, {"\t.cif", ".cif"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -95,6 +95,11 @@ TEST_F(ImportFrameworkTest, TheFileDialogIsNamedAfterTheFormatAndAMissingFileIsR
   EXPECT_EQ("Import ICSD-CAN/SND File", seam.fileRequests[0].title);
   EXPECT_EQ(0u, seam.fileRequests[0].filter.find("ICSD-CAN/SND files (*.cry)|*.cry;"));
   EXPECT_EQ(path, ImportPath());
+
+  // A device is no file to import: it could be read for ever.
+  seam.ExpectOpenFile("/dev/zero");
+  seam.ExpectMessage("File open failed", "Message");
+  EXPECT_EQ(nullptr, ChooseImportFile());
 
   const std::string there = dir.Write("there.cry", "x\n");
   seam.ExpectOpenFile(there);
@@ -172,8 +177,9 @@ TEST_F(ImportFrameworkTest, ReadDataLinePassesOverCommentsAndEmptyLines) {
   }
   const std::vector<std::string> expected = {
       "   first line\n", "second!\n",
-      // the blank part of a long line is its own piece; its text follows
-      "   beyond the buffer\n", std::string(127, 'x'), std::string(73, 'x') + "\n", "last\n"};
+      // a line is looked at in its first 127 characters, and the rest of a
+      // longer one is no line of its own
+      std::string(127, 'x'), "last\n"};
   ASSERT_EQ(expected.size(), got.size());
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(expected[i], got[i]) << i;
   std::fclose(ImportFile);

@@ -306,6 +306,15 @@ TEST_F(ReaderProtocolTest, AGivenFileIsReadWithoutOptionsOrFileDialog) {
   EXPECT_EQ(0, ImportTestFormat(dir.File("nothing-here.cif").c_str()));
   EXPECT_EQ(path, ImportPath());
   EXPECT_EQ(1, ModelState.InputAtomCount);
+
+  // What is no file at all: a device that never ends, a folder.
+  for (const std::string& odd : {std::string("/dev/zero"), dir.File("")}) {
+    SCOPED_TRACE(odd);
+    seam.ExpectMessage("File open failed", "Message");
+    EXPECT_EQ(0, ImportTestFormat(odd.c_str()));
+    seam.VerifyDone();
+    EXPECT_EQ(1, ModelState.InputAtomCount);
+  }
 }
 
 TEST_F(ReaderProtocolTest, TheHeaderStartsZeroedWithTheReadersCentreOption) {

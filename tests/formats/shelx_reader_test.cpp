@@ -220,6 +220,19 @@ TEST_F(ShelxReaderTest, FileThatIncludesItselfEndsCleanly) {
   EXPECT_GE(ModelState.InputAtomCount, 1);
 }
 
+TEST_F(ShelxReaderTest, FileThatIncludesItselfOnManyLinesEndsSoon) {
+  // Every level would open the file ten times again: each limit is told
+  // once and the reading ends after the fiftieth include line.
+  std::string loop;
+  for (int i = 0; i < 10; ++i) loop += "+loop.inc\n";
+  dir.Write("loop.inc", loop + "END\n");
+  seam.ExpectMessage("Limit reached for nested include files: 5", "Warning");
+  seam.ExpectMessage("Limit reached for include files: 50", "Warning");
+  ASSERT_EQ(1, Import(Lines({kCell, "LATT -1", "C1 1 0.1 0.2 0.3", "+loop.inc", "C2 1 0.4 0.2 0.3", "END"})));
+  ASSERT_EQ(2, ModelState.InputAtomCount);
+  EXPECT_STREQ("C2", Atom(1).Label);
+}
+
 TEST_F(ShelxReaderTest, ScatteringNamesShortAndLongForms) {
   ProgramState.DataSets.AtomTypeSource = 1;
   ASSERT_EQ(1, Import(Lines({kCell, "LATT -1", "SFAC C H N O",
@@ -375,12 +388,19 @@ TEST_F(ShelxReaderTest, HostileFilesEndCleanly) {
 }
 
 TEST_F(ShelxReaderTest, EndlessMainFileStopsAtTheSizeLimit) {
+  // A device that never ends is not opened at all; a file beyond the size
+  // limit is read up to it.
+  seam.ExpectMessage("File open failed", "Message");
+  EXPECT_EQ(0, ImportShelxFile("/dev/zero"));
+  seam.VerifyDone();
+
+  const std::string huge = dir.Write("huge.ins", std::string((32L << 20) + 4096, '\0'));
   seam.ExpectMessage(kEndMessage, "Error");
   seam.ExpectMessage(kNoLatt, "Warning");
   seam.ExpectMessage("No atoms found in import file", "Message");
   seam.ExpectMessage("Unit-cell not found - Cartesian axes will be used", "Message");
   seam.ExpectMessage("Warning: space group does not match axis type", "Message");
-  EXPECT_EQ(1, ImportShelxFile("/dev/zero"));
+  EXPECT_EQ(1, ImportShelxFile(huge.c_str()));
 }
 
 // Answers every question of the reader with No and counts what it is shown.

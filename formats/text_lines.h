@@ -1,0 +1,27 @@
+// Opening a structure file, reading its lines with a fixed room per line,
+// and taking the white space off their texts.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+// Opens `path` for reading when it names a regular file; null otherwise.
+// Devices, pipes and folders are refused without waiting on them: they
+// could be read for ever.
+std::FILE* OpenRegularFile(const std::string& path);
+
+// Reads the next line of `file` into `line`, without its line end. Its
+// first `keep` characters are kept; the rest of a longer line is read and
+// passed over, so that it is never taken for a line of its own. CR, LF,
+// CR LF and LF CR each end one line.
+// When `bytes` is given, every byte read (line ends included) is added to
+// it, and reading stops with false once it passes `limit`.
+// False at the end of the file when nothing was read, and on a read error.
+bool ReadKeptLine(std::FILE* file, std::string& line, std::size_t keep, long* bytes = nullptr,
+                  long limit = 0);
+
+// The text without its leading and trailing white space (blank, tab, line
+// feed, carriage return, vertical tab, form feed).
+std::string_view TrimWhite(std::string_view text);
