@@ -1,0 +1,136 @@
+#!/usr/bin/python3
+"""Writes the seed lists and dictionaries of the space-group fuzz targets.
+
+    tools/gen_fuzz_seeds.py
+
+reads the committed table model/sg_table_data.cpp and writes
+
+    tests/fixtures/spacegroups/symbols.txt     names to look up, one a line:
+        every label alternative as written in the table and compacted, the
+        number, the number with the row's extension, the H-M symbol with the
+        extension, every Schoenflies symbol
+    tests/fixtures/spacegroups/extensions.txt  every setting extension of
+        the table and every word of the setting vocabulary
+    tests/fixtures/spacegroups/hall.txt        every Hall symbol of the table
+    tests/fuzz/dict/spacegroup.dict            the pieces of the names
+    tests/fuzz/dict/hall.dict                  the tokens of Hall symbols
+
+The outputs are committed; the build never runs Python.
+"""
+
+import os
+import re
+
+TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+ROW = re.compile(r'^\s*\{"((?:[^"\\]|\\.)*)", (\d+), "([^"]*)", "([^"]*)"\},$')
+SCHOENFLIES = re.compile(r'^\s*"([^"]+)",$')
+
+# The words a setting extension may be made of (model/sg_symbols.cpp).
+VOCABULARY = ["abc", "ba-c", "cab", "-cba", "bca", "a-cb", "bac", "cba", "acb",
+              "-b", "b-", "bb", "-c", "c-", "bc", "cb", "-a", "a-", "ba", "ab",
+              "b", "c", "a"]
+CODES = ["1", "2", "3", "S", "Z", "H", "R", "s", "z", "h", "r"]
+
+
+def read_table():
+    rows, schoenflies = [], []
+    in_schoenflies = False
+    with open(os.path.join(TOP, "model", "sg_table_data.cpp")) as f:
+        for line in f:
+            if line.startswith("const char* const SchoenfliesSymbols"):
+                in_schoenflies = True
+                continue
+            m = ROW.match(line)
+            if m and not in_schoenflies:
+                hall = m.group(1).replace('\\"', '"')
+                rows.append((hall, int(m.group(2)), m.group(3), m.group(4)))
+                continue
+            m = SCHOENFLIES.match(line)
+            if m and in_schoenflies:
+                schoenflies.append(m.group(1))
+    assert len(rows) == 530, len(rows)
+    assert len(schoenflies) == 230, len(schoenflies)
+    return rows, schoenflies
+
+
+def unique(items):
+    seen, out = set(), []
+    for item in items:
+        if item not in seen:
+            seen.add(item)
+            out.append(item)
+    return out
+
+
+def dict_line(token):
+    escaped = token.replace("\\", "\\\\").replace('"', '\\"')
+    return '"%s"' % escaped
+
+
+def write(path, header, lines):
+    with open(os.path.join(TOP, path), "w") as f:
+        for h in header:
+            f.write(h + "\n")
+        for line in lines:
+            f.write(line + "\n")
+
+
+def main():
+    rows, schoenflies = read_table()
+
+    names, pieces = [], []
+    for hall, number, ext, labels in rows:
+        alternatives = [a.strip() for a in labels.split("=")]
+        for alt in alternatives:
+            spaced = alt.replace("_", " ")
+            compact = alt.replace("_", "")
+            names += [spaced, compact]
+            if ext:
+                names.append(compact + ":" + ext)
+            pieces += alt.split("_")
+        names.append(str(number))
+        if ext:
+            names.append("%d:%s" % (number, ext))
+    for s in schoenflies:
+        names += [s, s.replace("^", "-")]
+        pieces += re.split(r"\^", s)
+    names = unique(names)
+
+    extensions = unique([ext for _, _, ext, _ in rows if ext] + VOCABULARY)
+
+    write("tests/fixtures/spacegroups/symbols.txt",
+          ["# Space-group names to look up, one a line (tools/gen_fuzz_seeds.py)."], names)
+    write("tests/fixtures/spacegroups/extensions.txt",
+          ["# Setting extensions, one a line (tools/gen_fuzz_seeds.py)."], extensions)
+    write("tests/fixtures/spacegroups/hall.txt",
+          ["# Hall symbols of the table of settings, one a line (tools/gen_fuzz_seeds.py)."],
+          [hall for hall, _, _, _ in rows])
+
+    sg_tokens = unique(pieces + extensions + CODES +
+                       [":", "/", "-", "_", " ", "^", "b", "-1", "-3", "-4", "-6",
+                        "3b", "3-", "b3"])
+    write("tests/fuzz/dict/spacegroup.dict",
+          ["# Pieces of space-group names: symbol parts, Schoenflies symbols,",
+           "# setting extensions and codes (tools/gen_fuzz_seeds.py)."],
+          [dict_line(t) for t in sg_tokens])
+
+    hall_tokens = []
+    for hall, _, _, _ in rows:
+        body = hall.strip()
+        if "(" in body:
+            body, shift = body.split("(", 1)
+            hall_tokens.append("(" + shift)
+        hall_tokens += body.split()
+    hall_tokens = unique(hall_tokens + ["-", " ", "(", ")", "'", '"', "*", "x", "y", "z",
+                                        "P", "A", "B", "C", "I", "R", "S", "T", "F",
+                                        "1", "2", "3", "4", "6", "a", "b", "c", "n",
+                                        "u", "v", "w", "d", "(0 0 1)", "(1 -1 1)"])
+    write("tests/fuzz/dict/hall.dict",
+          ["# Tokens of Hall symbols: lattices, rotations with their axes and",
+           "# translations, origin shifts (tools/gen_fuzz_seeds.py)."],
+          [dict_line(t) for t in hall_tokens])
+
+
+if __name__ == "__main__":
+    main()
