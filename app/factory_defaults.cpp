@@ -4,28 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/colour.h"
+#include "app/font_record.h"
 #include "app/program_state.h"
+#include "app/text_utils.h"
+#include "model/structure_ops.h"
 #include "model/structure.h"
 
 namespace {
-
-// Copies text into a fixed field, always terminated, cut to the field.
-template <size_t N>
-void SetField(char (&field)[N], const char* text) {
-  std::snprintf(field, N, "%s", text);
-}
-
-int32_t PackRgb(int32_t red, int32_t green, int32_t blue) {
-  return red + 256 * green + 65536 * blue;
-}
-
-// Size made positive and at least 6; an empty face becomes "Times".
-void RepairFont(FontRecord& font) {
-  if (font.Size < 0) font.Size = font.Size == INT32_MIN ? INT32_MAX : -font.Size;
-  if (font.Size < 6) font.Size = 6;
-  font.FaceName[sizeof font.FaceName - 1] = '\0';
-  if (font.FaceName[0] == '\0') SetField(font.FaceName, "Times");
-}
 
 struct ImportFormat {
   const char* name;
@@ -87,9 +73,9 @@ void InitImportFormats() {
   font.Size = -10;
   font.ReservedWords[1] = 1;
   font.ReservedWords[6] = 1;
-  font.Colour = PackRgb(255, 255, 255);
-  SetField(font.FaceName, "Monaco");
-  SetField(font.SecondFaceName, "Courier");
+  font.Colour = PackColour(255, 255, 255);
+  kx::CopyToField(font.FaceName, "Monaco");
+  kx::CopyToField(font.SecondFaceName, "Courier");
   font.Weight = 40;
   font.Italic = 0;
   font.ExtraWords0 = 0;
@@ -99,8 +85,8 @@ void InitImportFormats() {
   ProgramState.BeepEnabled = 1;
 
   for (int code = 0; code < kImportTypeCount; ++code) {
-    SetField(ProgramState.ImportFormatNames[code], kImportFormats[code].name);
-    SetField(ProgramState.ImportFormatExtensions[code], kImportFormats[code].extension);
+    kx::CopyToField(ProgramState.ImportFormatNames[code], kImportFormats[code].name);
+    kx::CopyToField(ProgramState.ImportFormatExtensions[code], kImportFormats[code].extension);
   }
 }
 
@@ -114,14 +100,14 @@ void SetProductIdentity() {
   id[kVersionText] = "KELVRIX 1.0";
   id[kGenericName] = "kelvrix";
   id[kDateText] = "December 2026";
-  SetField(ProgramState.CreatorCode, "KLVX");
+  kx::CopyToField(ProgramState.CreatorCode, "KLVX");
 }
 
 void SetWindowAndOutputDefaults() {
   GraphicsOutputSettings& out = ProgramState.Output;
   out.CmPerInch = 2.54;
-  SetField(out.OutputUnitNames[0], "in.");
-  SetField(out.OutputUnitNames[1], "cm.");
+  kx::CopyToField(out.OutputUnitNames[0], "in.");
+  kx::CopyToField(out.OutputUnitNames[1], "cm.");
   out.OutputUnitIndex = 0;
   out.OutputUnitFactor = 1.0;
 
@@ -135,7 +121,7 @@ void SetWindowAndOutputDefaults() {
   }
   ProgramState.ImportMenuCount = kImportMenuEntries;
 
-  out.RasterGreyColour = PackRgb(200, 200, 200);
+  out.RasterGreyColour = PackColour(200, 200, 200);
   out.PictUnitsCode = 2;
   out.RasterFileKind = 1;
   out.RasterFrameSize[0] = 3.0;
@@ -163,13 +149,12 @@ void SetFactoryDefaults() {
   std::memcpy(keywords, kFactoryKeywords, sizeof keywords);
   std::memcpy(m.InstructionKeywords, keywords, sizeof keywords);
 
-  // The structure data (atom arrays, counts, capacities) is cleared here by
-  // ClearStructureData once model/structure_ops.h provides it.
+  ClearStructureData();
 
   m.Decimals = 6;
-  SetField(m.NumberFormat, "%10.6f");
-  SetField(m.SpacedNumberFormat, " %10.6f");
-  SetField(m.PostScriptFontName, "Times-Roman");
+  kx::CopyToField(m.NumberFormat, "%10.6f");
+  kx::CopyToField(m.SpacedNumberFormat, " %10.6f");
+  kx::CopyToField(m.PostScriptFontName, "Times-Roman");
   m.PostScriptFontScale = 1.0;
   m.HklColumns[0] = 1;
   m.HklColumns[1] = 2;
@@ -194,7 +179,7 @@ void SetFactoryDefaults() {
   m.NewCellSymmetry = 0;
   m.FindsymTolerance = 2e-05;
   m.DiffractionFont = ProgramState.TextFontSettings;
-  SetField(m.DiffractionFont.FaceName, "times");
+  kx::CopyToField(m.DiffractionFont.FaceName, "times");
   m.ApplyTo = 2;
   ProgramState.ListFontSize = 9;
 
@@ -239,8 +224,8 @@ void RebuildNumberFormats() {
 
 void FinishDefaultsAfterArchive() {
   RebuildNumberFormats();
-  RepairFont(ModelState.DiffractionFont);
-  RepairFont(ProgramState.TextFontSettings);
+  FixFontRecord(ModelState.DiffractionFont, 0);
+  FixFontRecord(ProgramState.TextFontSettings, 0);
   GraphicsOutputSettings& out = ProgramState.Output;
   if (out.PrinterResolution[0] == 0.0) out.PrinterResolution[0] = 300.0;
   if (out.PrinterResolution[1] == 0.0) out.PrinterResolution[1] = 300.0;

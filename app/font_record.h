@@ -1,6 +1,7 @@
 // One font choice of the settings: text windows and pattern drawings.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct FontRecord {
@@ -17,3 +18,15 @@ struct FontRecord {
   int32_t ExtraWords1;
   int32_t ExtraWords2;
 };
+
+// Repairs a font record: the size made positive and at least 6 points, and
+// an empty face name filled with the default face.
+void FixFontRecord(FontRecord& font, int flag);
+
+// An empty face name becomes "Monaco" when `flag` is set, else "Times". The
+// name is always left terminated within its `size` bytes.
+void DefaultFaceName(char* face, std::size_t size, int flag);
+template <std::size_t N>
+void DefaultFaceName(char (&face)[N], int flag) {
+  DefaultFaceName(face, N, flag);
+}

@@ -187,3 +187,7 @@ struct ModelStateRecord {
 extern StructureRecord Structures[2];
 extern InputAtom* inat[3];
 extern ModelStateRecord ModelState;
+
+// Set while an import reads macromolecular atom data; cleared before every
+// import and read when the import is finished.
+extern uint8_t MoleculeImportFlag;

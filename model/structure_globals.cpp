@@ -3,3 +3,4 @@
 StructureRecord Structures[2];
 InputAtom* inat[3];
 ModelStateRecord ModelState;
+uint8_t MoleculeImportFlag;

@@ -9,7 +9,9 @@
 #include "app/program_state.h"
 #include "app/user_seam.h"
 #include "model/sg_error.h"
+#include "app/window_handles.h"
 #include "model/structure.h"
+#include "model/structure_ops.h"
 
 namespace kxtest {
 
@@ -22,6 +24,9 @@ void ResetAllGlobals() {
   std::memset(static_cast<void*>(&ModelState), 0, sizeof ModelState);
   ProgramState = ProgramStateRecord{};
   SgLastError = nullptr;
+  MoleculeImportFlag = 0;
+  MainWindow = nullptr;
+  kx::MalgenAllocator = &std::malloc;
 }
 
 std::string Fixture(const std::string& name) { return std::string(KX_FIXTURES) + "/" + name; }

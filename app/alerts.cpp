@@ -1,0 +1,22 @@
+#include "app/alerts.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/program_state.h"
+#include "app/user_seam.h"
+
+void WarnLimitReached(int count, const char* name) {
+  std::string text = std::string("Limit reached for ") + (name ? name : "") + ": " +
+                     std::to_string(count);
+  BeepIfEnabled();
+  kx::Message(text, "Warning");
+}
+
+void BeepIfEnabled() {
+  if (ProgramState.BeepEnabled) kx::Seam().Beep();
+}
+
+void OutputBeepIfEnabled() {
+  if (ProgramState.BeepEnabled) kx::Seam().Beep();
+}

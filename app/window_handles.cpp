@@ -1,0 +1,3 @@
+#include "app/window_handles.h"
+
+kx::WindowHandle MainWindow = nullptr;

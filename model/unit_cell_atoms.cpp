@@ -1,0 +1,3 @@
+#include "model/unit_cell_atoms.h"
+
+void ReleaseUnitCellAtoms() {}
