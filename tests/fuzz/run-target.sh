@@ -10,6 +10,8 @@
 # The source names what the target starts from, in lines of its own:
 #   // fuzz-seeds: PATH            every file of tests/fixtures/PATH (a file or a folder)
 #   // fuzz-seeds: PATH lines      every line of that file (not empty, not starting with '#')
+#   // fuzz-seeds: PATH blocks     every block of lines of that file (blocks are separated
+#                                  by empty lines; one starting with '#' is left out)
 #   // fuzz-dict: NAME             the dictionary tests/fuzz/dict/NAME
 #
 # Any crash, hang (an input that runs longer than 10 s), leak or sanitizer
@@ -32,6 +34,11 @@ sed -n 's|^// fuzz-seeds: *||p' "$src" | while read -r path how; do
   if [ "$how" = lines ]; then
     awk -v out="$work/seeds/$(basename "$path")" \
       'length($0) && !/^#/ { f = sprintf("%s-%05d", out, NR); printf "%s", $0 > f; close(f) }' "$from"
+  elif [ "$how" = blocks ]; then
+    awk -v out="$work/seeds/$(basename "$path")" 'BEGIN { RS = "" }
+      !/^#/ { f = sprintf("%s-%05d", out, NR); printf "%s\n", $0 > f; close(f) }' "$from"
+  elif [ -n "$how" ]; then
+    echo "$name: unknown seed form '$how'" >&2; exit 1
   elif [ -d "$from" ]; then
     find "$from" -type f | while read -r f; do cp "$f" "$work/seeds/$(echo "${f#$fixtures/}" | tr / _)"; done
   else
