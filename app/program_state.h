@@ -93,6 +93,7 @@ struct MathConstantsRecord {
 
 struct ProgramStateRecord {
   MathConstantsRecord MathConstants;
+  double CellCosines[3];      // cos alpha, beta, gamma of the cell last measured
   FontRecord TextFontSettings;
   double ScanReals[12];
   std::string DialogPath;

@@ -12,6 +12,7 @@
 #include "app/window_handles.h"
 #include "model/structure.h"
 #include "model/structure_ops.h"
+#include "model/unit_cell_atoms.h"
 
 namespace kxtest {
 
@@ -20,6 +21,8 @@ void ResetAllGlobals() {
     std::free(array);
     array = nullptr;
   }
+  ReleaseUnitCellAtoms();
+  OldCellListedCount = 0;
   std::memset(static_cast<void*>(Structures), 0, sizeof Structures);
   std::memset(static_cast<void*>(&ModelState), 0, sizeof ModelState);
   ProgramState = ProgramStateRecord{};
