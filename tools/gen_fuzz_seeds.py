@@ -12,8 +12,11 @@ reads the committed table model/sg_table_data.cpp and writes
     tests/fixtures/spacegroups/extensions.txt  every setting extension of
         the table and every word of the setting vocabulary
     tests/fixtures/spacegroups/hall.txt        every Hall symbol of the table
+    tests/fixtures/spacegroups/operators.txt   every operator of the settings
+        fixture as text ("-y,x-y,z+1/3"), in a few spellings
     tests/fuzz/dict/spacegroup.dict            the pieces of the names
     tests/fuzz/dict/hall.dict                  the tokens of Hall symbols
+    tests/fuzz/dict/xyz.dict                   the tokens of operator texts
 
 The outputs are committed; the build never runs Python.
 """
@@ -52,6 +55,43 @@ def read_table():
     assert len(rows) == 530, len(rows)
     assert len(schoenflies) == 230, len(schoenflies)
     return rows, schoenflies
+
+
+def read_operators():
+    """The operators of tests/fixtures/spacegroups/settings.txt."""
+    ops = []
+    with open(os.path.join(TOP, "tests", "fixtures", "spacegroups", "settings.txt")) as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) == 12 and "|" not in line and not line.startswith("#"):
+                ops.append(tuple(int(p) for p in parts))
+    return ops
+
+
+def fraction(twelfths):
+    from fractions import Fraction
+    return Fraction(twelfths, 12)
+
+
+def operator_text(op, upper=False, first=False, separator=","):
+    rows = []
+    for i in range(3):
+        terms = ""
+        for j, v in enumerate("xyz"):
+            c = op[3 * i + j]
+            if c == 0:
+                continue
+            sign = "-" if c < 0 else ("+" if terms else "")
+            terms += sign + ("" if abs(c) == 1 else str(abs(c))) + (v.upper() if upper else v)
+        t = fraction(op[9 + i])
+        if t:
+            shift = "%d/%d" % (t.numerator, t.denominator) if t.denominator > 1 else str(t.numerator)
+            if first:
+                terms = shift + ("" if terms.startswith("-") else "+") + terms
+            else:
+                terms = terms + "+" + shift
+        rows.append(terms)
+    return separator.join(rows)
 
 
 def unique(items):
@@ -106,6 +146,23 @@ def main():
     write("tests/fixtures/spacegroups/hall.txt",
           ["# Hall symbols of the table of settings, one a line (tools/gen_fuzz_seeds.py)."],
           [hall for hall, _, _, _ in rows])
+
+    operators = unique(read_operators())
+    texts = []
+    for k, op in enumerate(operators):
+        texts.append(operator_text(op))
+        if k % 7 == 0:
+            texts.append(operator_text(op, upper=True, first=True))
+        if k % 11 == 0:
+            texts.append(operator_text(op, separator="; "))
+    write("tests/fixtures/spacegroups/operators.txt",
+          ["# Symmetry operators as text, one a line (tools/gen_fuzz_seeds.py)."], unique(texts))
+    write("tests/fuzz/dict/xyz.dict",
+          ["# Tokens of symmetry operators written as text (tools/gen_fuzz_seeds.py)."],
+          [dict_line(t) for t in ["x", "y", "z", "X", "Y", "Z", "-x", "-y", "-z", "x-y", "-x+y",
+                                  "+", "-", ",", ";", " ", "1/2", "1/3", "2/3", "1/4", "3/4",
+                                  "1/6", "5/6", "1/12", "0.5", ".25", "0.3333", "1e2", "2",
+                                  "2147483648", "1/0", "0/0"]])
 
     sg_tokens = unique(pieces + extensions + CODES +
                        [":", "/", "-", "_", " ", "^", "b", "-1", "-3", "-4", "-6",
