@@ -1,11 +1,15 @@
-// Program entry. The start window arrives with the application start-up;
-// until then the program says so and ends.
-#include <cstdio>
+// Program entry: the GUI library creates the application object and runs
+// start-up, the event loop and shut-down.
+#include <wx/app.h>
 
-#include "app/c_locale.h"
+#include "app/gui/my_app.h"
+#include "app/gui/wx_user_seam.h"
+#include "app/user_seam.h"
 
-int main() {
-  kx::UseCNumericLocale();
-  std::puts("KELVRIX is built. The start window is not there yet.");
-  return 0;
+int main(int argc, char** argv) {
+  kx::SetUserSeam(&ProgramUserSeam());
+  wxApp::SetInitializerFunction(CreateApplication);
+  const int rc = wxEntry(argc, argv);
+  kx::SetUserSeam(nullptr);
+  return rc;
 }

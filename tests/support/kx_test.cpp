@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/app_config.h"
+#include "app/file_dialogs.h"
 #include "app/program_state.h"
 #include "app/user_seam.h"
 #include "model/sg_error.h"
@@ -27,9 +29,12 @@ void ResetAllGlobals() {
   std::memset(static_cast<void*>(&ModelState), 0, sizeof ModelState);
   ProgramState = ProgramStateRecord{};
   SgLastError = nullptr;
+  delete AppConfig;
+  AppConfig = nullptr;
   MoleculeImportFlag = 0;
   MainWindow = nullptr;
   kx::MalgenAllocator = &std::malloc;
+  NavFilterChoice = 0;
 }
 
 std::string Fixture(const std::string& name) { return std::string(KX_FIXTURES) + "/" + name; }

@@ -1,0 +1,13 @@
+// The program folder: the working folder at start-up, where the run-time
+// files (help book, start picture, settings file, data tables) are found.
+#pragma once
+
+#include <string>
+
+// Stores `folder` in ProgramState.ProgramFolder. A folder that does not fit
+// whole is refused with a message (caption "Error") and false; nothing is cut.
+bool StoreProgramFolder(const std::string& folder);
+
+// Stores the current working folder; false with a message when it cannot be
+// taken or does not fit.
+bool StoreWorkingFolderAsProgramFolder();
