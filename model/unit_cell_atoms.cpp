@@ -15,6 +15,7 @@
 #include "model/cell_metric.h"
 #include "model/structure.h"
 #include "model/structure_ops.h"
+#include "model/structure_symmetry.h"
 
 UnitCellAtom* UnitCellAtoms = nullptr;
 UnitCellAtom* NewCellAtoms = nullptr;
@@ -251,11 +252,14 @@ void AllocUnitCellAtoms() {
 
 void GenerateUnitCellAtoms(int32_t set, int32_t* atomCount, int32_t* outCount) {
   StructureRecord& rec = CurrentRecord();
-  // A structure with Cartesian axes keeps its operators as they are. Lines not
-  // yet built into operators (MatricesBuilt 0) are to be built here by
-  // ParseSymmetryOperators once the symmetry code is part of the model; until
-  // then the built operators are used as they stand.
-  if (rec.CartesianFlag) AllowCartesianCell();
+  // A structure with Cartesian axes keeps its operators as they are; lines
+  // not yet built into operators are built now.
+  if (rec.CartesianFlag) {
+    AllowCartesianCell();
+  } else if (!rec.MatricesBuilt) {
+    rec.BuiltMatrixCount = 0;
+    ParseSymmetryOperators();
+  }
 
   int32_t scratch = 0;
   if (!outCount) outCount = &scratch;

@@ -138,8 +138,8 @@ TEST(StartupHooks, EveryHookLeavesItsFeatureOut) {
   EXPECT_FALSE(EarlyQuitHook());
   EXPECT_FALSE(AcceptFinderDataFile());
   EXPECT_FALSE(VetoStartWindowClose());
-  EXPECT_FALSE(ReadArchiveConfig()) << "no archive in the configuration yet";
-  EXPECT_TRUE(WriteArchiveConfig());
+  EXPECT_FALSE(ReadArchiveConfig()) << "no configuration, so no archive in it";
+  EXPECT_FALSE(WriteArchiveConfig()) << "no configuration to write to";
 }
 
 }  // namespace

@@ -62,6 +62,21 @@ TEST_F(UnitCellAtomsTest, CentrosymmetricP1GivesTheInvertedCopyOnlyOffTheCentre)
 
 // P 31: rotations that are not their own transposes, and screw translations,
 // show that each operator acts as its matrix is written.
+TEST_F(UnitCellAtomsTest, OperatorLinesNotYetBuiltAreParsedFirst) {
+  kxtest::SetCellAndSymmetry(Structures[0], {5, 5, 5, 90, 90, 90}, 1, 1, kIdentity);
+  std::snprintf(Structures[0].OperatorLines[0], kOperatorLineSize, "X,Y,Z; ");
+  std::snprintf(Structures[0].OperatorLines[1], kOperatorLineSize, "-X,1/2+Y,1/2-Z; ");
+  Structures[0].LineCount = 2;
+  Structures[0].MatricesBuilt = 0;
+  ModelState.MaxOperatorLines = 192;
+  kxtest::SetAtomArray(0, {MakeAtom("Fe1", 0.1, 0.2, 0.3, 26)});
+  AllocUnitCellAtoms();
+  GenerateUnitCellAtoms(0, &ModelState.InputAtomCount, &ModelState.UnitCellAtomCount);
+  ASSERT_EQ(2, ModelState.UnitCellAtomCount);
+  EXPECT_EQ(2, Structures[0].BuiltMatrixCount);
+  ExpectPosition(UnitCellAtoms[1], 0.9, 0.7, 0.2);
+}
+
 TEST_F(UnitCellAtomsTest, OperatorsActAsWritten) {
   const std::vector<IntegerOperator> p31 = {
       {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 0}},

@@ -10,11 +10,13 @@
 #include "app/file_dialogs.h"
 #include "app/program_state.h"
 #include "app/user_seam.h"
+#include "model/sg_complete.h"
 #include "model/sg_error.h"
 #include "app/window_handles.h"
 #include "model/structure.h"
 #include "model/structure_ops.h"
 #include "model/unit_cell_atoms.h"
+#include "model/symmetry_dialogs.h"
 
 namespace kxtest {
 
@@ -35,6 +37,9 @@ void ResetAllGlobals() {
   MainWindow = nullptr;
   kx::MalgenAllocator = &std::malloc;
   NavFilterChoice = 0;
+  FreeCurrentSpaceGroup();
+  ResetSpaceGroupRecord(CurrentSpaceGroup);
+  kx::SymmetryDialogs() = kx::SymmetryDialogRunners{};
 }
 
 std::string Fixture(const std::string& name) { return std::string(KX_FIXTURES) + "/" + name; }

@@ -18,6 +18,7 @@
 #include "app/gui/my_app.h"
 #include "app/gui/program_gui_state.h"
 #include "app/program_state.h"
+#include "app/settings_archive.h"
 #include "tests/support/kx_test.h"
 
 namespace {
@@ -46,8 +47,10 @@ class StartupTest : public KxTest {
   }
 
   // Starts the program as the library would: a new application object and
-  // its OnInit.
-  void Start() {
+  // its OnInit. A first start finds the archive neither in the configuration
+  // nor in a RAVEZO file and says so once.
+  void Start(bool firstStart = true) {
+    if (firstStart) seam.ExpectMessage("Failed to open RAVEZO file", "Message");
     app_ = std::make_unique<RealApp>();
     ASSERT_TRUE(app_->OnInit());
     ASSERT_NE(nullptr, StartWindow);
@@ -153,11 +156,28 @@ TEST_F(StartupTest, QuittingWritesTheConfigurationAndTheNextStartIsSilent) {
   EXPECT_NE(std::string::npos, written.find("file1=/data/quartz.kxo")) << written;
 
   ResetProgramGuiState();
-  Start();  // the scripted seam fails any message of this start
+  Start(false);  // the scripted seam fails any message of this start
   ASSERT_EQ(1u, ProgramGui.FileHistory.GetCount());
   EXPECT_EQ("/data/quartz.kxo", ProgramGui.FileHistory.GetHistoryFile(0));
   EXPECT_EQ("$H.$HOME", AppConfig->Read("/probe/keyword", ""));
   Quit();
+}
+
+// Without an archive in the configuration, start-up reads the RAVEZO file of
+// the program folder.
+TEST_F(StartupTest, AStartWithoutConfigurationArchiveReadsTheRavezoFile) {
+  Start();
+  const int32_t saved[5] = {60, 70, 540, 420, 0};
+  for (int i = 0; i < 5; ++i) ProgramState.StartWindowRect[i] = saved[i];
+  WriteArchiveFile();
+  ASSERT_TRUE(std::filesystem::exists(folder_.File("RAVEZO")));
+  Quit();
+  ASSERT_TRUE(std::filesystem::remove(ConfigFile()));
+
+  ResetProgramGuiState();
+  Start(false);
+  EXPECT_EQ(wxPoint(60, 70), StartWindow->GetPosition());
+  EXPECT_EQ(wxSize(540, 420), StartWindow->GetSize());
 }
 
 TEST_F(StartupTest, NumbersKeepThePointUnderACommaLocale) {
