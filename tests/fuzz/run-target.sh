@@ -12,7 +12,7 @@
 #   // fuzz-seeds: PATH lines      every line of that file (not empty, not starting with '#')
 #   // fuzz-seeds: PATH blocks     every block of lines of that file (blocks are separated
 #                                  by empty lines; one starting with '#' is left out)
-#   // fuzz-dict: NAME             the dictionary tests/fuzz/dict/NAME
+#   // fuzz-dict: NAME             the dictionary tests/fuzz/dict/NAME (one line each)
 #
 # Any crash, hang (an input that runs longer than 10 s), leak or sanitizer
 # report ends the run with a failure; the input is kept as
@@ -46,10 +46,21 @@ sed -n 's|^// fuzz-seeds: *||p' "$src" | while read -r path how; do
   fi
 done
 
+# The inputs that once failed a target are kept in
+# tests/fixtures/fuzz-regressions/<target>/ and run first, every time.
+if [ -d "$fixtures/fuzz-regressions/$name" ]; then
+  for f in "$fixtures/fuzz-regressions/$name"/*; do
+    [ -f "$f" ] && cp "$f" "$work/seeds/regression-$(basename "$f")"
+  done
+fi
+
+# libFuzzer takes one dictionary: the target's dictionaries go into one.
 set --
 for d in $(sed -n 's|^// fuzz-dict: *||p' "$src"); do
-  set -- "$@" "-dict=$here/dict/$d"
+  [ -f "$here/dict/$d" ] || { echo "$name: no dictionary tests/fuzz/dict/$d" >&2; exit 1; }
+  cat "$here/dict/$d" >>"$work/dict"
 done
+[ -f "$work/dict" ] && set -- "-dict=$work/dict"
 
 mkdir -p artifacts
 set -- "$@" -timeout=10 -print_final_stats=1 -artifact_prefix="$PWD/artifacts/$name-"

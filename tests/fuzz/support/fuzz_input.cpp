@@ -86,4 +86,10 @@ void Check(bool ok, const char* what) {
   std::abort();
 }
 
+void CheckEqual(const std::string& a, const std::string& b, const char* what) {
+  if (a == b) return;
+  std::fprintf(stderr, "kxfuzz: first text:\n%s\nkxfuzz: second text:\n%s\n", a.c_str(), b.c_str());
+  Check(false, what);
+}
+
 }  // namespace kxfuzz

@@ -44,5 +44,7 @@ const std::string& TempFolder();
 // A property the code must keep: when it fails, prints `what` and aborts, so
 // that the fuzzer records the input as a crash.
 void Check(bool ok, const char* what);
+// The same for two texts that must be equal; prints both when they differ.
+void CheckEqual(const std::string& a, const std::string& b, const char* what);
 
 }  // namespace kxfuzz

@@ -1,5 +1,8 @@
 #include "tests/fuzz/support/fuzz_seam.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace kxfuzz {
 
 void FuzzSeam::Reset(uint32_t seed, const std::string& openPath, const std::string& saveFolder) {
@@ -11,6 +14,10 @@ void FuzzSeam::Reset(uint32_t seed, const std::string& openPath, const std::stri
 }
 
 kx::Answer FuzzSeam::ShowMessage(const kx::MessageRequest& request) {
+  static const bool verbose = std::getenv("KX_FUZZ_VERBOSE") != nullptr;
+  if (verbose)
+    std::fprintf(stderr, "kxfuzz: message \"%s\" caption \"%s\"\n", request.text.c_str(),
+                 request.caption.c_str());
   uint32_t turn = seed_ + static_cast<uint32_t>(calls++);
   switch (request.style) {
     case kx::MessageStyle::Ok:

@@ -3,6 +3,8 @@
 // picks, so that a fuzzed file reaches the Cancel and No branches as well;
 // an open-file dialog is given the fuzzed file, a save dialog a file in the
 // private temporary folder; modal dialogs are not run and give `dialogResult`.
+// With KX_FUZZ_VERBOSE set in the environment it prints every message, for
+// looking into an input that failed.
 #pragma once
 
 #include <cstdint>
