@@ -14,6 +14,9 @@ reads the committed table model/sg_table_data.cpp and writes
     tests/fixtures/spacegroups/hall.txt        every Hall symbol of the table
     tests/fixtures/spacegroups/operators.txt   every operator of the settings
         fixture as text ("-y,x-y,z+1/3"), in a few spellings
+    tests/fixtures/spacegroups/operator-sets.txt  the operator lists of every
+        ninth setting as a reader finds them, one block of lines each (at
+        most 48 lines, in capitals, ending in ';')
     tests/fuzz/dict/spacegroup.dict            the pieces of the names
     tests/fuzz/dict/hall.dict                  the tokens of Hall symbols
     tests/fuzz/dict/xyz.dict                   the tokens of operator texts
@@ -57,15 +60,25 @@ def read_table():
     return rows, schoenflies
 
 
-def read_operators():
-    """The operators of tests/fixtures/spacegroups/settings.txt."""
-    ops = []
+def read_operator_sets():
+    """The operator list of each setting of tests/fixtures/spacegroups/settings.txt."""
+    sets = []
     with open(os.path.join(TOP, "tests", "fixtures", "spacegroups", "settings.txt")) as f:
         for line in f:
+            if line.startswith("#"):
+                continue
+            if "|" in line:
+                sets.append([])
+                continue
             parts = line.split()
-            if len(parts) == 12 and "|" not in line and not line.startswith("#"):
-                ops.append(tuple(int(p) for p in parts))
-    return ops
+            if len(parts) == 12:
+                sets[-1].append(tuple(int(p) for p in parts))
+    return sets
+
+
+def read_operators():
+    """The operators of tests/fixtures/spacegroups/settings.txt."""
+    return [op for ops in read_operator_sets() for op in ops]
 
 
 def fraction(twelfths):
@@ -157,6 +170,13 @@ def main():
             texts.append(operator_text(op, separator="; "))
     write("tests/fixtures/spacegroups/operators.txt",
           ["# Symmetry operators as text, one a line (tools/gen_fuzz_seeds.py)."], unique(texts))
+    blocks = []
+    for k, ops in enumerate(read_operator_sets()):
+        if k % 9 == 0:
+            blocks.append("\n".join(operator_text(op, upper=True) + ";" for op in ops[:48]) + "\n")
+    write("tests/fixtures/spacegroups/operator-sets.txt",
+          ["# Operator lists of settings as a reader finds them, one block of lines",
+           "# each (tools/gen_fuzz_seeds.py).", ""], blocks)
     write("tests/fuzz/dict/xyz.dict",
           ["# Tokens of symmetry operators written as text (tools/gen_fuzz_seeds.py)."],
           [dict_line(t) for t in ["x", "y", "z", "X", "Y", "Z", "-x", "-y", "-z", "x-y", "-x+y",
