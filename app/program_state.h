@@ -83,7 +83,7 @@ struct DataSetTable {
   int32_t SymmetrySource;
   int32_t AtomTypeSource;
   char ImportPath[256];
-  char Names[kMaxDataSets][kDataSetNameSize];
+  char Names[kMaxDataSets + 1][kDataSetNameSize];  // entries 1..kMaxDataSets
 };
 
 struct MathConstantsRecord {

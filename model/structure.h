@@ -108,6 +108,7 @@ struct ModelStateRecord {
   int32_t SelectedItem;
   int32_t NewCellAtomCount;
   int32_t MaxOperatorLines;
+  int32_t OperatorLinesDropped;  // an import has dropped lines beyond the limit
   int32_t TransformedAtomCount;
   int32_t UnitCellAtomCount;
   int32_t UnitCellAtomCapacity;

@@ -81,6 +81,7 @@ void ClearStructureData() {
 
 void ResetStructureForImport(int32_t mode) {
   MoleculeImportFlag = 0;
+  ModelState.OperatorLinesDropped = 0;
   ModelState.CurrentSet = 0;
 
   StructureRecord& s = Structures[0];

@@ -16,7 +16,9 @@
 #include "app/gui/drawing_fonts.h"
 #include "app/gui/init_frame.h"
 #include "app/gui/program_gui_state.h"
+#include "app/gui/shared_dialogs.h"
 #include "app/gui/wx_strings.h"
+#include "formats/gui/register_file_dialogs.h"
 
 TextFrame* TextWindow = nullptr;
 
@@ -39,6 +41,9 @@ bool MyApp::OnInit() {
   // The toolkit took the user's locale when it started; numbers are always
   // read and written with '.'.
   kx::UseCNumericLocale();
+
+  // The dialogs that the settings and commands open by name.
+  RegisterSharedDialogs();
 
   // The configuration: the library's per-user file of this application.
   // Stored values are taken as they stand ("$H." is a keyword, not a
@@ -88,6 +93,7 @@ bool MyApp::OnInit() {
   ProgramGui.ListFont = MakeListFont(ProgramState.ListFontSize);
   ProgramGui.TextFont = MakeTextFont(ProgramState.TextFontSettings);
 
+  RegisterStructureFileDialogs();
   CreateStartWindow();
   return true;
 }

@@ -7,16 +7,22 @@
 #include <sstream>
 
 #include "app/app_config.h"
+#include "app/dialog_registry.h"
 #include "app/file_dialogs.h"
 #include "app/program_state.h"
 #include "app/user_seam.h"
 #include "model/sg_complete.h"
 #include "model/sg_error.h"
 #include "app/window_handles.h"
+#include "model/import_build.h"
+#include "model/reflections.h"
 #include "model/structure.h"
 #include "model/structure_ops.h"
 #include "model/unit_cell_atoms.h"
 #include "model/symmetry_dialogs.h"
+#include "formats/import_dispatch.h"
+#include "formats/import_framework.h"
+#include "formats/structure_file_dialogs.h"
 
 namespace kxtest {
 
@@ -34,12 +40,19 @@ void ResetAllGlobals() {
   delete AppConfig;
   AppConfig = nullptr;
   MoleculeImportFlag = 0;
+  ScaleMatrix = ScaleMatrixRecord{};
+  std::memset(static_cast<void*>(PowderReflections), 0, sizeof PowderReflections);
   MainWindow = nullptr;
   kx::MalgenAllocator = &std::malloc;
   NavFilterChoice = 0;
   FreeCurrentSpaceGroup();
   ResetSpaceGroupRecord(CurrentSpaceGroup);
   kx::SymmetryDialogs() = kx::SymmetryDialogRunners{};
+  kx::ClearDialogRegistry();
+  kx::StructureFileDialogs() = kx::StructureFileDialogRunners{};
+  ResetImportReaders();
+  if (ImportFile) std::fclose(ImportFile);
+  ImportFile = nullptr;
 }
 
 std::string Fixture(const std::string& name) { return std::string(KX_FIXTURES) + "/" + name; }

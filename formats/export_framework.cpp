@@ -1,0 +1,159 @@
+#include "formats/export_framework.h"
+
+#include "app/file_dialogs.h"
+#include "app/program_state.h"
+#include "app/text_utils.h"
+#include "app/user_seam.h"
+#include "formats/import_framework.h"
+#include "model/structure.h"
+#include "model/structure_symmetry.h"
+
+const char* const kRefinementExportNote =
+    "Note you are exporting to a refinement program format.  Generally, Kelvrix writes only "
+    "symmetry, unit-cell and atomic-coordinate information.  Files, and even lines written by "
+    "Kelvrix, may need editing.";
+
+namespace {
+
+struct SupportKinds {
+  const char* iso;
+  const char* aniso;
+};
+
+// Temperature-factor forms each format takes, by code.
+constexpr SupportKinds kSupport[] = {
+    {"U/B", "U/beta"},  // 0 free-form
+    {"no", "no"},       // 1 CCDC FDAT
+    {"U", "U"},         // 2 SHELX
+    {"U", "U"},         // 3 CIF
+    {"B", "beta"},      // 4 DBWS
+    {"B", "beta"},      // 5 LHPM
+    {"U/B", "U/beta"},  // 6 ICSD RETRIEVE
+    {"U/B", "U/beta"},  // 7 ICSD CANSND
+    {"U/B", "U/beta"},  // 8 ICSD Original
+    {"U/B", "U/beta"},  // 9 ORTEP
+    {"U/B", "U/B"},     // 10 XTLVIEW
+    {"B", "beta"},      // 11 RIETAN
+    {"U", "U"},         // 12 GSAS
+    {"U/B", "U/beta"},  // 13 American Mineralogist
+    {"B", "beta"},      // 14 FullProf
+    {"U/B", "U/B"},     // 15 PDB
+    {"U/B", "U/B"},     // 16 QUILM
+    {"no", "no"},       // 17 DORMEK .MOT
+    {"no", "no"},       // 18 DORMEK .DMK
+    {"U/B", "U/beta"},  // 19 ICSD FINDIT
+    {"no", "no"},       // 20 keyword atom-list
+};
+constexpr int kSupportCount = sizeof kSupport / sizeof kSupport[0];
+
+// H-M texts that readers leave when a file names no real symbol.
+constexpr const char* kPlaceholderSymbols[] = {"custom", "shelx", "icsd", "ortep",
+                                                "cif",    "xtlview", "rietan"};
+
+bool IsPlaceholderSymbol(const char* symbol) {
+  for (const char* word : kPlaceholderSymbols) {
+    if (CompareNoCase(symbol, word) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ExportChecksSymbol(int32_t code) {
+  switch (code) {
+    case kExportFreeForm:
+    case kExportShelx:
+    case kExportCif:
+    case kExportDbws:
+    case kExportLhpm:
+    case kExportIcsdRetrieve:
+    case kExportIcsdCansnd:
+    case kExportIcsdOriginal:
+    case kExportGsas:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsRefinementExport(int32_t code) {
+  switch (code) {
+    case kExportShelx:
+    case kExportDbws:
+    case kExportLhpm:
+    case kExportRietan:
+    case kExportGsas:
+    case kExportFullProf:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string ExportSupportText(int32_t code) {
+  if (code < 0 || code >= kSupportCount) return "";
+  return ImportFormatName(code) + " files support " + kSupport[code].iso + " iso and " +
+         kSupport[code].aniso + " aniso";
+}
+
+kx::ExportDialogMembers ExportDialogPresets(int32_t symbolCheck) {
+  const ExportOptionsRecord& o = ModelState.ExportOptions;
+  kx::ExportDialogMembers m;
+  m.SymbolCheck = symbolCheck;
+  m.Structure = ModelState.TransformedAtomCount > 0 ? 1 : 0;
+  m.ConvertMode = o.ConvertMode;
+  m.AnisoPreference = o.AnisoPreference;
+  m.IsoPreference = o.IsoPreference;
+  m.RemoveMultipleOccupancies = o.RemoveMultipleOccupancies != 0;
+  m.SupportText = ExportSupportText(ProgramState.FormatCode);
+  return m;
+}
+
+int32_t RunExportDialog(int32_t symbolCheck, kx::WindowHandle parent) {
+  kx::ExportDialogMembers m = ExportDialogPresets(symbolCheck);
+  const auto& runner = kx::StructureFileDialogs().ExportOptions;
+  const int shown = kx::Seam().RunModalDialog(kx::kExportDialogName, [&] {
+    return runner ? runner(m, parent) : -1;
+  });
+  if (shown != 1) return -1;
+
+  const int32_t chosen = m.Structure == 1 ? 1 : 0;
+  if (chosen == 1 && ModelState.TransformedAtomCount <= 0) {
+    kx::Message("No atoms in New cell - must Transform", "Message");
+    return -1;
+  }
+
+  if (symbolCheck) {
+    StructureRecord& s = Structures[chosen];
+    if (IsPlaceholderSymbol(s.HMSymbol)) {
+      const std::string question =
+          "The H-M space-group symbol is '" + FieldText(s.HMSymbol, sizeof s.HMSymbol) +
+          "' - do you want to try to derive a valid symbol from the xyz operators?";
+      const kx::Answer answer = kx::Message(question, "", kx::MessageStyle::YesNoCancel);
+      if (answer == kx::Answer::Cancel) return -1;
+      if (answer == kx::Answer::Yes) {
+        ModelState.CurrentSet = chosen;
+        CheckCustomSymmetry();
+      }
+    }
+  }
+
+  ExportOptionsRecord& o = ModelState.ExportOptions;
+  o.ConvertMode = m.ConvertMode;
+  o.AnisoPreference = m.AnisoPreference;
+  o.IsoPreference = m.IsoPreference;
+  o.RemoveMultipleOccupancies = m.RemoveMultipleOccupancies ? 1 : 0;
+  return chosen;
+}
+
+void ShowRefinementExportNote() { kx::Message(kRefinementExportNote, "Message"); }
+
+void StarIfBlank(char* target, std::size_t size, const char* text) {
+  const std::string copied = StarIfBlank(std::string(text ? text : ""));
+  kx::CopyToField(target, size, copied);
+}
+
+std::string StarIfBlank(const std::string& text) {
+  if (text.find_first_not_of(" \n") == std::string::npos) return "*";
+  return text;
+}

@@ -1,0 +1,140 @@
+#include "formats/import_framework.h"
+
+#include <cstring>
+
+#include "app/file_dialogs.h"
+#include "app/line_reader.h"
+#include "app/matrix.h"
+#include "app/program_state.h"
+#include "app/text_utils.h"
+#include "app/user_seam.h"
+
+std::FILE* ImportFile = nullptr;
+
+namespace {
+
+bool HasTableEntry(int32_t code) { return code >= 0 && code < kImportTypeCount; }
+
+}  // namespace
+
+void SetImportType(int32_t code) { ProgramState.FormatCode = code; }
+
+std::string ImportFormatName(int32_t code) {
+  if (!HasTableEntry(code)) return "";
+  return FieldText(ProgramState.ImportFormatNames[code], sizeof ProgramState.ImportFormatNames[code]);
+}
+
+std::string ImportFormatExtension(int32_t code) {
+  if (!HasTableEntry(code)) return "";
+  return FieldText(ProgramState.ImportFormatExtensions[code],
+                   sizeof ProgramState.ImportFormatExtensions[code]);
+}
+
+kx::ImportOptionsMembers ImportOptionsPresets() {
+  DataSetTable& t = ProgramState.DataSets;
+  if (t.SymmetrySource > 1) t.SymmetrySource = 1;
+  kx::ImportOptionsMembers m;
+  m.FormatName = ImportFormatName(ProgramState.FormatCode);
+  m.Extension = ImportFormatExtension(ProgramState.FormatCode);
+  m.SymmetrySource = t.SymmetrySource < 0 ? 0 : t.SymmetrySource;
+  m.AtomTypeSource = t.AtomTypeSource == 1 ? 1 : 0;
+  return m;
+}
+
+void StoreImportOptions(const kx::ImportOptionsMembers& m) {
+  const int32_t code = ProgramState.FormatCode;
+  if (HasTableEntry(code) && m.Extension.find_first_not_of(" \t") != std::string::npos) {
+    std::string extension = m.Extension;
+    if (extension[0] != '.') extension = "." + extension;
+    // The entry holds a point and three characters.
+    kx::CopyToField(ProgramState.ImportFormatExtensions[code], extension);
+  }
+  ProgramState.DataSets.SymmetrySource = m.SymmetrySource;
+  ProgramState.DataSets.AtomTypeSource = m.AtomTypeSource;
+}
+
+int32_t ShowImportOptionsDialog() {
+  kx::ImportOptionsMembers members = ImportOptionsPresets();
+  const auto& runner = kx::StructureFileDialogs().ImportOptions;
+  const int result = kx::Seam().RunModalDialog(kx::kImportOptionsDialogName, [&] {
+    return runner ? runner(members, nullptr) : 0;
+  });
+  if (result != 1) return 0;
+  StoreImportOptions(members);
+  return 1;
+}
+
+bool ChooseImportFileName() {
+  const std::string name = ImportFormatName(ProgramState.FormatCode);
+  std::string extension = ImportFormatExtension(ProgramState.FormatCode);
+  if (!extension.empty() && extension[0] == '.') extension.erase(0, 1);
+  std::string path;
+  if (!ChooseFileName(0, "Import " + name + " File", extension, name + " files", path)) return false;
+  return StorePathInField(ProgramState.DataSets.ImportPath, sizeof ProgramState.DataSets.ImportPath,
+                          path);
+}
+
+std::FILE* ChooseImportFile() {
+  if (!ChooseImportFileName()) return nullptr;
+  std::FILE* file = std::fopen(ImportPath().c_str(), "r");
+  if (!file) kx::Message("File open failed", "Message");
+  return file;
+}
+
+std::string ImportPath() {
+  return FieldText(ProgramState.DataSets.ImportPath, sizeof ProgramState.DataSets.ImportPath);
+}
+
+std::string GetDataSetName(int32_t index) {
+  if (index < 1 || index > kMaxDataSets) return "";
+  return FieldText(ProgramState.DataSets.Names[index], kDataSetNameSize - 1);
+}
+
+std::vector<std::string> DataSetListLines() {
+  std::vector<std::string> lines;
+  int32_t last = ProgramState.DataSets.LastIndex;
+  if (last > kMaxDataSets) last = kMaxDataSets;
+  for (int32_t i = 1; i <= last; ++i) {
+    char number[16];
+    std::snprintf(number, sizeof number, " %2d   ", static_cast<int>(i));
+    lines.push_back(number + GetDataSetName(i));
+  }
+  return lines;
+}
+
+int32_t SelectDataSet() {
+  kx::DataSetChooserMembers members;
+  members.FileLabel = "File: " + ImportPath();
+  members.Lines = DataSetListLines();
+  const auto& runner = kx::StructureFileDialogs().ChooseDataSet;
+  const int result = kx::Seam().RunModalDialog(kx::kDataSetDialogName, [&] {
+    return runner ? runner(members, nullptr) : 0;
+  });
+  if (result != 1) return 0;
+  if (members.Chosen < 1 || members.Chosen > static_cast<int>(members.Lines.size())) return 0;
+  return members.Chosen;
+}
+
+int32_t ReadDataLine(char* buffer) {
+  if (!ImportFile) return 0;
+  while (ReadTextLine(buffer, kDataLineSize, ImportFile)) {
+    if (buffer[0] == '!') continue;
+    for (int i = 0; i < kDataLineSize - 1 && buffer[i] && buffer[i] != '\n' && buffer[i] != '\r'; ++i) {
+      if (buffer[i] != ' ' && buffer[i] != '\t') return 1;
+    }
+  }
+  return 0;
+}
+
+int32_t Invert3x3(double m[3][3]) {
+  // The inverse of the transpose is the transpose of the inverse, so the rows
+  // can be handed over as the columns the inversion expects.
+  double work[9];
+  std::memcpy(work, m, sizeof work);
+  double determinant = 0.0;
+  int rows[3];
+  int columns[3];
+  if (!InvertMatrix(work, 3, &determinant, rows, columns)) return 0;
+  std::memcpy(m, work, sizeof work);
+  return 1;
+}

@@ -1,0 +1,635 @@
+#include "model/import_build.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/alerts.h"
+#include "app/matrix.h"
+#include "app/program_state.h"
+#include "app/text_utils.h"
+#include "app/user_seam.h"
+#include "model/cell_metric.h"
+#include "model/elements.h"
+#include "model/structure_ops.h"
+#include "model/structure_symmetry.h"
+#include "model/unit_cell_atoms.h"
+
+ScaleMatrixRecord ScaleMatrix;
+
+namespace {
+
+constexpr int kMaxKeywords = 100;
+constexpr double kDefaultPositionTolerance = 0.0005;
+
+void Note(const std::string& text) { kx::Message(text, "Message"); }
+
+// The text of a fixed field, which need not be terminated.
+template <std::size_t N>
+std::string FieldText(const char (&field)[N]) {
+  return std::string(field, strnlen(field, N));
+}
+
+int32_t OperatorLineLimit() {
+  const int32_t limit = ModelState.MaxOperatorLines;
+  return limit > 0 && limit <= kMaxOperatorLines ? limit : kMaxOperatorLines;
+}
+
+double PositionTolerance() {
+  const double p = ProgramState.MathConstants.PositionTolerance;
+  return p > 0.0 ? p : kDefaultPositionTolerance;
+}
+
+}  // namespace
+
+// --- add steps -------------------------------------------------------------
+
+int32_t AddImportedAtom(InputAtom atom, const char* labelText, const char* typeText) {
+  if (ModelState.InputAtomCount >= ModelState.InputAtomCapacity || !inat[0]) {
+    void* grown = malgen(inat[0], sizeof(InputAtom), ModelState.InputAtomCapacity,
+                         ModelState.InputAtomCapacity + 20);
+    if (!grown) {
+      Note("New allocation for input atoms failed");
+      return 0;
+    }
+    inat[0] = static_cast<InputAtom*>(grown);
+  }
+
+  SiteOccupant& first = atom.Occupants[0];
+  const bool noElement = strnlen(first.Element, sizeof first.Element) == 0;
+  if (atom.TypeNumber <= 0 || noElement) {
+    int32_t z = ElementNumberFromSymbol(labelText ? labelText : "");
+    if (ProgramState.DataSets.AtomTypeSource == 1 && typeText && *typeText)
+      z = ElementNumberFromSymbol(typeText);
+    if (atom.TypeNumber <= 0) atom.TypeNumber = z;
+    // The symbol the lookup matched last: an earlier atom's when this lookup
+    // found nothing.
+    if (noElement) kx::CopyToField(first.Element, FieldText(ModelState.LastElementSymbol));
+  }
+  first.TypeNumber = atom.TypeNumber;
+
+  ModelState.InputAtomCount += 1;
+  first.AtomNumber = ModelState.InputAtomCount;
+  inat[0][ModelState.InputAtomCount - 1] = atom;
+  return 1;
+}
+
+int32_t GrowAtomArray(int32_t wanted) {
+  void* grown = malgen(inat[0], sizeof(InputAtom), ModelState.InputAtomCapacity, wanted);
+  if (!grown) {
+    Note("New allocation for input atoms failed");
+    return 0;
+  }
+  inat[0] = static_cast<InputAtom*>(grown);
+  return 1;
+}
+
+void AddSymmetryLine(const char* text) {
+  StructureRecord& s = Structures[0];
+  if (s.LineCount < 0) s.LineCount = 0;
+  if (s.LineCount >= OperatorLineLimit()) {
+    // One message per import: a file with thousands of lines must not bring
+    // up thousands of boxes.
+    if (!ModelState.OperatorLinesDropped) Note("More than 192 symmetry lines");
+    ModelState.OperatorLinesDropped = 1;
+    return;
+  }
+  kx::CopyToField(s.OperatorLines[s.LineCount], text ? text : "");
+  s.LineCount += 1;
+}
+
+void AppendSymmetryMatrix(const double m[3][4]) {
+  struct Fraction {
+    double value;
+    const char* text;
+  };
+  static const Fraction kFractions[] = {
+      {0.5, "1/2"},  {0.33333333333333, "1/3"},  {0.666666666666667, "2/3"}, {0.25, "1/4"},
+      {0.75, "3/4"}, {0.1666666666667, "1/6"}, {0.8333333333333, "5/6"}};
+  static const char* const kPlus[3] = {"+X", "+Y", "+Z"};
+  static const char* const kMinus[3] = {"-X", "-Y", "-Z"};
+
+  std::string line;
+  for (int row = 0; row < 3; ++row) {
+    // A translation is a fraction of the cell edge: whole cells are dropped,
+    // so -1/2 is kept as 1/2 and 5/4 as 1/4.
+    double t = m[row][3];
+    if (std::isfinite(t)) t -= std::floor(t);
+    for (const Fraction& f : kFractions) {
+      if (std::fabs(t - f.value) < 0.01) {
+        line += f.text;
+        break;
+      }
+    }
+    for (int column = 0; column < 3; ++column) {
+      if (m[row][column] == 1.0) line += kPlus[column];
+      if (m[row][column] == -1.0) line += kMinus[column];
+    }
+    line += row < 2 ? "," : "; ";
+  }
+  AddSymmetryLine(line.c_str());
+}
+
+int32_t AddDataSetLabel(const char* name, int32_t index) {
+  int32_t limit = ModelState.MaxDataSets;
+  if (limit <= 0 || limit > kMaxDataSets) limit = kMaxDataSets;
+  if (index < 1) return 0;
+  if (index > limit) {
+    Note("More than 100 data sets: remainder ignored");
+    return 0;
+  }
+  kx::CopyToField(ProgramState.DataSets.Names[index], name ? name : "");
+  ProgramState.DataSets.LastIndex = index;
+  return 1;
+}
+
+void SetAnisotropicFactors(AnisoRow row) {
+  const std::string label = FieldText(row.Label);
+  InputAtom* atoms = inat[0];
+  const int32_t count = atoms ? ModelState.InputAtomCount : 0;
+  InputAtom* found = nullptr;
+  if (!row.MatchByKey) {
+    for (int32_t i = 0; i < count && !found; ++i)
+      if (FieldText(atoms[i].Label) == label) found = &atoms[i];
+  } else {
+    // Labels of these files are cut differently in the atom and the
+    // anisotropic lists; the key tells atoms of equal beginnings apart.
+    for (std::size_t n : {std::size_t{2}, std::size_t{1}}) {
+      for (int32_t i = 0; i < count && !found; ++i) {
+        const std::string own = FieldText(atoms[i].Label);
+        if (own.compare(0, n, label, 0, n) == 0 && atoms[i].CellMultiplicity == row.Key)
+          found = &atoms[i];
+      }
+      if (found) break;
+    }
+  }
+  if (!found) {
+    Note("Temperature factor atom label not identified");
+    return;
+  }
+  found->OrtepType = row.OrtepType;
+  if (row.OrtepType == 7 || row.OrtepType == 10) found->IsoValue = row.Terms[0];
+  for (int i = 0; i < 6; ++i) found->Aniso[i] = row.Terms[i];
+}
+
+void SetAtomVector(int32_t flag, double x, double y, double z, double length,
+                   int32_t vectorFlag, int32_t index) {
+  if (!inat[0] || index < 0 || index >= ModelState.InputAtomCount) {
+    WarnLimitReached(ModelState.InputAtomCount, "atom vectors");
+    return;
+  }
+  InputAtom& atom = inat[0][index];
+  atom.VectorFlag = vectorFlag;
+  if (flag) {
+    atom.Vector[0] = x;
+    atom.Vector[1] = y;
+    atom.Vector[2] = z;
+    atom.VectorLength = length;
+  }
+}
+
+void ComputeVectorLengths() {
+  MetricTensor();
+  if (!inat[0]) return;
+  for (int32_t i = 0; i < ModelState.InputAtomCount; ++i) {
+    InputAtom& atom = inat[0][i];
+    const double s = BilinearForm(atom.Vector, ModelState.MetricTensor, atom.Vector);
+    atom.VectorLength = std::fabs(s) > 2e-4 ? std::sqrt(s) : s;
+  }
+}
+
+void FillConstrainedCell(ImportHeader& header) {
+  double* c = header.Cell;
+  switch (header.CrystalSystem) {
+    case 2:
+      header.UniqueAxis = 0;
+      if (std::fabs(c[3] - 90.0) > 1e-4) {
+        c[4] = c[3];
+        c[3] = 90.0;
+        header.UniqueAxis = 1;
+      } else if (std::fabs(c[5] - 90.0) > 1e-4) {
+        c[4] = c[5];
+        c[5] = 90.0;
+        header.UniqueAxis = 2;
+      }
+      break;
+    case 4:
+      if (header.RhombohedralCode) {
+        c[1] = c[2] = c[0];
+        c[4] = c[5] = c[3];
+      } else {
+        c[1] = c[0];
+        c[5] = 120.0;
+      }
+      break;
+    case 5:
+      c[1] = c[0];
+      break;
+    case 6:
+      c[1] = c[0];
+      c[5] = 120.0;
+      break;
+    case 7:
+      c[1] = c[2] = c[0];
+      break;
+    default:
+      break;
+  }
+}
+
+int32_t IsKnownKeyword(const char* word) {
+  if (!word) return 0;
+  int32_t count = ModelState.InstructionKeywordCount;
+  if (count > kMaxKeywords) count = kMaxKeywords;
+  for (int32_t i = 0; i < count; ++i)
+    if (CompareNoCaseN(word, ModelState.InstructionKeywords[i], 4) == 0) return 1;
+  return 0;
+}
+
+void AddKeyword(const char* word) {
+  int32_t& count = ModelState.InstructionKeywordCount;
+  if (count < 0) count = 0;
+  if (count >= kMaxKeywords) {
+    WarnLimitReached(kMaxKeywords, "instruction keywords");
+    return;
+  }
+  kx::CopyToField(ModelState.InstructionKeywords[count], word ? word : "");
+  count += 1;
+}
+
+void MarkMoleculeImport() { MoleculeImportFlag = 1; }
+
+int32_t AllocConnectivity(int32_t) { return 0; }
+void AddConnection(int32_t, int32_t, int32_t) {}
+void AddCrystalFace(double, double, double, double) {}
+int32_t WantConnectivity() { return 0; }
+void AddResidueInfo(const char*, int32_t, int32_t) {}
+
+// --- building the structure ------------------------------------------------
+
+int32_t LatticeCodeFromLetter(const char* text) {
+  switch (text ? text[0] : '\0') {
+    case 'P': return 1;
+    case 'A': return 2;
+    case 'B': return 3;
+    case 'C': return 4;
+    case 'F': return 5;
+    case 'I': return 6;
+    case 'R': return 7;
+    default: return 1;
+  }
+}
+
+void AssignCrystalSystem() {
+  StructureRecord& s = Structures[ModelState.CurrentSet == 1 ? 1 : 0];
+  const double* c = s.Cell;
+  const double degToRad = ProgramState.MathConstants.DegToRad > 0.0
+                              ? ProgramState.MathConstants.DegToRad
+                              : 3.1415927 / 180.0;
+  const bool degrees = c[3] >= 7.0;
+  const double u90 = degrees ? 90.0 : 90.0 * degToRad;
+  const double u120 = degrees ? 120.0 : 120.0 * degToRad;
+  auto eq = [](double x, double y) { return std::fabs(x - y) < 1e-4; };
+  const double a = c[0], b = c[1], cc = c[2], alpha = c[3], beta = c[4], gamma = c[5];
+
+  s.CrystalSystem = 1;
+  s.RhombohedralAxes = 0;
+  if (eq(alpha, beta) && eq(beta, gamma) && eq(alpha, gamma)) {
+    if (!eq(alpha, u90)) {
+      s.CrystalSystem = 4;
+      s.RhombohedralAxes = 1;
+    } else if (!eq(a, b)) {
+      s.CrystalSystem = 3;
+    } else if (!eq(a, cc)) {
+      s.CrystalSystem = 5;
+    } else {
+      s.CrystalSystem = eq(a, 1.0) ? 8 : 7;
+    }
+  } else if (eq(alpha, u90) && eq(beta, u90) && eq(gamma, u120) && eq(a, b)) {
+    s.CrystalSystem = 6;
+  } else if (eq(alpha, u90) && eq(gamma, u90)) {
+    s.CrystalSystem = 2;
+    s.UniqueAxis = 0;
+  } else if (eq(beta, u90) && eq(gamma, u90)) {
+    s.CrystalSystem = 2;
+    s.UniqueAxis = 1;
+  } else if (eq(alpha, u90) && eq(beta, u90)) {
+    s.CrystalSystem = 2;
+    s.UniqueAxis = 2;
+  }
+}
+
+void MergeDuplicateAtoms() {
+  InputAtom* atoms = inat[0];
+  if (!atoms) return;
+  const double p = PositionTolerance();
+  bool told = false;
+  bool full = false;
+  int32_t i = 1;
+  while (i < ModelState.InputAtomCount) {
+    const InputAtom& atom = atoms[i];
+    bool merged = false;
+    for (int32_t j = 0; j < i; ++j) {
+      InputAtom& site = atoms[j];
+      if (!(std::fabs(atom.Position[0] - site.Position[0]) < p &&
+            std::fabs(atom.Position[1] - site.Position[1]) < p &&
+            std::fabs(atom.Position[2] - site.Position[2]) < p))
+        continue;
+      if (!told) Note("Duplicate atoms (multiple occupancies?) are being consolidated");
+      told = true;
+      if (site.OccupantCount < 1) site.OccupantCount = 1;
+      if (site.OccupantCount >= kMaxOccupants) {
+        // The site is full: the atom joins a later atom at the same place, or
+        // stays an atom of its own.
+        if (!full) WarnLimitReached(kMaxOccupants, "site occupants");
+        full = true;
+        continue;
+      }
+      site.Occupants[site.OccupantCount] = atom.Occupants[0];
+      site.OccupantCount += 1;
+      merged = true;
+      break;
+    }
+    if (!merged) {
+      ++i;
+      continue;
+    }
+    const int32_t later = ModelState.InputAtomCount - i - 1;
+    if (later > 0) std::memmove(&atoms[i], &atoms[i + 1], later * sizeof(InputAtom));
+    ModelState.InputAtomCount -= 1;
+    std::memset(static_cast<void*>(&atoms[ModelState.InputAtomCount]), 0, sizeof(InputAtom));
+  }
+}
+
+void DeriveTempFactorContent() {
+  bool iso = false, aniso = false, onlyBeta = true;
+  const int32_t count = inat[0] ? ModelState.InputAtomCount : 0;
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t t = inat[0][i].OrtepType;
+    if (t == 6 || t == 7 || t == 10) {
+      iso = true;
+    } else if ((t >= 0 && t <= 5) || t == 8 || t == 9) {
+      aniso = true;
+      if (t > 3) onlyBeta = false;
+    }
+  }
+  ModelState.TempFactorContent = iso && aniso ? kContentIsoAndAniso
+                                 : aniso      ? kContentAnisoOnly
+                                 : iso        ? kContentIsoOnly
+                                              : kContentNone;
+  ModelState.InputAnisoKind = !aniso ? kAnisoKindNone : onlyBeta ? kAnisoKindBeta : kAnisoKindU;
+}
+
+void ScaleOccupancies() {
+  StructureRecord& s = Structures[0];
+  InputAtom* atoms = inat[0];
+  if (!atoms || ModelState.InputAtomCount <= 0) return;
+
+  ModelState.ListUnitCell = 0;
+  AllocUnitCellAtoms();
+  int32_t generated = 0;
+  GenerateUnitCellAtoms(0, &ModelState.InputAtomCount, &generated);
+  ModelState.UnitCellAtomCount = generated;
+  ModelState.ListUnitCell = 1;
+
+  double g = s.LineCount;
+  if (s.CentreOption == 0) g *= 2;
+  switch (s.LatticeCentring) {
+    case 2: case 3: case 4: case 6: g *= 2; break;
+    case 7: g *= 3; break;
+    case 5: g *= 4; break;
+    default: break;
+  }
+  for (int32_t i = 0; i < ModelState.InputAtomCount; ++i) {
+    InputAtom& atom = atoms[i];
+    const double m = atom.CellMultiplicity > 1 ? atom.CellMultiplicity : 1;
+    int32_t occupants = atom.OccupantCount;
+    if (occupants > kMaxOccupants) occupants = kMaxOccupants;
+    for (int32_t j = 0; j < occupants; ++j)
+      atom.Occupants[j].Occupancy = g * atom.Occupants[j].Occupancy / m;
+  }
+}
+
+int32_t AssignSpaceGroup(int32_t kind) {
+  StructureRecord& s = Structures[0];
+  if (kind == 2)
+    kx::CopyToField(s.HallSymbol, FieldText(s.NumberText));
+  else if (kind == 0)
+    kx::CopyToField(s.HallSymbol, FieldText(s.HMSymbol));
+  // The engine writes the built Hall symbol back into the record: it works
+  // on a copy of the text.
+  const std::string symbol = FieldText(s.HallSymbol);
+  s.MatricesBuilt = 0;
+  s.SymbolKind = kind;
+
+  BusyCursorOn();
+  const int failed = SetSpaceGroupFromSymbol(symbol.c_str(), kind, 0, 1);
+  BusyCursorOff();
+  if (failed) {
+    Note("Space-group assignment failed");
+    return 0;
+  }
+  s.SymmetryOption = 1;
+  return 1;
+}
+
+namespace {
+
+bool HasText(const char* field, std::size_t size) {
+  for (std::size_t i = 0; i < size && field[i]; ++i)
+    if (field[i] != ' ' && field[i] != '\t') return true;
+  return false;
+}
+
+// Record 0 as a structure in P1: symbols, the one identity line and the
+// lattice.
+void MakePlainP1(StructureRecord& s) {
+  kx::CopyToField(s.HMSymbol, "P1");
+  kx::CopyToField(s.HallSymbol, "P 1");
+  kx::CopyToField(s.NumberText, "1");
+  kx::CopyToField(s.PointGroupSchoenflies, "C1");
+  kx::CopyToField(s.PointGroupHM, "1");
+  kx::CopyToField(s.LatticeLetter, "P");
+  s.ITNumber = 1;
+  s.LatticeCentring = 1;
+  s.CentreOption = 1;
+  s.OffOriginInversion = 0;
+  s.PointGroupCode = 1;
+  s.SymbolKind = 0;
+  s.SymmetryOption = 1;
+  std::memset(s.OperatorLines, 0, sizeof s.OperatorLines);
+  kx::CopyToField(s.OperatorLines[0], "X,Y,Z; ");
+  s.LineCount = 1;
+  s.BuiltMatrixCount = 0;
+  s.BuiltOperatorTotal = 0;
+  s.MatricesBuilt = 0;
+}
+
+// The inverse of `m` into `inverse`; false when `m` is singular.
+bool Inverse3x3(const double m[3][3], double inverse[3][3]) {
+  double work[9];
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) work[3 * r + c] = m[r][c];
+  double determinant = 0.0;
+  int rows[3], columns[3];
+  // The inverse of the transpose is the transpose of the inverse, so the
+  // row-by-row layout is kept throughout.
+  if (!InvertMatrix(work, 3, &determinant, rows, columns)) return false;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) inverse[r][c] = work[3 * r + c];
+  return true;
+}
+
+// Whether a Cartesian-to-crystal matrix is worth offering: every diagonal
+// element away from 1, and a matrix that can be inverted (a PDB file without
+// SCALE lines leaves zeros).
+bool OfferConversion(const double m[3][3], double inverse[3][3]) {
+  const double p = PositionTolerance();
+  for (int i = 0; i < 3; ++i)
+    if (!(std::fabs(m[i][i] - 1.0) > p)) return false;
+  return Inverse3x3(m, inverse);
+}
+
+// Prepares the transformation that turns the Cartesian atoms of record 0
+// into the crystal cell of the file's space group in record 1.
+void PrepareCartesianConversion(const double inverse[3][3], const double shift[3],
+                                const char* groupSymbol) {
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) ModelState.TransformMatrix[r][c] = inverse[r][c];
+  for (int i = 0; i < 3; ++i) ModelState.PreSymmetryShift[i] = shift[i];
+  kx::CopyToField(Structures[1].HMSymbol, groupSymbol);
+  Structures[1].SymmetryOption = 1;
+}
+
+}  // namespace
+
+void FinishImport(bool forceOperators, ImportHeader header) {
+  ModelState.CurrentSet = 0;
+  StructureRecord& s = Structures[0];
+
+  if (ModelState.InputAtomCount > 0)
+    MergeDuplicateAtoms();
+  else
+    Note("No atoms found in import file");
+  DeriveTempFactorContent();
+
+  if (header.UsesSymmetryFile)
+    Note("This file uses Cartesian symmetry, from the file " + FieldText(header.SymmetryFileName) +
+         " - this symmetry will be ignored");
+  if (header.DrawingFlags[0] || header.DrawingFlags[1] || header.DrawingFlags[2] ||
+      header.DrawingMode == 6)
+    Note("This structure is drawn by QUILM as a polymer or molecule - may not be suitable as a crystal");
+
+  s.ITNumber = header.ITNumber;
+  s.CentreOption = header.CentreOption == 0 ? 0 : 1;  // the record knows no other value
+  s.RhombohedralAxes = header.RhombohedralCode;
+  s.LatticeCentring = header.LatticeCentring;
+  s.UniqueAxis = header.UniqueAxis;
+  s.HeaderCode = header.HeaderCode;
+  s.OffOriginInversion = header.OffOriginInversion;
+  kx::CopyToField(s.LatticeLetter, FieldText(header.LatticeLetter));
+  kx::CopyToField(s.HMSymbol, FieldText(header.HMSymbol));
+  kx::CopyToField(s.HallSymbol, FieldText(header.HallSymbol));
+  kx::CopyToField(s.NumberText, FieldText(header.NumberText));
+  kx::CopyToField(s.PointGroupSchoenflies, FieldText(header.PointGroupSchoenflies));
+  kx::CopyToField(s.PointGroupHM, FieldText(header.PointGroupHM));
+  kx::CopyToField(ModelState.Title, FieldText(header.Title));
+
+  if (header.CellGiven) {
+    const double r = ProgramState.MathConstants.DegToRad > 0.0 ? ProgramState.MathConstants.DegToRad
+                                                                : 3.1415927 / 180.0;
+    for (int i = 0; i < 3; ++i) {
+      s.Cell[i] = header.Cell[i];
+      s.Cell[i + 3] = header.Cell[i + 3] * r;
+    }
+  } else {
+    Note("Unit-cell not found - Cartesian axes will be used");
+  }
+
+  AssignCrystalSystem();
+  if (header.CrystalSystem > 0) s.CrystalSystem = header.CrystalSystem;
+  if (header.RhombohedralCode > 0) s.RhombohedralAxes = header.RhombohedralCode - 1;
+  if (s.LatticeCentring <= 0) {
+    // The lattice letter leads the H-M symbol; blanks before it are passed over.
+    const char* hm = s.HMSymbol;
+    std::size_t i = 0;
+    while (i < sizeof s.HMSymbol && (hm[i] == ' ' || hm[i] == '\t')) ++i;
+    const char letter[2] = {i < sizeof s.HMSymbol ? hm[i] : '\0', '\0'};
+    s.LatticeCentring = LatticeCodeFromLetter(letter);
+    const char code[2] = {"PABCFIR"[s.LatticeCentring - 1], '\0'};
+    kx::CopyToField(s.LatticeLetter, code);
+  }
+  s.NonPeriodic[0] = s.NonPeriodic[1] = s.NonPeriodic[2] = 0;
+  if (s.RhombohedralAxes) {
+    kx::CopyToField(s.LatticeLetter, "P");
+    s.LatticeCentring = 1;
+  }
+
+  if (header.OperatorsGiven && s.LineCount > 0 &&
+      (ProgramState.DataSets.SymmetrySource == 0 || forceOperators)) {
+    s.SymmetryOption = 4;
+    s.BuiltMatrixCount = 0;
+    ParseSymmetryOperators();
+    if (!HasText(s.HMSymbol, sizeof s.HMSymbol)) CheckCustomSymmetry();
+  } else {
+    std::snprintf(s.NumberText, sizeof s.NumberText, "%d", static_cast<int>(s.ITNumber));
+    int32_t kind = -1;
+    if (HasText(s.HallSymbol, sizeof s.HallSymbol)) {
+      kind = 1;
+    } else if (HasText(s.HMSymbol, sizeof s.HMSymbol)) {
+      SqueezeBlanks(s.HMSymbol, 1, 1, 0, 16);
+      kind = 0;
+    } else if (s.ITNumber >= 1 && s.ITNumber <= 232) {
+      kind = 2;
+    }
+    if (kind >= 0) {
+      AssignSpaceGroup(kind);
+    } else {
+      Note("Insufficient information to assign symmetry - default P1 will be used");
+      kx::CopyToField(s.HMSymbol, "P1");
+      kx::CopyToField(s.HallSymbol, "P 1");
+      kx::CopyToField(s.NumberText, "1");
+      s.ITNumber = 1;
+      // Without a line the structure would have no operator at all, not
+      // even the identity.
+      if (s.LineCount <= 0) {
+        std::memset(s.OperatorLines[0], 0, sizeof s.OperatorLines[0]);
+        kx::CopyToField(s.OperatorLines[0], "X,Y,Z; ");
+        s.LineCount = 1;
+        s.MatricesBuilt = 0;
+      }
+    }
+  }
+
+  const int32_t format = ProgramState.FormatCode;
+  if (format == kFormatShelx || format == kFormatDbws || format == kFormatLhpm ||
+      format == kFormatFullProf)
+    ScaleOccupancies();
+
+  // Record 0 of a macromolecular file keeps its atoms in Cartesian
+  // coordinates: under P1, since the file's group belongs to the crystal cell
+  // that the transformation can make.
+  double inverse[3][3];
+  if (format == kFormatPdb) {
+    if (OfferConversion(ScaleMatrix.Matrix, inverse) &&
+        kx::Message("Set up transformation matrix for Cartesian-crystal conversion?", "",
+                    kx::MessageStyle::YesNo) == kx::Answer::Yes)
+      PrepareCartesianConversion(inverse, ScaleMatrix.Vector, header.HMSymbol);
+    MakePlainP1(s);
+    return;
+  }
+
+  if (format == kFormatCif) {
+    if (header.CartesianGiven && OfferConversion(header.CartesianMatrix, inverse)) {
+      if (kx::Message("This file appears to be an mmCIF file with Cartesian coordinates\n"
+                      "Set up transformation matrix for Cartesian-crystal conversion?",
+                      "", kx::MessageStyle::YesNo) == kx::Answer::Yes) {
+        PrepareCartesianConversion(inverse, header.CartesianShift, header.HMSymbol);
+        MakePlainP1(s);
+      }
+      return;
+    }
+    if (MoleculeImportFlag) Note("This is apparently a PDB/mmCIF file - it will be treated as a molecule");
+  }
+}
