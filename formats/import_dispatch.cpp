@@ -1,5 +1,6 @@
 #include "formats/import_dispatch.h"
 
+#include "formats/freeform_reader.h"
 #include "formats/import_framework.h"
 
 namespace {
@@ -12,6 +13,7 @@ constexpr int kReaderSlots = kImportNoEntry + 1;
 // 17, 23, 24, 25 and 26 have no reader.
 ImportReaderEntry ProgramReader(int32_t code) {
   switch (code) {
+    case kImportFreeForm: return &ImportFreeFormFile;
     default:
       return nullptr;
   }

@@ -1,9 +1,13 @@
 #include "model/import_build.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "app/alerts.h"
 #include "app/matrix.h"
@@ -320,46 +324,104 @@ void AssignCrystalSystem() {
   }
 }
 
+namespace {
+
+// Kept sites by grid cell of the size of the position tolerance: two atoms
+// closer than the tolerance lie in the same or neighbouring cells, so each
+// atom is compared only with the sites near it.
+class SiteGrid {
+ public:
+  explicit SiteGrid(double cellSize) : size_(cellSize) {}
+
+  // False for a position that no other position can match (not finite, or
+  // too far out for a grid cell).
+  bool CellOf(const double position[3], int64_t cell[3]) const {
+    for (int axis = 0; axis < 3; ++axis) {
+      const double c = std::floor(position[axis] / size_);
+      if (!std::isfinite(c) || std::fabs(c) > 1e15) return false;
+      cell[axis] = static_cast<int64_t>(c);
+    }
+    return true;
+  }
+
+  void Add(const int64_t cell[3], int32_t site) { cells_[Key(cell[0], cell[1], cell[2])].push_back(site); }
+
+  // The kept sites in the 27 cells around `cell`, in increasing index order.
+  void Near(const int64_t cell[3], std::vector<int32_t>& out) const {
+    out.clear();
+    for (int64_t dx = -1; dx <= 1; ++dx)
+      for (int64_t dy = -1; dy <= 1; ++dy)
+        for (int64_t dz = -1; dz <= 1; ++dz) {
+          auto found = cells_.find(Key(cell[0] + dx, cell[1] + dy, cell[2] + dz));
+          if (found != cells_.end()) out.insert(out.end(), found->second.begin(), found->second.end());
+        }
+    std::sort(out.begin(), out.end());
+  }
+
+ private:
+  static std::string Key(int64_t x, int64_t y, int64_t z) {
+    std::string key(3 * sizeof(int64_t), '\0');
+    std::memcpy(&key[0], &x, sizeof x);
+    std::memcpy(&key[sizeof x], &y, sizeof y);
+    std::memcpy(&key[2 * sizeof x], &z, sizeof z);
+    return key;
+  }
+
+  double size_;
+  std::unordered_map<std::string, std::vector<int32_t>> cells_;
+};
+
+}  // namespace
+
+// Each atom that lies within the tolerance of an earlier site joins the first
+// such site that still has room, as one more occupant, and leaves the list.
 void MergeDuplicateAtoms() {
   InputAtom* atoms = inat[0];
   if (!atoms) return;
   const double p = PositionTolerance();
   bool told = false;
   bool full = false;
-  int32_t i = 1;
-  while (i < ModelState.InputAtomCount) {
-    const InputAtom& atom = atoms[i];
+  SiteGrid grid(p);
+  std::vector<int32_t> near;
+  int32_t kept = 0;
+  const int32_t count = ModelState.InputAtomCount;
+  for (int32_t i = 0; i < count; ++i) {
+    const InputAtom atom = atoms[i];
+    int64_t cell[3];
+    const bool placed = grid.CellOf(atom.Position, cell);
     bool merged = false;
-    for (int32_t j = 0; j < i; ++j) {
-      InputAtom& site = atoms[j];
-      if (!(std::fabs(atom.Position[0] - site.Position[0]) < p &&
-            std::fabs(atom.Position[1] - site.Position[1]) < p &&
-            std::fabs(atom.Position[2] - site.Position[2]) < p))
-        continue;
-      if (!told) Note("Duplicate atoms (multiple occupancies?) are being consolidated");
-      told = true;
-      if (site.OccupantCount < 1) site.OccupantCount = 1;
-      if (site.OccupantCount >= kMaxOccupants) {
-        // The site is full: the atom joins a later atom at the same place, or
-        // stays an atom of its own.
-        if (!full) WarnLimitReached(kMaxOccupants, "site occupants");
-        full = true;
-        continue;
+    if (placed) {
+      grid.Near(cell, near);
+      for (int32_t j : near) {
+        InputAtom& site = atoms[j];
+        if (!(std::fabs(atom.Position[0] - site.Position[0]) < p &&
+              std::fabs(atom.Position[1] - site.Position[1]) < p &&
+              std::fabs(atom.Position[2] - site.Position[2]) < p))
+          continue;
+        if (!told) Note("Duplicate atoms (multiple occupancies?) are being consolidated");
+        told = true;
+        if (site.OccupantCount < 1) site.OccupantCount = 1;
+        if (site.OccupantCount >= kMaxOccupants) {
+          // The site is full: the atom joins a later site at the same place,
+          // or stays a site of its own.
+          if (!full) WarnLimitReached(kMaxOccupants, "site occupants");
+          full = true;
+          continue;
+        }
+        site.Occupants[site.OccupantCount] = atom.Occupants[0];
+        site.OccupantCount += 1;
+        merged = true;
+        break;
       }
-      site.Occupants[site.OccupantCount] = atom.Occupants[0];
-      site.OccupantCount += 1;
-      merged = true;
-      break;
     }
-    if (!merged) {
-      ++i;
-      continue;
-    }
-    const int32_t later = ModelState.InputAtomCount - i - 1;
-    if (later > 0) std::memmove(&atoms[i], &atoms[i + 1], later * sizeof(InputAtom));
-    ModelState.InputAtomCount -= 1;
-    std::memset(static_cast<void*>(&atoms[ModelState.InputAtomCount]), 0, sizeof(InputAtom));
+    if (merged) continue;
+    if (kept != i) atoms[kept] = atom;
+    if (placed) grid.Add(cell, kept);
+    ++kept;
   }
+  if (kept < count)
+    std::memset(static_cast<void*>(&atoms[kept]), 0, static_cast<size_t>(count - kept) * sizeof(InputAtom));
+  ModelState.InputAtomCount = kept;
 }
 
 void DeriveTempFactorContent() {

@@ -89,6 +89,26 @@ TEST_F(ImportBuildTest, ManyDuplicatesShowOneMessageAndAFullSiteRefusesTheEleven
   EXPECT_STREQ("X11", inat[0][1].Occupants[1].Label);
 }
 
+TEST_F(ImportBuildTest, DuplicatesAcrossGridCellsMergeIntoTheFirstSiteInFileOrder) {
+  // Pairs straddle cell boundaries of the tolerance grid; the atoms of each
+  // pair are far apart in the file.
+  const int n = 2000;
+  for (int pass = 0; pass < 2; ++pass)
+    for (int i = 0; i < n; ++i) {
+      const double x = 0.00225 + 0.002 * i + (pass ? 0.0004 : 0.0);
+      Add(Atom(((pass ? "B" : "A") + std::to_string(i)).c_str(), x, 0.5 - x / 2, 0.25));
+    }
+  seam.ExpectMessage("Duplicate atoms (multiple occupancies?) are being consolidated", "Message");
+  MergeDuplicateAtoms();
+  ASSERT_EQ(n, ModelState.InputAtomCount);
+  for (int i = 0; i < n; ++i) {
+    const InputAtom& site = inat[0][i];
+    ASSERT_STREQ(("A" + std::to_string(i)).c_str(), site.Label);
+    ASSERT_EQ(2, site.OccupantCount) << i;
+    ASSERT_STREQ(("B" + std::to_string(i)).c_str(), site.Occupants[1].Label);
+  }
+}
+
 TEST_F(ImportBuildTest, CrystalSystemFromTheCell) {
   const double r = ProgramState.MathConstants.DegToRad;
   struct Case {
