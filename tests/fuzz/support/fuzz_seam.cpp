@@ -10,7 +10,6 @@ void FuzzSeam::Reset(uint32_t seed, const std::string& openPath, const std::stri
   openPath_ = openPath;
   saveFolder_ = saveFolder;
   saves_ = 0;
-  calls = 0;
 }
 
 kx::Answer FuzzSeam::ShowMessage(const kx::MessageRequest& request) {
@@ -36,7 +35,7 @@ kx::Answer FuzzSeam::ShowMessage(const kx::MessageRequest& request) {
 
 void FuzzSeam::Beep() { ++calls; }
 
-void FuzzSeam::SetBusyCursor(bool) {}
+void FuzzSeam::SetBusyCursor(bool on) { busy += on ? 1 : -1; }
 
 kx::FileAnswer FuzzSeam::ChooseFile(const kx::FileRequest& request) {
   ++calls;

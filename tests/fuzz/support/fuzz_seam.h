@@ -21,7 +21,8 @@ class FuzzSeam : public kx::UserSeam {
   void Reset(uint32_t seed, const std::string& openPath, const std::string& saveFolder);
 
   int dialogResult = 0;
-  int calls = 0;
+  int calls = 0;  // messages, questions, beeps, file dialogs, help pages, dialogs
+  int busy = 0;   // busy cursors on less those off
 
   kx::Answer ShowMessage(const kx::MessageRequest& request) override;
   void Beep() override;
