@@ -17,6 +17,5 @@ void BeepIfEnabled() {
   if (ProgramState.BeepEnabled) kx::Seam().Beep();
 }
 
-void OutputBeepIfEnabled() {
-  if (ProgramState.BeepEnabled) kx::Seam().Beep();
-}
+// The output code's name for the same beep.
+void OutputBeepIfEnabled() { BeepIfEnabled(); }

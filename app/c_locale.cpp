@@ -4,14 +4,10 @@
 
 namespace kx {
 
-namespace {
-
 locale_t CLocale() {
   static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   return c;
 }
-
-}  // namespace
 
 void UseCNumericLocale() { std::setlocale(LC_NUMERIC, "C"); }
 

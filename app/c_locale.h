@@ -11,6 +11,9 @@ namespace kx {
 // the locale from the environment when it starts).
 void UseCNumericLocale();
 
+// The C locale, made once, for the functions that take a locale (strtod_l).
+locale_t CLocale();
+
 // Switches the calling thread to the C locale while it lives; the scanners
 // use it so that they read '.' even before UseCNumericLocale has run.
 class CLocaleScope {

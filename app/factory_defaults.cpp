@@ -145,9 +145,7 @@ void SetWindowAndOutputDefaults() {
 void SetFactoryDefaults() {
   ModelStateRecord& m = ModelState;
 
-  char keywords[kFactoryKeywordCount][5];
-  std::memcpy(keywords, kFactoryKeywords, sizeof keywords);
-  std::memcpy(m.InstructionKeywords, keywords, sizeof keywords);
+  std::memcpy(m.InstructionKeywords, kFactoryKeywords, sizeof kFactoryKeywords);
 
   ClearStructureData();
 

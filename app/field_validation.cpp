@@ -1,13 +1,13 @@
 #include "app/field_validation.h"
 
-#include <locale.h>
-
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <locale>
 #include <sstream>
+
+#include "app/c_locale.h"
 
 namespace kx {
 
@@ -16,18 +16,13 @@ const char* const kNumberFieldCaption = "Error retrieving number from input box"
 
 namespace {
 
-// Numbers are read in the C form whatever locale the process runs in.
-locale_t CLocale() {
-  static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return c;
-}
-
 template <typename T>
 bool ParseReal(const std::string& text, T& value, T (*convert)(const char*, char**, locale_t)) {
   if (text.empty()) return false;
   const char* start = text.c_str();
   char* end = nullptr;
   errno = 0;
+  // Numbers are read in the C form whatever locale the process runs in.
   T v = convert(start, &end, CLocale());
   if (end == start || !std::isfinite(v)) return false;
   value = v;
@@ -65,8 +60,8 @@ bool ParseIntText(const std::string& text, int& value) {
   if (text.empty()) return false;
   for (std::string::size_type i = 0; i < text.size(); ++i) {
     char c = text[i];
-    bool allowed = (c >= '0' && c <= '9') || c == '.' || (c == '-' && i == 0);
-    if (!allowed || c == '.') return false;
+    const bool allowed = (c >= '0' && c <= '9') || (c == '-' && i == 0);
+    if (!allowed) return false;
   }
   const char* start = text.c_str();
   char* end = nullptr;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/program_state.h"
+#include "app/text_utils.h"
 #include "app/user_seam.h"
 
 int NavFilterChoice = 0;
@@ -44,10 +45,10 @@ void RestoreOutputValues(const OutputWorkingValues& v) {
 // of the program folder when the data folder is gone. Returns the folder the
 // dialog is to start in.
 std::string EnterDataFolder() {
-  std::string folder = FieldText(ProgramState.DataFolder, sizeof ProgramState.DataFolder);
+  std::string folder = FieldText(ProgramState.DataFolder);
   if (!folder.empty() && chdir(folder.c_str()) == 0) return folder;
   std::string samples =
-      FieldText(ProgramState.ProgramFolder, sizeof ProgramState.ProgramFolder) + "/samples";
+      FieldText(ProgramState.ProgramFolder) + "/samples";
   StorePathInField(ProgramState.DataFolder, sizeof ProgramState.DataFolder, samples);
   ProgramState.DialogPath = samples;
   if (chdir(samples.c_str()) != 0) {
@@ -89,10 +90,6 @@ bool StorePathInField(char* field, std::size_t size, const std::string& path) {
   return true;
 }
 
-std::string FieldText(const char* field, std::size_t size) {
-  return std::string(field, strnlen(field, size));
-}
-
 bool NavOpenFile(const std::string& prompt, const std::string& extension,
                  const std::string& popupLabel, std::string& outPath) {
   kx::FileRequest request;
@@ -112,18 +109,30 @@ bool NavOpenFile(const std::string& prompt, const std::string& extension,
   return true;
 }
 
-bool NavSaveFile(const std::string& prompt, const std::string& folder,
-                 const std::string& defaultName, std::string& outPath) {
+namespace {
+
+// The save selector with its overwrite question; `filter` may be empty.
+bool ChooseSavePath(const std::string& prompt, const std::string& folder,
+                    const std::string& defaultName, const std::string& filter,
+                    std::string& outPath) {
   kx::FileRequest request;
   request.save = true;
   request.title = prompt;
   request.folder = folder;
   request.defaultName = defaultName;
+  request.filter = filter;
   request.overwritePrompt = true;
   kx::FileAnswer answer = kx::Seam().ChooseFile(request);
   if (!answer.chosen || answer.path.empty()) return false;
   outPath = answer.path;
   return true;
+}
+
+}  // namespace
+
+bool NavSaveFile(const std::string& prompt, const std::string& folder,
+                 const std::string& defaultName, std::string& outPath) {
+  return ChooseSavePath(prompt, folder, defaultName, "", outPath);
 }
 
 bool ChooseFileName(int mode, const std::string& prompt, const std::string& extension,
@@ -135,17 +144,8 @@ bool ChooseFileName(int mode, const std::string& prompt, const std::string& exte
   if (mode == 0 || mode == 3) {
     chosen = NavOpenFile(prompt, extension, label, path);
   } else {
-    kx::FileRequest request;
-    request.save = true;
-    request.title = prompt;
-    request.folder = ProgramState.DialogPath;
-    request.defaultName = "untitled." + extension;
-    request.filter = label + "|" + AnyCasePatterns(extension);
-    request.overwritePrompt = true;
-    request.parent = nullptr;
-    kx::FileAnswer answer = kx::Seam().ChooseFile(request);
-    chosen = answer.chosen && !answer.path.empty();
-    path = answer.path;
+    chosen = ChooseSavePath(prompt, ProgramState.DialogPath, "untitled." + extension,
+                            label + "|" + AnyCasePatterns(extension), path);
   }
   if (!chosen) return false;
   outPath = path;

@@ -41,6 +41,3 @@ std::string AnyCasePatterns(const std::string& extension);
 // Copies a path into a fixed text field of `size` bytes. A path that does not
 // fit is refused with a message and the field is left as it was.
 bool StorePathInField(char* field, std::size_t size, const std::string& path);
-
-// The text of a fixed text field, up to its first NUL or its end.
-std::string FieldText(const char* field, std::size_t size);

@@ -8,3 +8,7 @@
 // matrix is singular: the determinant is 0, the matrix is left partly
 // reduced, and the result is 0. Otherwise the result is 1.
 int InvertMatrix(double* a, int n, double* determinant, int* rows, int* columns);
+
+// Inverts the 3x3 matrix `m` in place. 1 on success; a singular matrix is
+// left as it was and the result is 0.
+int Invert3x3(double m[3][3]);

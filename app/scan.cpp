@@ -67,6 +67,26 @@ class Input {
   virtual bool Number(const char* pattern, Conversion kind, long long& whole, unsigned long long& natural,
                       double& value) = 0;
   std::size_t consumed = 0;
+
+ protected:
+  // Runs `scan(target, &used)` on the target that suits `kind` and counts
+  // the characters it used.
+  template <class Scanner>
+  bool ScanNumber(Scanner scan, Conversion kind, long long& whole, unsigned long long& natural,
+                  double& value) {
+    int used = 0;
+    int got = 0;
+    if (kind == Conversion::Real) {
+      got = scan(&value, &used);
+    } else if (kind == Conversion::Signed) {
+      got = scan(&whole, &used);
+    } else {
+      got = scan(&natural, &used);
+    }
+    if (got != 1) return false;
+    consumed += static_cast<std::size_t>(used);
+    return true;
+  }
 };
 
 class TextInput : public Input {
@@ -83,19 +103,10 @@ class TextInput : public Input {
   }
   bool Number(const char* pattern, Conversion kind, long long& whole, unsigned long long& natural,
               double& value) override {
-    int used = 0;
-    int got = 0;
     const char* rest = text_ + consumed;
-    if (kind == Conversion::Real) {
-      got = std::sscanf(rest, pattern, &value, &used);
-    } else if (kind == Conversion::Signed) {
-      got = std::sscanf(rest, pattern, &whole, &used);
-    } else {
-      got = std::sscanf(rest, pattern, &natural, &used);
-    }
-    if (got != 1) return false;
-    consumed += static_cast<std::size_t>(used);
-    return true;
+    return ScanNumber(
+        [rest, pattern](auto* target, int* used) { return std::sscanf(rest, pattern, target, used); },
+        kind, whole, natural, value);
   }
 
  private:
@@ -115,18 +126,10 @@ class FileInput : public Input {
   }
   bool Number(const char* pattern, Conversion kind, long long& whole, unsigned long long& natural,
               double& value) override {
-    int used = 0;
-    int got = 0;
-    if (kind == Conversion::Real) {
-      got = std::fscanf(file_, pattern, &value, &used);
-    } else if (kind == Conversion::Signed) {
-      got = std::fscanf(file_, pattern, &whole, &used);
-    } else {
-      got = std::fscanf(file_, pattern, &natural, &used);
-    }
-    if (got != 1) return false;
-    consumed += static_cast<std::size_t>(used);
-    return true;
+    std::FILE* file = file_;
+    return ScanNumber(
+        [file, pattern](auto* target, int* used) { return std::fscanf(file, pattern, target, used); },
+        kind, whole, natural, value);
   }
 
  private:

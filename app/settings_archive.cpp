@@ -42,11 +42,6 @@ constexpr size_t kMaxLineLength = 256;
 // ---------------------------------------------------------------------------
 // Small helpers of the archive.
 
-// The text of a fixed field, up to its terminator or the end of the field.
-std::string FieldText(const char* field, size_t size) {
-  return std::string(field, strnlen(field, size - 1));
-}
-
 // Stores text into a fixed field of `size` bytes, cut to `limit` characters
 // and to the field; always terminated.
 void StoreText(char* field, size_t size, const std::string& text, size_t limit) {
@@ -367,8 +362,7 @@ std::string FormatValues(const ArchiveLine& line, bool config) {
 }
 
 std::string KeywordText(int index) {
-  const char* keyword = ModelState.InstructionKeywords[index];
-  return FieldText(keyword, sizeof ModelState.InstructionKeywords[index]);
+  return FieldText(ModelState.InstructionKeywords[index]);
 }
 
 // A keyword holding no letter or digit (an empty one too) is removed; the

@@ -36,6 +36,11 @@ bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; 
 
 }  // namespace
 
+std::string FieldText(const char* field, std::size_t size) {
+  if (!field) return std::string();
+  return std::string(field, strnlen(field, size));
+}
+
 int CompareNoCaseN(const char* a, const char* b, std::size_t n) {
   if (!a) a = "";
   if (!b) b = "";
@@ -107,9 +112,7 @@ std::string ReplaceExtension(const std::string& path, const std::string& extensi
 }
 
 std::string ProgramFilePath(const std::string& name) {
-  return std::string(ProgramState.ProgramFolder,
-                     strnlen(ProgramState.ProgramFolder, sizeof ProgramState.ProgramFolder)) +
-         "/" + name;
+  return FieldText(ProgramState.ProgramFolder) + "/" + name;
 }
 
 void FormatDateTime(std::string& timeText, std::string& dateText) {

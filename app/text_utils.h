@@ -21,6 +21,14 @@ void FormatDateTimeOf(const std::tm& local, std::string& timeText, std::string& 
 
 }  // namespace kx
 
+// The text of the fixed field `field` of `size` bytes: up to its terminator,
+// or all `size` characters when it has none.
+std::string FieldText(const char* field, std::size_t size);
+template <std::size_t N>
+std::string FieldText(const char (&field)[N]) {
+  return FieldText(field, N);
+}
+
 // Case-blind comparisons with the sign convention of strncmp and strcmp.
 // A null text compares like an empty one.
 int CompareNoCaseN(const char* a, const char* b, std::size_t n);

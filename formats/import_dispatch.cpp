@@ -2,6 +2,7 @@
 
 #include "formats/freeform_reader.h"
 #include "formats/import_framework.h"
+#include "formats/shelx_reader.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ constexpr int kReaderSlots = kImportNoEntry + 1;
 ImportReaderEntry ProgramReader(int32_t code) {
   switch (code) {
     case kImportFreeForm: return &ImportFreeFormFile;
+    case kImportShelx: return &ImportShelxFile;
     default:
       return nullptr;
   }

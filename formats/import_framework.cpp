@@ -126,15 +126,3 @@ int32_t ReadDataLine(char* buffer) {
   return 0;
 }
 
-int32_t Invert3x3(double m[3][3]) {
-  // The inverse of the transpose is the transpose of the inverse, so the rows
-  // can be handed over as the columns the inversion expects.
-  double work[9];
-  std::memcpy(work, m, sizeof work);
-  double determinant = 0.0;
-  int rows[3];
-  int columns[3];
-  if (!InvertMatrix(work, 3, &determinant, rows, columns)) return 0;
-  std::memcpy(m, work, sizeof work);
-  return 1;
-}

@@ -3,6 +3,8 @@
 // line and matrix helpers.
 #pragma once
 
+#include "app/matrix.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -96,6 +98,3 @@ int32_t SelectDataSet();
 // the file (or when no import file is open).
 int32_t ReadDataLine(char* buffer);
 
-// Inverts the 3x3 matrix `m` in place. 1 on success; a singular matrix is
-// left as it was and the result is 0.
-int32_t Invert3x3(double m[3][3]);

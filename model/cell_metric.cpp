@@ -5,10 +5,9 @@
 
 #include "app/program_state.h"
 #include "model/structure.h"
+#include "model/structure_ops.h"
 
 namespace {
-
-StructureRecord& CurrentRecord() { return Structures[ModelState.CurrentSet == 1 ? 1 : 0]; }
 
 // The atoms and their count of the current set.
 void CurrentAtoms(const InputAtom*& atoms, int32_t& count) {
@@ -30,7 +29,7 @@ double AngleFactor(double ca, double cb, double cg) {
 }  // namespace
 
 void MetricTensor() {
-  const double* cell = CurrentRecord().Cell;
+  const double* cell = CurrentStructureRecord().Cell;
   double (&g)[3][3] = ModelState.MetricTensor;
   g[0][0] = cell[0] * cell[0];
   g[1][1] = cell[1] * cell[1];
@@ -107,7 +106,7 @@ void ReciprocalCell() {
     const double p = l1 * l2;
     return p > 0.0 ? dot / p : 0.0;
   };
-  double* rc = CurrentRecord().ReciprocalCell;
+  double* rc = CurrentStructureRecord().ReciprocalCell;
   const double as = length(gs[0][0]), bs = length(gs[1][1]), cs = length(gs[2][2]);
   rc[0] = as;
   rc[1] = bs;
@@ -124,7 +123,7 @@ void ReciprocalCell() {
 }
 
 double CellVolume() {
-  const StructureRecord& rec = CurrentRecord();
+  const StructureRecord& rec = CurrentStructureRecord();
   double edge[3] = {rec.Cell[0], rec.Cell[1], rec.Cell[2]};
   if (rec.NonPeriodic[0] || rec.NonPeriodic[1] || rec.NonPeriodic[2]) {
     const InputAtom* atoms = nullptr;
@@ -149,7 +148,7 @@ double CellVolume() {
 }
 
 double DSpacing(int32_t h, int32_t k, int32_t l) {
-  const double* cell = CurrentRecord().Cell;
+  const double* cell = CurrentStructureRecord().Cell;
   const double a = cell[0], b = cell[1], c = cell[2];
   if (!(a > 0.0 && b > 0.0 && c > 0.0)) return 0.0;
   const double ca = std::cos(cell[3]), cb = std::cos(cell[4]), cg = std::cos(cell[5]);

@@ -5,7 +5,9 @@
 #include <map>
 #include <string>
 
+#include "app/text_utils.h"
 #include "model/structure.h"
+#include "model/structure_ops.h"
 
 const char ElementSymbols[kElementCount][3] = {
     " H", "He", "Li", "Be", " B", " C", " N", " O", " F", "Ne", "Na", "Mg", "Al", "Si", " P",
@@ -47,7 +49,7 @@ int32_t ElementNumberFromSymbol(const char* text) {
 }
 
 void NumberSiteOccupants() {
-  const int32_t set = ModelState.CurrentSet == 1 ? 1 : 0;
+  const int32_t set = CurrentSetIndex();
   InputAtom* atoms = inat[set];
   const int32_t count = set == 1 ? ModelState.TransformedAtomCount : ModelState.InputAtomCount;
   if (!atoms) return;
@@ -58,7 +60,7 @@ void NumberSiteOccupants() {
     if (occupants > kMaxOccupants) occupants = kMaxOccupants;
     for (int32_t j = 0; j < occupants; ++j) {
       SiteOccupant& occ = atom.Occupants[j];
-      std::string element(occ.Element, strnlen(occ.Element, sizeof occ.Element));
+      std::string element = FieldText(occ.Element);
       if (element == "OH2" || element == "OH1") element = "O";
       occ.ElementIndex = ++counters[element];
     }

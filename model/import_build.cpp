@@ -29,12 +29,6 @@ constexpr double kDefaultPositionTolerance = 0.0005;
 
 void Note(const std::string& text) { kx::Message(text, "Message"); }
 
-// The text of a fixed field, which need not be terminated.
-template <std::size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
-
 int32_t OperatorLineLimit() {
   const int32_t limit = ModelState.MaxOperatorLines;
   return limit > 0 && limit <= kMaxOperatorLines ? limit : kMaxOperatorLines;
@@ -286,7 +280,7 @@ int32_t LatticeCodeFromLetter(const char* text) {
 }
 
 void AssignCrystalSystem() {
-  StructureRecord& s = Structures[ModelState.CurrentSet == 1 ? 1 : 0];
+  StructureRecord& s = CurrentStructureRecord();
   const double* c = s.Cell;
   const double degToRad = ProgramState.MathConstants.DegToRad > 0.0
                               ? ProgramState.MathConstants.DegToRad
@@ -529,20 +523,6 @@ void MakePlainP1(StructureRecord& s) {
 }
 
 // The inverse of `m` into `inverse`; false when `m` is singular.
-bool Inverse3x3(const double m[3][3], double inverse[3][3]) {
-  double work[9];
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) work[3 * r + c] = m[r][c];
-  double determinant = 0.0;
-  int rows[3], columns[3];
-  // The inverse of the transpose is the transpose of the inverse, so the
-  // row-by-row layout is kept throughout.
-  if (!InvertMatrix(work, 3, &determinant, rows, columns)) return false;
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) inverse[r][c] = work[3 * r + c];
-  return true;
-}
-
 // Whether a Cartesian-to-crystal matrix is worth offering: every diagonal
 // element away from 1, and a matrix that can be inverted (a PDB file without
 // SCALE lines leaves zeros).
@@ -550,13 +530,14 @@ bool OfferConversion(const double m[3][3], double inverse[3][3]) {
   const double p = PositionTolerance();
   for (int i = 0; i < 3; ++i)
     if (!(std::fabs(m[i][i] - 1.0) > p)) return false;
-  return Inverse3x3(m, inverse);
+  std::memcpy(inverse, m, 9 * sizeof(double));
+  return Invert3x3(inverse) != 0;
 }
 
 // Prepares the transformation that turns the Cartesian atoms of record 0
 // into the crystal cell of the file's space group in record 1.
 void PrepareCartesianConversion(const double inverse[3][3], const double shift[3],
-                                const char* groupSymbol) {
+                                const std::string& groupSymbol) {
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) ModelState.TransformMatrix[r][c] = inverse[r][c];
   for (int i = 0; i < 3; ++i) ModelState.PreSymmetryShift[i] = shift[i];
@@ -677,7 +658,7 @@ void FinishImport(bool forceOperators, ImportHeader header) {
     if (OfferConversion(ScaleMatrix.Matrix, inverse) &&
         kx::Message("Set up transformation matrix for Cartesian-crystal conversion?", "",
                     kx::MessageStyle::YesNo) == kx::Answer::Yes)
-      PrepareCartesianConversion(inverse, ScaleMatrix.Vector, header.HMSymbol);
+      PrepareCartesianConversion(inverse, ScaleMatrix.Vector, FieldText(header.HMSymbol));
     MakePlainP1(s);
     return;
   }
@@ -687,7 +668,7 @@ void FinishImport(bool forceOperators, ImportHeader header) {
       if (kx::Message("This file appears to be an mmCIF file with Cartesian coordinates\n"
                       "Set up transformation matrix for Cartesian-crystal conversion?",
                       "", kx::MessageStyle::YesNo) == kx::Answer::Yes) {
-        PrepareCartesianConversion(inverse, header.CartesianShift, header.HMSymbol);
+        PrepareCartesianConversion(inverse, header.CartesianShift, FieldText(header.HMSymbol));
         MakePlainP1(s);
       }
       return;

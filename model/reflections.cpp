@@ -10,6 +10,7 @@
 #include "model/sg_complete.h"
 #include "model/sg_error.h"
 #include "model/structure.h"
+#include "model/structure_ops.h"
 
 PowderReflection PowderReflections[2][kMaxReflections];
 
@@ -160,17 +161,11 @@ int InAsymmetricUnit(const SpaceGroupRecord& sg, int hMin, int kMin, int lMin, i
 }
 
 void Simple_hklList(int hMax, int kMax, int lMax) {
-  const int set = ModelState.CurrentSet == 1 ? 1 : 0;
+  const int set = CurrentSetIndex();
   const StructureRecord& s = Structures[set];
 
   SgLastError = nullptr;
-  std::string symbol;
-  if (s.SymbolKind == 1)
-    symbol.assign(s.HallSymbol, strnlen(s.HallSymbol, sizeof s.HallSymbol));
-  else if (s.SymbolKind == 2)
-    symbol.assign(s.NumberText, strnlen(s.NumberText, sizeof s.NumberText));
-  else
-    symbol.assign(s.HMSymbol, strnlen(s.HMSymbol, sizeof s.HMSymbol));
+  const std::string symbol = RecordSymbol(s);
   SpaceGroupRecord sg;
   if (BuildSpaceGroupFromSymbol(sg, symbol.c_str(), s.SymbolKind, s.TablesVolume, 1) != 0) {
     kx::Message(SgLastError ? SgLastError : "", "Message");

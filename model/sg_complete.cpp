@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "app/text_utils.h"
 #include "app/user_seam.h"
 #include "model/sg_error.h"
 #include "model/sg_hall.h"
@@ -114,16 +115,6 @@ void TidyTranslation(const LatticeInfo& lattice, int t[3]) {
   std::memcpy(t, best, sizeof best);
 }
 
-const TabSgNameRow* RowOfHallSymbol(const char* hall) {
-  static const std::unordered_map<std::string_view, const TabSgNameRow*> rows = [] {
-    std::unordered_map<std::string_view, const TabSgNameRow*> m;
-    for (const TabSgNameRow* r = TabSgName; r->HallSymbol != nullptr; ++r) m.emplace(r->HallSymbol, r);
-    return m;
-  }();
-  auto it = rows.find(hall);
-  return it == rows.end() ? nullptr : it->second;
-}
-
 const int* ConversionMatrix(char lattice, int axis) {
   switch (lattice) {
     case 'P': return CCMx_PP;
@@ -148,7 +139,27 @@ const int* ConversionMatrix(char lattice, int axis) {
   }
 }
 
+// The text without the blanks and tabs at either end.
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t begin = text.find_first_not_of(" \t");
+  if (begin == std::string_view::npos) return std::string_view();
+  return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
+}
+
 }  // namespace
+
+const TabSgNameRow* RowOfHallSymbol(const char* hall) {
+  static const std::unordered_map<std::string_view, const TabSgNameRow*> rows = [] {
+    std::unordered_map<std::string_view, const TabSgNameRow*> m;
+    for (const TabSgNameRow* r = TabSgName; r->HallSymbol != nullptr; ++r)
+      m.emplace(Trimmed(r->HallSymbol), r);
+    return m;
+  }();
+  const std::string_view wanted = Trimmed(hall ? hall : "");
+  if (wanted.empty()) return nullptr;
+  auto it = rows.find(wanted);
+  return it == rows.end() ? nullptr : it->second;
+}
 
 int FindListEntry(const SpaceGroupRecord& sg, int order, int exact, int refAxis, int dirCode) {
   if (!sg.ListSeitzMx) return -1;
@@ -599,6 +610,12 @@ int BuildSpaceGroupFromSymbol(SpaceGroupRecord& sg, const char* symbol, int kind
   return CompleteSgInfo(sg, complete);
 }
 
+std::string RecordSymbol(const StructureRecord& s) {
+  if (s.SymbolKind == 1) return FieldText(s.HallSymbol);
+  if (s.SymbolKind == 2) return FieldText(s.NumberText);
+  return FieldText(s.HMSymbol);
+}
+
 int BuildCurrentSpaceGroup() {
   SgLastError = nullptr;
   StructureRecord* s = CurrentStructure();
@@ -607,16 +624,7 @@ int BuildCurrentSpaceGroup() {
   int volume = 0;
   if (s) {
     kind = s->SymbolKind;
-    const char* field = s->HMSymbol;
-    size_t size = sizeof s->HMSymbol;
-    if (kind == 1) {
-      field = s->HallSymbol;
-      size = sizeof s->HallSymbol;
-    } else if (kind == 2) {
-      field = s->NumberText;
-      size = sizeof s->NumberText;
-    }
-    symbol.assign(field, strnlen(field, size));
+    symbol = RecordSymbol(*s);
     volume = s->TablesVolume;
   }
   if (BuildSpaceGroupFromSymbol(CurrentSpaceGroup, symbol.c_str(), kind, volume, 1) == 0) return 1;

@@ -4,7 +4,11 @@
 // settings. Also the record of the current structure.
 #pragma once
 
+#include <string>
+
 #include "model/sg_seitz.h"
+
+struct StructureRecord;
 
 // Point-group codes as the structure record keeps them.
 enum SgPointGroupCode : int {
@@ -34,6 +38,15 @@ int FindXtalSystem(SpaceGroupRecord& sg, int keepOrigin);
 // `exact`, else by magnitude), reference axis and direction code (0: any);
 // -1 when there is none.
 int FindListEntry(const SpaceGroupRecord& sg, int order, int exact, int refAxis, int dirCode);
+
+struct TabSgNameRow;
+// The first row of the table of settings whose Hall symbol is `hall`, blanks
+// at either end of both ignored; null when there is none.
+const TabSgNameRow* RowOfHallSymbol(const char* hall);
+
+// The symbol of `s` that its SymbolKind names: the Hall symbol (1), the
+// number (2) or the H-M symbol (any other kind).
+std::string RecordSymbol(const StructureRecord& s);
 
 // The space group of the current structure.
 extern SpaceGroupRecord CurrentSpaceGroup;

@@ -33,6 +33,10 @@ void* AllocateZeroed(std::size_t elementSize, int64_t target) {
 
 }  // namespace
 
+int32_t CurrentSetIndex() { return ModelState.CurrentSet == 1 ? 1 : 0; }
+
+StructureRecord& CurrentStructureRecord() { return Structures[CurrentSetIndex()]; }
+
 void* malgen(void* array, std::size_t elementSize, int32_t& capacity, int32_t wanted) {
   int64_t target = capacity >= wanted ? int64_t{capacity} + 20 : int64_t{wanted};
   if (target > std::numeric_limits<int32_t>::max()) target = -1;  // no room to count it
@@ -71,10 +75,6 @@ void ClearStructureData() {
   ModelState.TransformedAtomCount = 0;
 
   ReleaseUnitCellAtoms();
-  ModelState.UnitCellAtomCount = 0;
-  ModelState.UnitCellAtomCapacity = 0;
-  ModelState.NewCellAtomCount = 0;
-  ModelState.NewCellAtomCapacity = 0;
 
   std::memset(static_cast<void*>(Structures), 0, sizeof Structures);
 }

@@ -15,6 +15,14 @@ extern BlockAllocator MalgenAllocator;
 
 }  // namespace kx
 
+struct StructureRecord;
+
+// The index of the structure that CurrentSet names: 1 for the transformed
+// structure, 0 (the input structure) for any other value.
+int32_t CurrentSetIndex();
+// The structure record of CurrentSetIndex().
+StructureRecord& CurrentStructureRecord();
+
 // Grows the record array `array` (may be null) whose room is `capacity`
 // records of `elementSize` bytes: to `wanted` records, or to capacity + 20
 // when the capacity already reaches `wanted`. The new block is zero-filled

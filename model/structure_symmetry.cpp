@@ -16,6 +16,7 @@
 #include "model/sg_tables.h"
 #include "model/sg_xyz.h"
 #include "model/structure.h"
+#include "model/structure_ops.h"
 #include "model/symmetry_dialogs.h"
 
 namespace {
@@ -35,8 +36,6 @@ constexpr double kRotationTolerance = 0.001;
 constexpr double kCentringTolerance = 0.01;
 constexpr double kInversionTolerance = 0.001;
 
-StructureRecord& Current() { return Structures[ModelState.CurrentSet == 1 ? 1 : 0]; }
-
 int LineCountOf(const StructureRecord& s) {
   if (s.LineCount < 0) return 0;
   return s.LineCount > kMaxOperatorLines ? kMaxOperatorLines : s.LineCount;
@@ -55,8 +54,7 @@ bool AskYesNo(const std::string& text) {
 
 // The text of an operator line, read no further than its field.
 std::string LineText(const StructureRecord& s, int line) {
-  const char* field = s.OperatorLines[line];
-  return std::string(field, strnlen(field, kOperatorLineSize));
+  return FieldText(s.OperatorLines[line]);
 }
 
 void SetIdentitySlot(StructureRecord& s, int slot) {
@@ -215,23 +213,6 @@ std::string FullSymbolOfLabel(const char* label) {
   return out;
 }
 
-std::string Trimmed(const char* text) {
-  std::string t = text ? text : "";
-  std::size_t b = t.find_first_not_of(" \t");
-  if (b == std::string::npos) return "";
-  std::size_t e = t.find_last_not_of(" \t");
-  return t.substr(b, e - b + 1);
-}
-
-// The table row whose Hall symbol is `hall` (blanks at either end ignored).
-const TabSgNameRow* RowOfHallSymbol(const char* hall) {
-  std::string wanted = Trimmed(hall);
-  if (wanted.empty()) return nullptr;
-  for (int r = 0; r < kTabSgNameRows; ++r)
-    if (Trimmed(TabSgName[r].HallSymbol) == wanted) return &TabSgName[r];
-  return nullptr;
-}
-
 bool SystemFitsCell(SgCrystalSystem system, int32_t cell) {
   switch (system) {
     case SgCrystalSystem::Triclinic: return cell == kCellTriclinic;
@@ -312,7 +293,7 @@ void SetSpaceGroupP1(StructureRecord& s) {
 
 int ParseStructureOperator(int lineIndex) {
   if (lineIndex < 0 || lineIndex >= kMaxOperatorLines) return 0;
-  StructureRecord& s = Current();
+  StructureRecord& s = CurrentStructureRecord();
   std::string text = LineText(s, lineIndex);
   SeitzMx m;
   if (ParseSymXYZ(text.c_str(), m, STBF) != 0) return 0;
@@ -324,7 +305,7 @@ int ParseStructureOperator(int lineIndex) {
 }
 
 void ParseSymmetryOperators() {
-  StructureRecord& s = Current();
+  StructureRecord& s = CurrentStructureRecord();
   const int lines = LineCountOf(s);
   const int limit = LineLimit();
   int count = 0;
@@ -361,7 +342,7 @@ void ParseSymmetryOperators() {
 }
 
 void DetectCenteringAndInversion(int testInversion, int testCentring) {
-  StructureRecord& s = Current();
+  StructureRecord& s = CurrentStructureRecord();
   ParseSymmetryOperators();
   std::vector<char> marked;
   if (testCentring) {
@@ -392,7 +373,7 @@ void DetectCenteringAndInversion(int testInversion, int testCentring) {
 }
 
 int CheckCustomSymmetry() {
-  StructureRecord& s = Current();
+  StructureRecord& s = CurrentStructureRecord();
   if (LineCountOf(s) > 0) DetectCenteringAndInversion(1, 1);
 
   SpaceGroupRecord sg;
@@ -464,7 +445,7 @@ int CheckCustomSymmetry() {
 
 int SetSpaceGroupFromSymbol(const char* symbol, int kind, int volume, int complete) {
   SgLastError = nullptr;
-  StructureRecord& s = Current();
+  StructureRecord& s = CurrentStructureRecord();
   SpaceGroupRecord sg;
   if (BuildSpaceGroupFromSymbol(sg, symbol ? symbol : "", kind, volume, complete) != 0) {
     Note(SgLastError ? SgLastError : "");
@@ -522,20 +503,20 @@ int SetSpaceGroupFromSymbol(const char* symbol, int kind, int volume, int comple
 void ChooseSymmetryOption() {
   kx::SymmetryDialogRunners& dialogs = kx::SymmetryDialogs();
   for (;;) {
-    StructureRecord& s = Current();
+    StructureRecord& s = CurrentStructureRecord();
     if (s.SymmetryOption == 1 || s.SymmetryOption == 11)
       RunSymmetryDialog(kx::kSpaceGroupDialogName, dialogs.ShowSpaceGroupDialog);
     else if (s.SymmetryOption == 4)
       RunSymmetryDialog(kx::kCustomSymmetryDialogName, dialogs.ShowCustomSymmetryDialog);
-    if (Current().SymmetryOption != 0) return;
+    if (CurrentStructureRecord().SymmetryOption != 0) return;
 
     int option = RunSymmetryDialog(kx::kSymmetryOptionDialogName, dialogs.ShowSymmetryOptionDialog);
     if (option > 0) {
-      Current().SymmetryOption = option;
+      CurrentStructureRecord().SymmetryOption = option;
       continue;
     }
     if (AskYesNo("A symmetry option must be selected - do you want to select space group P1 ?")) {
-      SetSpaceGroupP1(Current());
+      SetSpaceGroupP1(CurrentStructureRecord());
       return;
     }
   }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/structure.h"
+#include "model/structure_ops.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ double IsoFromB(int32_t type, double b) {
 
 int32_t ConvertTempFactor(int32_t target, int32_t index) {
   ModelState.ConvertedIso = 0.0;
-  const int32_t set = ModelState.CurrentSet == 1 ? 1 : 0;
+  const int32_t set = CurrentSetIndex();
   const int32_t count = set == 1 ? ModelState.TransformedAtomCount : ModelState.InputAtomCount;
   if (!inat[set] || index < 0 || index >= count) return -1;
   const InputAtom& atom = inat[set][index];

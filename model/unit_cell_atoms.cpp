@@ -32,8 +32,6 @@ constexpr double kCellHigh = 0.99999;
 // grows as needed, and a huge cell must not ask for gigabytes up front.
 constexpr double kMaxVolumeEstimate = 100000.0;
 
-StructureRecord& CurrentRecord() { return Structures[ModelState.CurrentSet == 1 ? 1 : 0]; }
-
 // Centring translations by LatticeCentring; the zero translation first.
 struct Centring {
   int count;
@@ -251,7 +249,7 @@ void AllocUnitCellAtoms() {
 }
 
 void GenerateUnitCellAtoms(int32_t set, int32_t* atomCount, int32_t* outCount) {
-  StructureRecord& rec = CurrentRecord();
+  StructureRecord& rec = CurrentStructureRecord();
   // A structure with Cartesian axes keeps its operators as they are; lines
   // not yet built into operators are built now.
   if (rec.CartesianFlag) {

@@ -40,7 +40,8 @@ void SetLabelOf(wxWindow* window, int id, const wxString& text) {
 }
 
 wxSizer* LabelledList(wxWindow* parent, int labelId, int listId, const wxString& label,
-                      int listHeight, int& listWidth, wxString& listLabel) {
+                      int listHeight, int& listWidth, wxString& listLabel,
+                      long scrollStyle) {
   listLabel = label;
   const wxFont font = DialogListFont();
   int height = 0;
@@ -53,7 +54,7 @@ wxSizer* LabelledList(wxWindow* parent, int labelId, int listId, const wxString&
   title->SetLabel(label);
   const wxString entries[] = {wxString()};
   auto* list = new wxListBox(parent, listId, wxDefaultPosition, wxSize(listWidth, listHeight), 1,
-                             entries, wxLB_SINGLE | wxLB_NEEDED_SB, wxDefaultValidator, "listBox");
+                             entries, wxLB_SINGLE | scrollStyle, wxDefaultValidator, "listBox");
   list->SetFont(font);
   // Vertical centring has no meaning inside the vertical column; it applies
   // where the column sits in the row.
@@ -119,7 +120,8 @@ void Validialog::SetItemLabel(int id, const wxString& text) { SetLabelOf(this, i
 
 wxSizer* Validialog::BuildLabelledList(wxWindow* parent, int labelId, int listId,
                                        const wxString& label, int listHeight) {
-  return LabelledList(parent, labelId, listId, label, listHeight, listWidth_, listLabel_);
+  return LabelledList(parent, labelId, listId, label, listHeight, listWidth_, listLabel_,
+                      wxLB_NEEDED_SB);
 }
 
 // ----------------------------------------------------------------- Valipanel
@@ -153,7 +155,9 @@ void Valipanel::SetItemLabel(int id, const wxString& text) { SetLabelOf(this, id
 
 wxSizer* Valipanel::BuildLabelledList(wxWindow* parent, int labelId, int listId,
                                       const wxString& label, int listHeight) {
-  return LabelledList(parent, labelId, listId, label, listHeight, listWidth_, listLabel_);
+  // The panel's list always shows its scroll bar.
+  return LabelledList(parent, labelId, listId, label, listHeight, listWidth_, listLabel_,
+                      wxLB_ALWAYS_SB);
 }
 
 // ------------------------------------------------------- other bind operations

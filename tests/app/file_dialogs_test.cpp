@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/program_state.h"
+#include "app/text_utils.h"
 #include "tests/support/kx_test.h"
 
 namespace {

@@ -149,4 +149,16 @@ TEST_F(TextUtilsTest, CopyToFieldCutsToTheField) {
   EXPECT_STREQ("", record.field);
 }
 
+TEST_F(TextUtilsTest, FieldTextStopsAtTheTerminatorOrTheFieldsEnd) {
+  struct {
+    char field[4];
+    char guard[4];
+  } record = {{'a', 'b', 'c', 'd'}, "XYZ"};
+  EXPECT_EQ("abcd", FieldText(record.field));
+  record.field[2] = '\0';
+  EXPECT_EQ("ab", FieldText(record.field));
+  EXPECT_EQ("a", FieldText(record.field, 1));
+  EXPECT_EQ("", FieldText(nullptr, 4));
+}
+
 }  // namespace

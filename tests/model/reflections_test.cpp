@@ -91,7 +91,9 @@ TEST_F(ReflectionsTest, RockSaltGivesItsNineReflections) {
   ASSERT_EQ(9, ModelState.ReflectionCounts[0]);
   for (int i = 0; i < 9; ++i) {
     EXPECT_EQ(multiplicities[i], PowderReflections[0][i].Multiplicity) << i;
-    if (i > 0) EXPECT_GT(PowderReflections[0][i - 1].D, PowderReflections[0][i].D);
+    if (i > 0) {
+      EXPECT_GT(PowderReflections[0][i - 1].D, PowderReflections[0][i].D);
+    }
   }
 }
 

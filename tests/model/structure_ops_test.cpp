@@ -237,6 +237,18 @@ TEST_F(StructureResetTest, ClearStructureDataReleasesTheAtomsAndZeroesTheRecords
   EXPECT_STREQ("%10.6f", ModelState.NumberFormat);
 }
 
+TEST_F(StructureResetTest, TheCurrentRecordIsTheTransformedOneOnlyForSetOne) {
+  const struct {
+    int32_t set;
+    int32_t index;
+  } cases[] = {{0, 0}, {1, 1}, {2, 0}, {-1, 0}};
+  for (const auto& c : cases) {
+    ModelState.CurrentSet = c.set;
+    EXPECT_EQ(c.index, CurrentSetIndex()) << c.set;
+    EXPECT_EQ(&Structures[c.index], &CurrentStructureRecord()) << c.set;
+  }
+}
+
 class BusyCursorTest : public KxTest {};
 
 TEST_F(BusyCursorTest, ActsOnlyWhileTheMainWindowExists) {

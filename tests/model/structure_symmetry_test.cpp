@@ -260,6 +260,13 @@ TEST_F(SymmetryTest, HallSymbolsWithoutATableRow) {
   EXPECT_EQ(4, S().LatticeCentring);
   EXPECT_EQ(1, S().CentreOption);
   EXPECT_EQ((std::vector<std::string>{"X,Y,Z; "}), Lines());
+
+  // The table's leading blank of an acentric symbol need not be typed.
+  std::strcpy(S().HallSymbol, "P 2yb");
+  ASSERT_EQ(0, SetSpaceGroupFromSymbol("P 2yb", 1, 0, 0));
+  EXPECT_EQ(4, S().ITNumber);
+  EXPECT_STREQ("4:b", S().NumberText);
+  EXPECT_STREQ("P_21 = P_1_21_1", S().HMSymbol);
 }
 
 TEST_F(SymmetryTest, OffOriginCentreIsRecordedFromTheGroup) {

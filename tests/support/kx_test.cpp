@@ -20,6 +20,7 @@
 #include "model/structure_ops.h"
 #include "model/unit_cell_atoms.h"
 #include "model/symmetry_dialogs.h"
+#include "platform/window_documents.h"
 #include "formats/import_dispatch.h"
 #include "formats/import_framework.h"
 #include "formats/structure_file_dialogs.h"
@@ -48,6 +49,7 @@ void ResetAllGlobals() {
   FreeCurrentSpaceGroup();
   ResetSpaceGroupRecord(CurrentSpaceGroup);
   kx::SymmetryDialogs() = kx::SymmetryDialogRunners{};
+  ClearWindowDocuments();
   kx::ClearDialogRegistry();
   kx::StructureFileDialogs() = kx::StructureFileDialogRunners{};
   ResetImportReaders();

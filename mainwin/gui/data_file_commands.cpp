@@ -1,0 +1,63 @@
+// Save and Save As of the main window.
+#include <filesystem>
+#include <string>
+
+#include "app/file_dialogs.h"
+#include "app/gui/program_gui_state.h"
+#include "app/gui/wx_strings.h"
+#include "app/program_state.h"
+#include "app/text_utils.h"
+#include "app/user_seam.h"
+#include "formats/data_file.h"
+#include "mainwin/gui/main_frame.h"
+#include "platform/file_type.h"
+
+
+namespace {
+
+// Writes the data file and gives it the program's type and creator.
+bool WriteAndMark() {
+  if (!WriteDataFile()) return false;
+  SetFileTypeCreator(0, "TEXT", ProgramState.CreatorCode[0] ? ProgramState.CreatorCode : "KLVX",
+                     ProgramState.DataFilePath);
+  ProgramState.ModifiedFlag = 0;
+  return true;
+}
+
+}  // namespace
+
+bool SaveDataFile() {
+  StorePanelEdits();
+  return WriteAndMark();
+}
+
+bool SaveDataFileAs() {
+  StorePanelEdits();
+  kx::FileRequest request;
+  request.save = true;
+  request.title = "Save a KELVRIX Data File";
+  request.folder = ProgramState.DialogPath;
+  request.defaultName = FieldText(ProgramState.DataFileName, sizeof ProgramState.DataFileName);
+  request.filter = "KELVRIX data files (*.kxo)|*.kxo;*.KXO";
+  request.overwritePrompt = true;
+  const kx::FileAnswer answer = kx::Seam().ChooseFile(request);
+  if (!answer.chosen || answer.path.empty()) return false;
+
+  std::filesystem::path chosen(answer.path);
+  // A name typed without an extension gets the data file's.
+  if (!chosen.has_extension()) chosen += ".kxo";
+  const std::string path = chosen.string();
+  if (!StorePathInField(ProgramState.DataFilePath, sizeof ProgramState.DataFilePath, path)) {
+    return false;
+  }
+  const std::string name = chosen.filename().string();
+  const std::string folder = chosen.parent_path().string();
+  kx::CopyToField(ProgramState.DataFileName, name);
+  ProgramState.DialogPath = folder;
+  kx::CopyToField(ProgramState.DataFolder, folder);
+  if (MainFrame* frame = TheMainFrame()) frame->SetTitle(ToWxString("KELVRIX [" + name + "]"));
+
+  if (!WriteAndMark()) return false;
+  ProgramGui.FileHistory.AddFileToHistory(ToWxString(path));
+  return true;
+}

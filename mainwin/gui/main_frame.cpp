@@ -1,0 +1,308 @@
+#include "mainwin/gui/main_frame.h"
+
+#include <algorithm>
+
+#include <wx/toplevel.h>
+
+#include "app/gui/archive_menu.h"
+#include "app/gui/document_commands.h"
+#include "app/gui/init_frame.h"
+#include "app/gui/program_gui_state.h"
+#include "app/program_state.h"
+#include "app/user_seam.h"
+#include "app/window_handles.h"
+#include "mainwin/gui/main_panel.h"
+#include "platform/gui/window_proxy.h"
+#include "platform/window_documents.h"
+
+namespace {
+
+// Menu ids of the main window (the Window menu's are in window_slots.h).
+enum MainMenuId {
+  kNewId = 18814,
+  kOpenId = 18822,
+  kSaveId = 18815,
+  kSaveAsId = 18816,
+  kCloseId = 18817,
+  kRecentSubmenuId = 18852,   // also the Import submenu's item
+  kExportSubmenuId = 18868,
+  kPageSetupId = 18853,
+  kPageMarginsId = 18854,
+  kQuitId = 18821,
+  kTitleAxesId = 18818,
+  kSymmetryId = 18819,
+  kNewToOldId = 18794,
+  kBondsId = 18820,
+  kDiffractionFontId = 18865,
+  kPowderId = 18866,
+  kPrecessionId = 18867,
+  kHelpTopicsId = 18823,
+  kAboutId = 24561,
+  kFirstRecentId = 5051,
+  kLastRecentId = 5059,
+  kFirstArchiveId = 24567,
+  kLastArchiveId = 24575,
+};
+
+struct FormatItem {
+  int id;
+  const char* label;
+  int code;
+};
+
+// File > Import File..., top to bottom, with the import type codes.
+const FormatItem kImportItems[] = {
+    {18825, "Free-Form .INP", 0}, {18826, "CCDC FDAT", 1},        {18827, "SHELX .INS", 2},
+    {18828, "CIF", 3},            {18829, "DBWS", 4},             {18830, "LHPM", 5},
+    {18831, "ICSD - RETRIEVE", 6}, {18832, "ICSD - CANSND", 7},   {18833, "ICSD - Original", 8},
+    {18843, "ICSD - FINDIT", 19}, {18834, "ORTEP", 9},            {18839, "XTLVIEW", 10},
+    {18835, "RIETAN", 11},        {18836, "GSAS", 12},            {18837, "AM MINERAL", 13},
+    {18838, "FULLPROF", 14},      {18840, "PDB", 15},             {18841, "QUILM", 16},
+    {18845, "DORMEK .DMK", 18},   {18846, "Kestovarnik", 20},     {18847, "WIEN2K", 21},
+};
+
+// File > Export File..., top to bottom, with the export format codes (-1:
+// the item has no writer).
+const FormatItem kExportItems[] = {
+    {18869, "Free-Form .INP", 0}, {18877, "CCDC FDAT", -1},       {18871, "SHELX .INS", 2},
+    {18872, "CIF", 3},            {18874, "DBWS", 4},             {18873, "LHPM", 5},
+    {18870, "ICSD - RETRIEVE", 6}, {18876, "ICSD - CANSND", 7},   {18878, "ICSD - Original", 8},
+    {18879, "ORTEP", 9},          {18880, "RIETAN", 11},          {18875, "GSAS", 12},
+    {18881, "FULLPROF", 14},      {18882, "Kestovarnik", 20},
+};
+
+// Menu items whose commands are not built yet: present, but disabled.
+const int kPendingItems[] = {kTitleAxesId,       kSymmetryId, kNewToOldId,  kBondsId,
+                             kDiffractionFontId, kPowderId,   kPrecessionId};
+
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
+  EVT_MENU(kNewId, MainFrame::OnNew)
+  EVT_MENU(kOpenId, MainFrame::OnOpen)
+  EVT_MENU(kSaveId, MainFrame::OnSave)
+  EVT_MENU(kSaveAsId, MainFrame::OnSaveAs)
+  EVT_MENU(kCloseId, MainFrame::OnCloseFile)
+  EVT_MENU_RANGE(kFirstRecentId, kLastRecentId, MainFrame::OnRecentFile)
+  EVT_MENU_RANGE(18825, 18847, MainFrame::OnImportFormat)
+  EVT_MENU(kPageSetupId, MainFrame::OnPageSetup)
+  EVT_MENU(kPageMarginsId, MainFrame::OnPageMargins)
+  EVT_MENU(kQuitId, MainFrame::OnQuit)
+  EVT_MENU_RANGE(kFirstArchiveId, kLastArchiveId, MainFrame::OnArchiveMenu)
+  EVT_MENU(kMainWindowItemId, MainFrame::OnMainWindowItem)
+  EVT_MENU_RANGE(kFirstResultWindowItemId, kLastResultWindowItemId, MainFrame::OnWindowMenu)
+  EVT_UPDATE_UI_RANGE(kFirstResultWindowItemId, kLastResultWindowItemId,
+                      MainFrame::OnUpdateWindowMenu)
+  EVT_MENU(kHelpTopicsId, MainFrame::OnMainHelpTopics)
+  EVT_MENU(kAboutId, MainFrame::OnAbout)
+  EVT_CLOSE(MainFrame::OnCloseMainFrame)
+  EVT_IDLE(MainFrame::OnIdleShowModified)
+wxEND_EVENT_TABLE()
+
+MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxPoint& position,
+                     const wxSize& size)
+    : wxFrame(parent, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame") {
+  for (int k = 0; k < kResultWindowSlots; ++k) {
+    ChildOpenFlags[k] = 0;
+    ChildWindows[k] = nullptr;
+  }
+  panel = new MainPanel(this, wxID_ANY, wxPoint(60, 60), wxSize(800, 600), 0, "Kelvrix Main");
+
+  // The desktop has no application menu: About stays in the Help menu.
+  SetWindowProxyFile(this, ProgramState.DataFilePath);
+
+  fileMenu = new wxMenu;
+  fileMenu->Append(kNewId, "&New\tCtrl+N", "Enter data for a new KELVRIX file");
+  fileMenu->Append(kOpenId, "&Open\tCtrl+O", "");
+  fileMenu->Append(kSaveId, "&Save\tCtrl+S", "");
+  fileMenu->Append(kSaveAsId, "&Save As", "");
+  fileMenu->Append(kCloseId, "&Close\tCtrl+X", "");
+  fileMenu->AppendSeparator();
+  recentMenu = new wxMenu;
+  fileMenu->Append(kRecentSubmenuId, "&Open Recent File", recentMenu, "");
+  fileMenu->AppendSeparator();
+  importMenu = new wxMenu;
+  for (const FormatItem& item : kImportItems) importMenu->Append(item.id, item.label, "");
+  fileMenu->Append(kRecentSubmenuId, "&Import File...", importMenu, "");
+  exportMenu = new wxMenu;
+  for (const FormatItem& item : kExportItems) exportMenu->Append(item.id, item.label, "");
+  fileMenu->Append(kExportSubmenuId, "&Export File...", exportMenu, "");
+  fileMenu->AppendSeparator();
+  fileMenu->Append(kPageSetupId, "&Page Set&up...", "");
+  fileMenu->AppendSeparator();
+  fileMenu->Append(kQuitId, "Quit\tCtrl+Q", "");
+
+  ProgramGui.FileHistory.UseMenu(recentMenu);
+  ProgramGui.FileHistory.AddFilesToMenu(recentMenu);
+  historyAttached_ = true;
+
+  inputMenu = new wxMenu;
+  inputMenu->Append(kTitleAxesId, "&Title/Axes...", "");
+  inputMenu->Append(kSymmetryId, "&Symmetry...", "");
+  inputMenu->Append(kNewToOldId, "&Transformed to Input...", "");
+  inputMenu->Append(kBondsId, "&Bond Lengths and Angles...", "");
+
+  diffractionMenu = new wxMenu;
+  diffractionMenu->Append(kDiffractionFontId, "Font for Diffraction", "");
+  diffractionMenu->AppendSeparator();
+  diffractionMenu->Append(kPowderId, "Powder Diffraction", "");
+  diffractionMenu->Append(kPrecessionId, "Precession Diffraction", "");
+
+  settingsMenu = new wxMenu;
+  AppendArchiveMenuItems(settingsMenu);
+
+  windowMenu = new wxMenu;
+  AppendWindowMenuItems(windowMenu);
+
+  helpMenu = new wxMenu;
+  helpMenu->Append(kHelpTopicsId, "&KELVRIX Help Topics...\tCtrl+H", "Show Help Topics");
+  helpMenu->AppendSeparator();
+  helpMenu->Append(kAboutId, "&About KELVRIX...\tCtrl+A", "Show About dialog");
+
+  menuBar = new wxMenuBar;
+  menuBar->Append(fileMenu, "&File");
+  menuBar->Append(inputMenu, "&Input");
+  menuBar->Append(diffractionMenu, "&Diffraction");
+  menuBar->Append(settingsMenu, "&Settings");
+  menuBar->Append(windowMenu, "&Window");
+  menuBar->Append(helpMenu, "&Help");
+  SetMenuBar(menuBar);
+
+  for (int id : kPendingItems) menuBar->Enable(id, false);
+  for (const FormatItem& item : kExportItems) menuBar->Enable(item.id, false);
+
+  // A saved size too small for the panel (the first run has none) would
+  // show only a corner of it: the window opens large enough for the panel.
+  const wxSize client = GetClientSize();
+  const wxSize needed = panel->GetBestSize();
+  if (client.x < needed.x || client.y < needed.y) {
+    SetClientSize(std::max(client.x, needed.x), std::max(client.y, needed.y));
+  }
+
+  if (StartWindow) StartWindow->Hide();
+  MainWindow = this;
+}
+
+MainFrame::~MainFrame() {
+  DetachFileHistory();
+  ForgetWindowDocument(this);
+  if (StartWindow && !StartWindow->IsBeingDeleted()) StartWindow->Show();
+  if (MainWindow == static_cast<kx::WindowHandle>(this)) MainWindow = nullptr;
+}
+
+void MainFrame::DetachFileHistory() {
+  if (!historyAttached_) return;
+  ProgramGui.FileHistory.RemoveMenu(recentMenu);
+  historyAttached_ = false;
+}
+
+MainFrame* TheMainFrame() { return static_cast<MainFrame*>(MainWindow); }
+
+void RefreshMainPanel() {
+  if (MainFrame* frame = TheMainFrame()) RefreshMainPanel(frame->panel);
+}
+
+void StorePanelEdits() {
+  if (MainFrame* frame = TheMainFrame()) StorePanelEdits(frame->panel);
+}
+
+void SelectWindow(wxWindow* window) {
+  if (!window) return;
+  if (auto* top = dynamic_cast<wxTopLevelWindow*>(window)) {
+    if (top->IsIconized()) top->Iconize(false);
+  }
+  window->Show();
+  window->Raise();
+  window->SetFocus();
+}
+
+// ------------------------------------------------------------ File commands
+
+void MainFrame::OnNew(wxCommandEvent&) { NewStructure(); }
+
+void MainFrame::OnOpen(wxCommandEvent&) { OpenStructureFile(); }
+
+void MainFrame::OnSave(wxCommandEvent&) { SaveDataFile(); }
+
+void MainFrame::OnSaveAs(wxCommandEvent&) { SaveDataFileAs(); }
+
+void MainFrame::OnCloseFile(wxCommandEvent&) {
+  panel->TransferDataFromWindow();
+  if (ProgramState.ModifiedFlag) {
+    const kx::Answer answer =
+        kx::Message(ProgramState.DataFileName, "Save changes to file:",
+                    kx::MessageStyle::YesNoCancel, kx::MessageIcon::None, true, nullptr);
+    if (answer == kx::Answer::Cancel) return;
+    // A save that did not happen keeps the structure on screen.
+    if (answer == kx::Answer::Yes && !SaveDataFile()) return;
+  }
+  Close(false);
+}
+
+void MainFrame::OnRecentFile(wxCommandEvent& event) { OpenRecentFile(event.GetId() - kFirstRecentId); }
+
+void MainFrame::OnImportFormat(wxCommandEvent& event) {
+  for (const FormatItem& item : kImportItems) {
+    if (item.id == event.GetId()) {
+      ImportStructureFile(item.code);
+      return;
+    }
+  }
+}
+
+void MainFrame::OnPageSetup(wxCommandEvent&) { ::OnPageSetup(); }
+
+void MainFrame::OnPageMargins(wxCommandEvent&) { ::OnPageMargins(); }
+
+void MainFrame::OnQuit(wxCommandEvent&) {
+  const kx::Answer answer =
+      kx::Message("Are you sure you want to quit KELVRIX? ", "", kx::MessageStyle::YesNo,
+                  kx::MessageIcon::None, true, nullptr);
+  if (answer != kx::Answer::Yes) return;
+  // Closing the start window ends the program; this window goes with it.
+  if (StartWindow) StartWindow->Close(true);
+}
+
+void MainFrame::OnArchiveMenu(wxCommandEvent& event) { ::OnArchiveMenu(event.GetId()); }
+
+// -------------------------------------------------------------- Window menu
+
+void MainFrame::OnMainWindowItem(wxCommandEvent&) { SelectWindow(this); }
+
+void MainFrame::OnWindowMenu(wxCommandEvent& event) {
+  const int slot = SlotOfWindowMenuItem(event.GetId());
+  if (slot < 0 || !ChildOpenFlags[slot]) return;
+  SelectWindow(ChildWindows[slot]);
+}
+
+void MainFrame::OnUpdateWindowMenu(wxUpdateUIEvent& event) {
+  const int slot = SlotOfWindowMenuItem(event.GetId());
+  event.Enable(MainWindow != nullptr && slot >= 0 && ChildOpenFlags[slot] != 0);
+}
+
+// --------------------------------------------------------------------- Help
+
+void MainFrame::OnMainHelpTopics(wxCommandEvent&) { ShowHelpTopic("index.htm"); }
+
+void MainFrame::OnAbout(wxCommandEvent&) { ::OnAbout(); }
+
+// ---------------------------------------------------------------- Closing
+
+// Never vetoed and asks nothing: the geometry is kept for the next main
+// window and the frame goes.
+void MainFrame::OnCloseMainFrame(wxCloseEvent&) {
+  const wxPoint position = GetPosition();
+  const wxSize size = GetSize();
+  ProgramState.MainWindowRect[0] = position.x;
+  ProgramState.MainWindowRect[1] = position.y;
+  ProgramState.MainWindowRect[2] = size.x;
+  ProgramState.MainWindowRect[3] = size.y;
+  DetachFileHistory();
+  Destroy();
+}
+
+// The title shows the structure's unsaved changes.
+void MainFrame::OnIdleShowModified(wxIdleEvent& event) {
+  event.Skip();
+  ShowWindowModified(this, ProgramState.ModifiedFlag != 0);
+}
