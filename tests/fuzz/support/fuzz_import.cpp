@@ -38,7 +38,8 @@ int mainWindowStandIn = 0;
 
 }  // namespace
 
-int32_t ImportInput(Input& input, ImportReader reader, const std::string& fileName) {
+int32_t ImportInput(Input& input, ImportReader reader, const std::string& fileName,
+                    bool needsAtoms) {
   InitImportFormats();
   SetFactoryDefaults();
   kx::CopyToField(ProgramState.DataFolder, TempFolder());
@@ -66,7 +67,7 @@ int32_t ImportInput(Input& input, ImportReader reader, const std::string& fileNa
   if (result == 0) {
     Check(input.Seam().calls > calls, "a failed import says something");
     Check(ModelBytes() == before, "a failed import leaves the user's structure as it was");
-  } else {
+  } else if (needsAtoms) {
     Check(ModelState.InputAtomCount > 0, "an imported structure has atoms");
   }
   return result;

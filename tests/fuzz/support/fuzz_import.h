@@ -3,7 +3,7 @@
 // question answered. The reader must end the import cleanly either way:
 //  - when it fails (0), it has said so through the seam and the user's
 //    structure, settings and atoms are byte for byte as they were;
-//  - when it imports (1), the structure has atoms;
+//  - when it imports (1), the structure has atoms (when `needsAtoms`);
 //  - the import file is closed and the busy cursor is off again.
 #pragma once
 
@@ -19,6 +19,7 @@ using ImportReader = int32_t (*)(const char* fileName);
 // Sets up the program as start-up leaves it, gives the user a small
 // structure (read by the free-form reader), writes the input to `fileName`
 // in the private folder and runs `reader` on it. Returns the reader's result.
-int32_t ImportInput(Input& input, ImportReader reader, const std::string& fileName);
+int32_t ImportInput(Input& input, ImportReader reader, const std::string& fileName,
+                    bool needsAtoms = true);
 
 }  // namespace kxfuzz

@@ -35,7 +35,14 @@ kx::Answer FuzzSeam::ShowMessage(const kx::MessageRequest& request) {
 
 void FuzzSeam::Beep() { ++calls; }
 
-void FuzzSeam::SetBusyCursor(bool on) { busy += on ? 1 : -1; }
+void FuzzSeam::SetBusyCursor(bool on) {
+  // As on screen: turning the cursor off when it is not busy does nothing.
+  if (on)
+    ++busy;
+  else if (busy > 0)
+    --busy;
+  if (std::getenv("KX_FUZZ_VERBOSE")) std::fprintf(stderr, "kxfuzz: busy cursor %s\n", on ? "on" : "off");
+}
 
 kx::FileAnswer FuzzSeam::ChooseFile(const kx::FileRequest& request) {
   ++calls;

@@ -22,7 +22,7 @@ class FuzzSeam : public kx::UserSeam {
 
   int dialogResult = 0;
   int calls = 0;  // messages, questions, beeps, file dialogs, help pages, dialogs
-  int busy = 0;   // busy cursors on less those off
+  int busy = 0;   // busy cursors on less those off (never below 0)
 
   kx::Answer ShowMessage(const kx::MessageRequest& request) override;
   void Beep() override;

@@ -1,0 +1,48 @@
+// The reading of the program's own data file from a file of any bytes, over
+// the structure the user had, every question answered in turn (see
+// support/fuzz_import.h). A file that was read is written out, and the file
+// written reads back without a message and to the same file.
+// fuzz-seeds: kxo
+// fuzz-dict: kxo.dict
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "formats/data_file.h"
+#include "tests/fuzz/support/fuzz_import.h"
+#include "tests/fuzz/support/fuzz_input.h"
+#include "tests/support/kx_test.h"
+
+namespace {
+
+std::string Written(const std::string& path) {
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  kxfuzz::Check(out != nullptr, "the data file can be made");
+  kxfuzz::Check(WriteDataFileTo(out), "the data file is written");
+  std::fclose(out);
+  return kxtest::ReadWholeFile(path);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  kxfuzz::Input input(data, size);
+  if (kxfuzz::ImportInput(input, rdfile, "input.kxo", false) != 1) return 0;
+
+  // A number of more digits than the reader keeps of a line (a cell angle
+  // of 1e308 is written with 300 digits) reads back cut, so the first file
+  // written may differ from the second (fuzz-regressions/fuzz_rdfile/
+  // huge-cell-angle). From the second on every writing must match.
+  const std::string path = kxfuzz::TempFolder() + "/written.kxo";
+  std::string written = Written(path);
+  for (int round = 1; round <= 2; ++round) {
+    const int calls = input.Seam().calls;
+    kxfuzz::Check(rdfile(path.c_str()) == 1, "the file written reads back");
+    kxfuzz::Check(input.Seam().calls == calls, "the file written reads without a message");
+    const std::string again = Written(path);
+    if (round == 2) kxfuzz::CheckEqual(written, again, "what was read is written the same way again");
+    written = again;
+  }
+  return 0;
+}
