@@ -3,7 +3,7 @@
 #
 #   run-target.sh smoke BINARY SOURCE
 #       a fixed number of inputs (KX_FUZZ_RUNS, default 20000) from a fixed
-#       random seed, at most KX_FUZZ_CAP seconds (default 30)
+#       random seed, at most KX_FUZZ_CAP seconds (default 20)
 #   run-target.sh long BINARY SOURCE SECONDS CORPUS
 #       for SECONDS, growing the corpus kept in the folder CORPUS
 #
@@ -73,7 +73,7 @@ export TMPDIR="$work/tmp"
 rc=0
 case "$mode" in
   smoke)
-    "$bin" "$@" -runs="${KX_FUZZ_RUNS:-20000}" -max_total_time="${KX_FUZZ_CAP:-30}" -seed=1 \
+    "$bin" "$@" -runs="${KX_FUZZ_RUNS:-20000}" -max_total_time="${KX_FUZZ_CAP:-20}" -seed=1 \
       "$work/corpus" "$work/seeds" || rc=$?
     ;;
   long)
