@@ -25,14 +25,17 @@ void RegisterDialog(const std::string& name, DialogRunner runner) {
   }
 }
 
+int RunDialogRunner(const std::string& name, const std::function<int()>& runner, int unavailable) {
+  if (runner) return runner();
+  return Seam().RunModalDialog(name, [unavailable] { return unavailable; });
+}
+
 int RunDialog(const std::string& name, WindowHandle parent, int unavailable) {
   auto found = Runners().find(name);
-  if (found != Runners().end()) {
-    // Copied: the runner may register dialogs while it runs.
-    DialogRunner runner = found->second;
-    return runner(parent);
-  }
-  return Seam().RunModalDialog(name, [unavailable] { return unavailable; });
+  if (found == Runners().end()) return RunDialogRunner(name, nullptr, unavailable);
+  // Copied: the runner may register dialogs while it runs.
+  DialogRunner runner = found->second;
+  return RunDialogRunner(name, [&] { return runner(parent); }, unavailable);
 }
 
 void RegisterQuestionWithHelp(QuestionWithHelpRunner runner) { QuestionRunner() = std::move(runner); }

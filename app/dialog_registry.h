@@ -25,6 +25,13 @@ using DialogRunner = std::function<int(WindowHandle parent)>;
 // runner removes it.
 void RegisterDialog(const std::string& name, DialogRunner runner);
 
+// Runs `runner` when the GUI has provided one: its dialog meets the user
+// seam itself, under its resource name, when it is shown. Without a runner
+// the user seam answers for the dialog under `name` (a test script gives the
+// result), and `unavailable` is the result when the seam runs what it is
+// given. Every dialog that headless code opens goes this way.
+int RunDialogRunner(const std::string& name, const std::function<int()>& runner, int unavailable);
+
 // Runs the dialog registered under `name`. Without a runner (a program built
 // without the GUI library) nothing can be shown: the user seam answers for
 // the dialog under `name` (a test script gives the runner's result), and

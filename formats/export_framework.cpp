@@ -1,5 +1,6 @@
 #include "formats/export_framework.h"
 
+#include "app/dialog_registry.h"
 #include "app/file_dialogs.h"
 #include "app/program_state.h"
 #include "app/text_utils.h"
@@ -112,9 +113,9 @@ kx::ExportDialogMembers ExportDialogPresets(int32_t symbolCheck) {
 int32_t RunExportDialog(int32_t symbolCheck, kx::WindowHandle parent) {
   kx::ExportDialogMembers m = ExportDialogPresets(symbolCheck);
   const auto& runner = kx::StructureFileDialogs().ExportOptions;
-  const int shown = kx::Seam().RunModalDialog(kx::kExportDialogName, [&] {
-    return runner ? runner(m, parent) : -1;
-  });
+  const int shown = kx::RunDialogRunner(
+      kx::kExportDialogName,
+      runner ? std::function<int()>([&] { return runner(m, parent); }) : nullptr, -1);
   if (shown != 1) return -1;
 
   const int32_t chosen = m.Structure == 1 ? 1 : 0;

@@ -1,5 +1,6 @@
 #include "formats/import_dispatch.h"
 
+#include "formats/cif_reader.h"
 #include "formats/freeform_reader.h"
 #include "formats/import_framework.h"
 #include "formats/shelx_reader.h"
@@ -16,6 +17,7 @@ ImportReaderEntry ProgramReader(int32_t code) {
   switch (code) {
     case kImportFreeForm: return &ImportFreeFormFile;
     case kImportShelx: return &ImportShelxFile;
+    case kImportCif: return &ImportCifFile;
     default:
       return nullptr;
   }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/dialog_registry.h"
 #include "app/file_dialogs.h"
 #include "app/line_reader.h"
 #include "app/matrix.h"
@@ -56,9 +57,9 @@ void StoreImportOptions(const kx::ImportOptionsMembers& m) {
 int32_t ShowImportOptionsDialog() {
   kx::ImportOptionsMembers members = ImportOptionsPresets();
   const auto& runner = kx::StructureFileDialogs().ImportOptions;
-  const int result = kx::Seam().RunModalDialog(kx::kImportOptionsDialogName, [&] {
-    return runner ? runner(members, nullptr) : 0;
-  });
+  const int result = kx::RunDialogRunner(
+      kx::kImportOptionsDialogName,
+      runner ? std::function<int()>([&] { return runner(members, nullptr); }) : nullptr, 0);
   if (result != 1) return 0;
   StoreImportOptions(members);
   return 1;
@@ -107,9 +108,9 @@ int32_t SelectDataSet() {
   members.FileLabel = "File: " + ImportPath();
   members.Lines = DataSetListLines();
   const auto& runner = kx::StructureFileDialogs().ChooseDataSet;
-  const int result = kx::Seam().RunModalDialog(kx::kDataSetDialogName, [&] {
-    return runner ? runner(members, nullptr) : 0;
-  });
+  const int result = kx::RunDialogRunner(
+      kx::kDataSetDialogName,
+      runner ? std::function<int()>([&] { return runner(members, nullptr); }) : nullptr, 0);
   if (result != 1) return 0;
   if (members.Chosen < 1 || members.Chosen > static_cast<int>(members.Lines.size())) return 0;
   return members.Chosen;

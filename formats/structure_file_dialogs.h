@@ -6,15 +6,13 @@
 // members filled by the headless code, builds the dialog, runs it modally
 // with `parent` (the import dialogs pass null: their runners take the start
 // window), writes the members back only on OK and returns the result
-// named below. The headless code calls a runner only through the user seam
-// (kx::Seam().RunModalDialog with the resource name), so tests answer for
-// the dialogs with scripted results, or register runners of their own that
-// play the user's edits on the members. An empty runner behaves as a dialog
-// that cannot be created.
-//
-// The dialogs are built on the dialog framework, whose modal run passes the
-// seam a second time under the same name: a GUI test that runs a registered
-// dialog through the headless code scripts the name twice.
+// named below. The headless code runs them through kx::RunDialogRunner
+// (app/dialog_registry.h): a registered runner's dialog meets the user seam
+// under its resource name when the dialog framework shows it; without a
+// runner the seam answers under that name, so tests answer for the dialogs
+// with scripted results, or register runners of their own that play the
+// user's edits on the members. Without a runner and without a script the
+// dialog counts as one that cannot be created.
 #pragma once
 
 #include <functional>

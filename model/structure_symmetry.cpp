@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialog_registry.h"
 #include "app/alerts.h"
 #include "app/text_utils.h"
 #include "app/user_seam.h"
@@ -270,8 +271,7 @@ void CheckCell(StructureRecord& s, const SpaceGroupRecord& sg, const TabSgNameRo
 }
 
 int RunSymmetryDialog(const char* name, const std::function<int()>& runner) {
-  std::function<int()> run = runner ? runner : std::function<int()>([] { return 0; });
-  return kx::Seam().RunModalDialog(name, run);
+  return kx::RunDialogRunner(name, runner, 0);
 }
 
 void SetSpaceGroupP1(StructureRecord& s) {

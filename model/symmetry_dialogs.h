@@ -2,9 +2,10 @@
 // code reaches them. The GUI registers one runner per dialog; each runner
 // builds the dialog on the current structure, runs it modally with the main
 // window as parent, stores what the user chose and returns the dialog's
-// result. The symmetry code calls them only through the user seam
-// (kx::Seam().RunModalDialog with the resource name below), so tests answer
-// for them with scripted results and edits.
+// result. The symmetry code runs them through kx::RunDialogRunner: a
+// registered runner's dialog meets the user seam under its resource name when
+// it is shown, and without a runner the seam answers under the name below,
+// so tests answer for them with scripted results and edits.
 #pragma once
 
 #include <functional>

@@ -29,7 +29,6 @@ class ExportFrameworkTest : public KxTest {
       if (user) user(m);
       return result;
     };
-    seam.ExpectRealDialog("EXPORT");
   }
 
   kx::ExportDialogMembers shown;

@@ -59,7 +59,6 @@ TEST_F(ImportFrameworkTest, TheOptionsDialogShowsAndStoresBothChoices) {
     m.AtomTypeSource = 0;
     return 1;
   };
-  seam.ExpectRealDialog("IMPGEN");
   EXPECT_EQ(1, ShowImportOptionsDialog());
   EXPECT_EQ("CIF", seen.FormatName);
   EXPECT_EQ(".cif", seen.Extension);
@@ -76,7 +75,6 @@ TEST_F(ImportFrameworkTest, TheOptionsDialogShowsAndStoresBothChoices) {
       m.AtomTypeSource = 1;
       return result;
     };
-    seam.ExpectRealDialog("IMPGEN");
     EXPECT_EQ(0, ShowImportOptionsDialog());
     EXPECT_EQ(".mci", ImportFormatExtension(kImportCif));
     EXPECT_EQ(0, ProgramState.DataSets.AtomTypeSource);
@@ -136,7 +134,6 @@ TEST_F(ImportFrameworkTest, TheDataSetChooserListsNumberedNamesAndReturnsTheChoi
       m.Chosen = c.chosen;
       return c.result;
     };
-    seam.ExpectRealDialog("CIF_LIST");
     EXPECT_EQ(c.expected, SelectDataSet());
     EXPECT_EQ("File: /data/silica.cif", seen.FileLabel);
     const std::vector<std::string> lines = {"  1   quartz", "  2   cristobalite",

@@ -202,7 +202,6 @@ TEST_F(ReaderProtocolTest, AFileOfSeveralDataSetsReadsTheOneChosen) {
   };
   seam.ExpectDialog("IMPGEN", 1);
   seam.ExpectOpenFile(path);
-  seam.ExpectRealDialog("CIF_LIST");
   EXPECT_EQ(1, DispatchImport(kTestCode));
 
   const std::vector<std::string> expected = {"  1   alpha", "  2   beta",

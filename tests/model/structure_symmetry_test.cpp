@@ -687,7 +687,7 @@ TEST_F(SymmetryTest, OptionDialogsRunUntilAnOptionIsKept) {
   }
 }
 
-TEST_F(SymmetryTest, RegisteredRunnersAreTheDialogsOfTheSeam) {
+TEST_F(SymmetryTest, RegisteredRunnersAreCalledAndAMissingOneIsAnsweredByTheSeam) {
   int runs = 0;
   kx::SymmetryDialogs().ShowSymmetryOptionDialog = [&] {
     ++runs;
@@ -699,8 +699,6 @@ TEST_F(SymmetryTest, RegisteredRunnersAreTheDialogsOfTheSeam) {
   };
   S().NonPeriodic[0] = S().NonPeriodic[1] = S().NonPeriodic[2] = 1;
   S().SymmetryOption = 0;
-  seam.ExpectRealDialog("SYMMETRY");
-  seam.ExpectRealDialog("SPACEGROUP");
   ChooseSymmetryOption();
   EXPECT_EQ(2, runs);
   EXPECT_EQ(1, S().SymmetryOption);

@@ -213,33 +213,28 @@ TEST_F(FileDialogsTest, TheExportDialogShowsItsMembersAndWritesThemBackOnOk) {
 }
 
 // The runners registered at start-up are the ones the headless code reaches.
-// The dialog framework's own modal run passes the seam a second time under
-// the same name; it is answered here without showing the dialog.
+// Their dialogs meet the seam once, in the dialog framework's modal run; it is
+// answered here without showing the dialog.
 TEST_F(FileDialogsTest, TheRegisteredRunnersServeTheHeadlessCode) {
   RegisterStructureFileDialogs();
 
   SetImportType(kImportCif);
   ProgramState.DataSets.SymmetrySource = 1;
-  seam.ExpectRealDialog("IMPGEN");
   seam.ExpectDialog("IMPGEN", wxID_OK);
   EXPECT_EQ(1, ShowImportOptionsDialog());
   EXPECT_EQ(".cif", ImportFormatExtension(kImportCif));
   EXPECT_EQ(1, ProgramState.DataSets.SymmetrySource);
-  seam.ExpectRealDialog("IMPGEN");
   seam.ExpectDialog("IMPGEN", wxID_CANCEL);
   EXPECT_EQ(0, ShowImportOptionsDialog());
 
   ProgramState.DataSets.LastIndex = 2;
-  seam.ExpectRealDialog("CIF_LIST");
   seam.ExpectDialog("CIF_LIST", wxID_OK);
   EXPECT_EQ(0, SelectDataSet());  // OK with no line chosen
 
   ProgramState.FormatCode = kExportOrtep;
   ModelState.TransformedAtomCount = 3;
-  seam.ExpectRealDialog("EXPORT");
   seam.ExpectDialog("EXPORT", wxID_OK);
   EXPECT_EQ(1, RunExportDialog(0, nullptr));
-  seam.ExpectRealDialog("EXPORT");
   seam.ExpectDialog("EXPORT", wxID_CANCEL);
   EXPECT_EQ(-1, RunExportDialog(0, nullptr));
 }

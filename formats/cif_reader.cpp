@@ -1,0 +1,635 @@
+#include "formats/cif_reader.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/program_state.h"
+#include "app/text_utils.h"
+#include "app/user_seam.h"
+#include "formats/cif_lexer.h"
+#include "formats/import_framework.h"
+#include "model/import_build.h"
+#include "model/sg_complete.h"
+#include "model/sg_error.h"
+#include "model/structure.h"
+
+namespace {
+
+// Roles of loop columns. The numbers are the places in the column table;
+// the order of a row's processing refers to them.
+enum CifRole : int {
+  kNone = 0,
+  kLabel = 1, kTypeSymbol = 2, kFractX = 3, kFractY = 4, kFractZ = 5, kUIso = 6, kBIso = 7,
+  kWyckoff = 8, kOccupancy = 9, kDisorderGroup = 10,
+  kAnisoLabel = 13, kAnisoU11 = 14,  // 14..19
+  kXactAnisoLabel = 20, kAnisoBeta11 = 21,  // 21..26
+  kMmLabel = 29, kMmType = 30, kCartX = 31, kCartY = 32, kCartZ = 33, kGroupPdb = 34,
+  kCompId = 35, kAsymId = 36, kAuthSeq = 37, kLabelSeq = 38, kSerial = 39, kEquivPos = 40,
+  kMatrix11 = 41,  // 41..49, row by row of the file's [i][j]
+  kVector1 = 50,   // 50..52
+  kFaceH = 53, kFaceK = 54, kFaceL = 55, kFaceDist = 56, kSymop = 57, kEquivSiteId = 58,
+  kRoleCount = 59,
+};
+
+struct ColumnName {
+  const char* name;  // lower case
+  int role;
+};
+
+const ColumnName kColumnTable[] = {
+    {"_atom_site_label", kLabel},
+    {"_atom_site_type_symbol", kTypeSymbol},
+    {"_atom_site_fract_x", kFractX},
+    {"_atom_site_fract_y", kFractY},
+    {"_atom_site_fract_z", kFractZ},
+    {"_atom_site_u_iso_or_equiv", kUIso},
+    {"_atom_site_b_iso_or_equiv", kBIso},
+    {"_atom_site_wyckoff_symbol", kWyckoff},
+    {"_atom_site_occupancy", kOccupancy},
+    {"_atom_site_disorder_group", kDisorderGroup},
+    {"_atom_site_aniso_label", kAnisoLabel},
+    {"_atom_site_aniso_u_11", 14},
+    {"_atom_site_aniso_u_22", 15},
+    {"_atom_site_aniso_u_33", 16},
+    {"_atom_site_aniso_u_12", 17},
+    {"_atom_site_aniso_u_13", 18},
+    {"_atom_site_aniso_u_23", 19},
+    {"_xact_atom_site_aniso_label", kXactAnisoLabel},
+    {"_xact_atom_site_aniso_beta_11", 21},
+    {"_xact_atom_site_aniso_beta_22", 22},
+    {"_xact_atom_site_aniso_beta_33", 23},
+    {"_xact_atom_site_aniso_beta_12", 24},
+    {"_xact_atom_site_aniso_beta_13", 25},
+    {"_xact_atom_site_aniso_beta_23", 26},
+    {"_atom_site.label_atom_id", kMmLabel},
+    {"_atom_site.type_symbol", kMmType},
+    {"_atom_site.cartn_x", kCartX},
+    {"_atom_site.cartn_y", kCartY},
+    {"_atom_site.cartn_z", kCartZ},
+    {"_atom_site.group_pdb", kGroupPdb},
+    {"_atom_site.label_comp_id", kCompId},
+    {"_atom_site.label_asym_id", kAsymId},
+    {"_atom_site.auth_seq_id", kAuthSeq},
+    {"_atom_site.label_seq_id", kLabelSeq},
+    {"_atom_site.id", kSerial},
+    {"_symmetry_equiv_pos_as_xyz", kEquivPos},
+    {"_atom_sites.fract_transf_matrix[1][1]", 41},
+    {"_atom_sites.fract_transf_matrix[1][2]", 42},
+    {"_atom_sites.fract_transf_matrix[1][3]", 43},
+    {"_atom_sites.fract_transf_matrix[2][1]", 44},
+    {"_atom_sites.fract_transf_matrix[2][2]", 45},
+    {"_atom_sites.fract_transf_matrix[2][3]", 46},
+    {"_atom_sites.fract_transf_matrix[3][1]", 47},
+    {"_atom_sites.fract_transf_matrix[3][2]", 48},
+    {"_atom_sites.fract_transf_matrix[3][3]", 49},
+    {"_atom_sites.fract_transf_vector[1]", 50},
+    {"_atom_sites.fract_transf_vector[2]", 51},
+    {"_atom_sites.fract_transf_vector[3]", 52},
+    {"_exptl_crystal_face_index_h", kFaceH},
+    {"_exptl_crystal_face_index_k", kFaceK},
+    {"_exptl_crystal_face_index_l", kFaceL},
+    {"_exptl_crystal_face_perp_dist", kFaceDist},
+    {"_space_group_symop_operation_xyz", kSymop},
+    {"_symmetry_equiv_pos_site_id", kEquivSiteId},
+    // The current dictionaries' names of the same items.
+    {"_space_group_symop.operation_xyz", kSymop},
+    {"_atom_site.fract_x", kFractX},
+    {"_atom_site.fract_y", kFractY},
+    {"_atom_site.fract_z", kFractZ},
+    {"_atom_site.occupancy", kOccupancy},
+    {"_atom_site.b_iso_or_equiv", kBIso},
+    {"_atom_site.u_iso_or_equiv", kUIso},
+};
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualNoCase(std::string_view text, const char* lowerName) {
+  std::size_t i = 0;
+  for (; i < text.size(); ++i)
+    if (lowerName[i] == '\0' || Lower(text[i]) != lowerName[i]) return false;
+  return lowerName[i] == '\0';
+}
+
+bool StartsNoCase(std::string_view text, const char* lowerPrefix) {
+  std::size_t i = 0;
+  for (; lowerPrefix[i]; ++i)
+    if (i >= text.size() || Lower(text[i]) != lowerPrefix[i]) return false;
+  return true;
+}
+
+int RoleOfColumn(std::string_view tag) {
+  for (const ColumnName& c : kColumnTable)
+    if (EqualNoCase(tag, c.name)) return c.role;
+  return kNone;
+}
+
+// '?' (unknown) and '.' (not applicable) written bare: no value.
+bool IsNull(const CifToken& t) {
+  return !t.quoted && t.text.size() == 1 && (t.text[0] == '?' || t.text[0] == '.');
+}
+
+std::string_view Trim(std::string_view v) {
+  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  while (!v.empty() && space(v.front())) v.remove_prefix(1);
+  while (!v.empty() && space(v.back())) v.remove_suffix(1);
+  return v;
+}
+
+template <std::size_t N>
+void CopyCut(char (&field)[N], std::string_view text) {
+  const std::size_t n = text.size() < N - 1 ? text.size() : N - 1;
+  if (n > 0) std::memcpy(field, text.data(), n);
+  std::memset(field + n, 0, N - n);
+}
+
+std::string_view BeforeBracket(std::string_view text) {
+  text = Trim(text);
+  const std::size_t bracket = text.find('(');
+  if (bracket != std::string_view::npos) text = text.substr(0, bracket);
+  if (!text.empty() && text[0] == '+') text.remove_prefix(1);
+  return text;
+}
+
+// What the reader knows while it reads the chosen block.
+struct CifReadState {
+  ImportHeader* header = nullptr;
+  bool csdBlock = false;
+  bool cartesian = false;
+  double face[3] = {0.0, 0.0, 0.0};
+  int operatorSource = 0;   // 0 none yet, kEquivPos or kSymop: the names the operators came from
+  // Anisotropic rows wait for the end of the block: the anisotropic loop
+  // may come before the atom loop.
+  std::vector<AnisoRow> anisoRows;
+  // Labels of the atom rows left out (other disorder groups, other
+  // molecules): their anisotropic rows are left out with them.
+  std::set<std::string> droppedLabels;
+  std::string label, typeText, anisoLabel;  // of the row being read
+  std::string scratch;
+};
+
+// Operator lines come from one of the two names: a file that lists them
+// under both would otherwise give every operator twice.
+void AddOperator(CifReadState& st, int source, std::string_view text) {
+  if (st.operatorSource != 0 && st.operatorSource != source) return;
+  st.operatorSource = source;
+  st.scratch.assign(Trim(text));
+  AddSymmetryLine(st.scratch.c_str());
+  st.header->OperatorsGiven = 1;
+}
+
+void SetMatrixElement(CifReadState& st, int role, double v) {
+  if (role >= kMatrix11 && role < kMatrix11 + 9) {
+    const int i = (role - kMatrix11) / 3;  // the file's [i+1][j+1]
+    const int j = (role - kMatrix11) % 3;
+    st.header->CartesianMatrix[j][i] = v;
+    if (role == kMatrix11) st.header->CartesianGiven = 1;
+  } else if (role >= kVector1 && role < kVector1 + 3) {
+    st.header->CartesianShift[role - kVector1] = v;
+  }
+}
+
+int CrystalSystemOfName(std::string_view name) {
+  static const char* const kNames[] = {"triclinic", "monoclinic", "orthorhombic", "trigonal",
+                                       "rhombohedral", "tetragonal", "hexagonal", "cubic"};
+  static const int kCodes[] = {1, 2, 3, 4, 4, 5, 6, 7};
+  for (int i = 0; i < 8; ++i)
+    if (EqualNoCase(name, kNames[i])) return kCodes[i];
+  return 0;
+}
+
+bool AnyOf(std::string_view tag, std::initializer_list<const char*> names) {
+  for (const char* n : names)
+    if (EqualNoCase(tag, n)) return true;
+  return false;
+}
+
+// One item outside a loop.
+void ReadSingleItem(CifReadState& st, const CifToken& tag, const CifToken& token) {
+  if (IsNull(token)) return;
+  const std::string_view value = Trim(token.text);
+  ImportHeader& h = *st.header;
+  const std::string_view name = tag.text;
+  static const char* const kLengths[3][2] = {{"_cell_length_a", "_cell.length_a"},
+                                             {"_cell_length_b", "_cell.length_b"},
+                                             {"_cell_length_c", "_cell.length_c"}};
+  static const char* const kNano[3] = {"_cell_length_a_nm", "_cell_length_b_nm", "_cell_length_c_nm"};
+  static const char* const kPico[3] = {"_cell_length_a_pm", "_cell_length_b_pm", "_cell_length_c_pm"};
+  static const char* const kAngles[3][2] = {{"_cell_angle_alpha", "_cell.angle_alpha"},
+                                            {"_cell_angle_beta", "_cell.angle_beta"},
+                                            {"_cell_angle_gamma", "_cell.angle_gamma"}};
+  for (int i = 0; i < 3; ++i) {
+    if (EqualNoCase(name, kLengths[i][0]) || EqualNoCase(name, kLengths[i][1])) {
+      h.Cell[i] = RealBeforeBracket(value);
+      return;
+    }
+    if (EqualNoCase(name, kNano[i])) {
+      h.Cell[i] = RealBeforeBracket(value) * 10.0;
+      return;
+    }
+    if (EqualNoCase(name, kPico[i])) {
+      h.Cell[i] = RealBeforeBracket(value) / 100.0;
+      return;
+    }
+    if (EqualNoCase(name, kAngles[i][0]) || EqualNoCase(name, kAngles[i][1])) {
+      h.Cell[3 + i] = RealBeforeBracket(value);
+      return;
+    }
+  }
+  if (AnyOf(name, {"_symmetry_cell_setting", "_space_group_crystal_system",
+                   "_space_group.crystal_system"})) {
+    const int code = CrystalSystemOfName(value);
+    if (code) h.CrystalSystem = code;
+  } else if (EqualNoCase(name, "_symmetry_equiv_pos_as_xyz")) {
+    AddOperator(st, kEquivPos, value);
+  } else if (AnyOf(name, {"_space_group_symop_operation_xyz", "_space_group_symop.operation_xyz"})) {
+    AddOperator(st, kSymop, value);
+  } else if (AnyOf(name, {"_symmetry_space_group_name_hall", "_symmetry.space_group_name_hall",
+                          "_space_group_name_hall", "_space_group.name_hall"})) {
+    CopyCut(h.HallSymbol, value);
+  } else if (AnyOf(name, {"_symmetry_space_group_name_h-m", "_symmetry.space_group_name_h-m",
+                          "_space_group_name_h-m_alt", "_space_group.name_h-m_alt"})) {
+    CopyCut(h.HMSymbol, value);
+  } else if (AnyOf(name, {"_symmetry_int_tables_number", "_symmetry.int_tables_number",
+                          "_space_group_it_number", "_space_group.it_number"})) {
+    h.ITNumber = IntBeforeBracket(value);
+  } else if (StartsNoCase(name, "_atom_sites.fract_transf_")) {
+    const int role = RoleOfColumn(name);
+    if (role >= kMatrix11 && role < kVector1 + 3) SetMatrixElement(st, role, RealBeforeBracket(value));
+  }
+}
+
+// What a loop's data names say about its rows.
+struct CifLoopState {
+  std::size_t columns = 0;
+  int column[kRoleCount];  // 0-based column of each role, -1 when absent
+  int recognised = 0;
+  bool beta = false;
+  bool moleculeMarked = false;
+};
+
+void StartLoop(CifLoopState& loop, const std::vector<std::string_view>& columns) {
+  loop = CifLoopState{};
+  loop.columns = columns.size();
+  for (int& c : loop.column) c = -1;
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    const int role = RoleOfColumn(columns[c]);
+    if (role == kNone) continue;
+    ++loop.recognised;
+    if (loop.column[role] < 0) loop.column[role] = static_cast<int>(c);
+  }
+  loop.beta = loop.column[kAnisoBeta11] >= 0;
+}
+
+// Room for one more atom: the array doubles, so that a loop of many atoms
+// is not copied twenty atoms at a time.
+void MakeRoomForAtom() {
+  if (ModelState.InputAtomCount < ModelState.InputAtomCapacity) return;
+  const int32_t capacity = ModelState.InputAtomCapacity;
+  GrowAtomArray(capacity < 10 ? 20 : capacity > (1 << 29) ? capacity + 20 : capacity * 2);
+}
+
+// One row of a loop: an atom, an anisotropic row, residue data, operators,
+// the fractionalisation matrix or a crystal face, in the order of the
+// column table's numbers.
+void ReadRow(CifReadState& st, CifLoopState& loop, const std::vector<CifToken>& values) {
+  if (loop.recognised == 0 || values.size() != loop.columns) return;
+  const CifToken* row = values.data();
+  const int* column = loop.column;
+  std::string& label = st.label;
+  std::string& typeText = st.typeText;
+  std::string& anisoLabel = st.anisoLabel;
+  auto get = [&](int role) -> const CifToken* {
+    const int c = column[role];
+    if (c < 0 || IsNull(row[c])) return nullptr;
+    return &row[c];
+  };
+  auto real = [&](int role, double& out) {
+    if (const CifToken* t = get(role)) {
+      out = RealBeforeBracket(t->text);
+      return true;
+    }
+    return false;
+  };
+
+  InputAtom atom{};
+  atom.OrtepType = -1;
+  atom.OccupantCount = 1;
+  atom.Occupants[0].Occupancy = 1.0;
+  AnisoRow aniso{};
+  char residueName[4] = {};
+  int32_t sequence = 0, chain = 0;
+  bool atomRow = false, anisoRow = false, residueRow = false;
+  label.clear();
+  typeText.clear();
+  anisoLabel.clear();
+
+  // Nos. 1 to 9.
+  if (const CifToken* t = get(kLabel)) {
+    atomRow = true;
+    label.assign(Trim(t->text));
+    typeText = label;
+  }
+  std::string_view element;
+  if (const CifToken* t = get(kTypeSymbol)) {
+    element = Trim(t->text);
+    typeText.assign(element);
+  }
+  real(kFractX, atom.Position[0]);
+  real(kFractY, atom.Position[1]);
+  real(kFractZ, atom.Position[2]);
+  if (real(kUIso, atom.IsoValue)) atom.OrtepType = 10;
+  if (real(kBIso, atom.IsoValue)) atom.OrtepType = 6;
+  if (const CifToken* t = get(kWyckoff)) CopyCut(atom.ElementText, Trim(t->text));
+  real(kOccupancy, atom.Occupants[0].Occupancy);
+  // No. 10: atoms of a second or later disorder group are left out.
+  if (const CifToken* t = get(kDisorderGroup)) {
+    const std::string_view g = Trim(t->text);
+    if ((g.empty() || g[0] != '.') && IntBeforeBracket(g) > 1) {
+      if (atomRow) st.droppedLabels.insert(label.substr(0, sizeof atom.Label - 1));
+      return;
+    }
+  }
+  // Nos. 13 to 26.
+  for (int role : {static_cast<int>(kAnisoLabel), static_cast<int>(kXactAnisoLabel)}) {
+    if (const CifToken* t = get(role)) {
+      anisoRow = true;
+      anisoLabel.assign(Trim(t->text));
+    }
+  }
+  for (int k = 0; k < 6; ++k) real(kAnisoU11 + k, aniso.Terms[k]);
+  for (int k = 0; k < 6; ++k) real(kAnisoBeta11 + k, aniso.Terms[k]);
+  // Nos. 29 to 40.
+  if (const CifToken* t = get(kMmLabel)) {
+    atomRow = true;
+    label.assign(Trim(t->text));
+    typeText = label;
+  }
+  if (const CifToken* t = get(kMmType)) {
+    element = Trim(t->text);
+    typeText.assign(element);
+  }
+  for (int k = 0; k < 3; ++k)
+    if (real(kCartX + k, atom.Position[k])) st.cartesian = true;
+  // Residue data: the kind (ATOM or HETATM) and the serial number make a
+  // residue row, but only name, chain and sequence number are passed on.
+  if (get(kGroupPdb)) residueRow = true;
+  if (const CifToken* t = get(kCompId)) {
+    residueRow = true;
+    CopyCut(residueName, Trim(t->text));
+  }
+  if (const CifToken* t = get(kAsymId)) {
+    residueRow = true;
+    const std::string_view v = Trim(t->text);
+    chain = v.empty() ? 0 : static_cast<unsigned char>(v[0]);
+  }
+  if (const CifToken* t = get(kAuthSeq)) {
+    residueRow = true;
+    sequence = IntBeforeBracket(t->text);
+  }
+  if (const CifToken* t = get(kLabelSeq)) {
+    residueRow = true;
+    sequence = IntBeforeBracket(t->text);
+  }
+  if (get(kSerial)) residueRow = true;
+  if (const CifToken* t = get(kEquivPos)) AddOperator(st, kEquivPos, t->text);
+  if (const CifToken* t = get(kSymop)) AddOperator(st, kSymop, t->text);
+  // Nos. 41 to 56.
+  for (int role = kMatrix11; role < kVector1 + 3; ++role) {
+    double v = 0.0;
+    if (real(role, v)) SetMatrixElement(st, role, v);
+  }
+  real(kFaceH, st.face[0]);
+  real(kFaceK, st.face[1]);
+  real(kFaceL, st.face[2]);
+  double distance = 0.0;
+  if (real(kFaceDist, distance)) AddCrystalFace(st.face[0], st.face[1], st.face[2], distance);
+
+  // Database files mark the atoms of other molecules by a letter at the
+  // end of the label.
+  if (atomRow && st.csdBlock && !st.cartesian && !WantConnectivity()) {
+    const char last = label.empty() ? '\0' : label.back();
+    if (!((last >= '0' && last <= '9') || last == '?')) {
+      st.droppedLabels.insert(label.substr(0, sizeof atom.Label - 1));
+      return;
+    }
+  }
+  CopyCut(atom.Label, label);
+  CopyCut(atom.Occupants[0].Label, label);
+  CopyCut(atom.Occupants[0].Element, element);
+
+  if (residueRow && !loop.moleculeMarked) {
+    MarkMoleculeImport();
+    if (ModelState.InputAtomCapacity < ModelState.InputAtomCount + 50)
+      GrowAtomArray(ModelState.InputAtomCount + 50);
+    loop.moleculeMarked = true;
+  }
+  if (atomRow) {
+    MakeRoomForAtom();
+    AddImportedAtom(atom, label.c_str(), typeText.c_str());
+  }
+  if (anisoRow) {
+    CopyCut(aniso.Label, anisoLabel);
+    aniso.OrtepType = loop.beta ? 0 : 8;
+    aniso.MatchByKey = 0;
+    st.anisoRows.push_back(aniso);
+  }
+  if (residueRow) AddResidueInfo(residueName, chain, sequence);
+}
+
+// The anisotropic rows of the block, each given to the first atom of its
+// label, as SetAnisotropicFactors gives them; a row whose label no atom has
+// goes to SetAnisotropicFactors itself, which says so. The atoms are found
+// through their labels at once rather than by a search of all atoms for
+// every row.
+void ApplyAnisotropicRows(const CifReadState& st) {
+  if (st.anisoRows.empty()) return;
+  std::unordered_map<std::string, int32_t> first;
+  for (int32_t i = ModelState.InputAtomCount - 1; i >= 0; --i)
+    first[std::string(inat[0][i].Label, strnlen(inat[0][i].Label, sizeof inat[0][i].Label))] = i;
+  for (const AnisoRow& row : st.anisoRows) {
+    const std::string label(row.Label, strnlen(row.Label, sizeof row.Label));
+    if (st.droppedLabels.count(label)) continue;
+    const auto found = first.find(label);
+    if (found == first.end()) {
+      SetAnisotropicFactors(row);
+      continue;
+    }
+    InputAtom& atom = inat[0][found->second];
+    atom.OrtepType = row.OrtepType;
+    for (int t = 0; t < 6; ++t) atom.Aniso[t] = row.Terms[t];
+  }
+}
+
+void ShowSyntaxError(int line, const std::string& what) {
+  char text[256];
+  std::snprintf(text, sizeof text, "Error in CIF file at line %d: %s", line, what.c_str());
+  kx::Message(text, "Error");
+}
+
+// A Hall symbol that the engine cannot read is no symbol at all: the H-M
+// symbol, the number and the operators are used in its place.
+bool EngineReadsHall(const char* hall) {
+  SpaceGroupRecord sg;
+  SgLastError = nullptr;
+  const int result = BuildSpaceGroupFromSymbol(sg, hall, 1, 0, 1);
+  const bool ok = result == 0 && SgLastError == nullptr;
+  SgLastError = nullptr;
+  return ok;
+}
+
+bool HasText(const char* field, std::size_t size) {
+  for (std::size_t i = 0; i < size && field[i]; ++i)
+    if (field[i] != ' ' && field[i] != '\t') return true;
+  return false;
+}
+
+}  // namespace
+
+double RealBeforeBracket(std::string_view text) {
+  text = BeforeBracket(text);
+  double v = 0.0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (result.ec != std::errc() || !std::isfinite(v)) return 0.0;
+  return v;
+}
+
+int32_t IntBeforeBracket(std::string_view text) {
+  text = BeforeBracket(text);
+  int32_t v = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (result.ec != std::errc()) return 0;
+  return v;
+}
+
+int32_t ParseCifImport(ReaderContext& context) {
+  // The whole file in memory: both passes read from it.
+  std::string input;
+  {
+    char buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, context.file)) > 0) input.append(buffer, n);
+    if (std::ferror(context.file)) {
+      kx::Message("File read failed", "Error");
+      return 0;
+    }
+  }
+  std::string error;
+  int line = 0;
+  if (!CheckCifBytes(input, error, line)) {
+    ShowSyntaxError(line, error);
+    return 0;
+  }
+
+  // First pass: the data blocks, by position; the whole file is checked.
+  struct BlockStart {
+    std::string name;
+    std::size_t pos;
+    int line;
+    std::vector<std::size_t> loopRows;  // rows of each loop, in order
+  };
+  std::vector<BlockStart> blocks;
+  bool collecting = true;
+  CifParser parser;
+  StartCifParser(parser, input);
+  parser.afterStop = true;  // what stands before the first data_ line is not read
+  for (;;) {
+    const CifEventKind e = NextCifEvent(parser);
+    if (e == CifEventKind::End) break;
+    if (e == CifEventKind::Error) {
+      ShowSyntaxError(parser.line, parser.error);
+      return 0;
+    }
+    if (e == CifEventKind::Block && collecting) {
+      std::string name(parser.name.substr(0, 127));
+      if (!AddDataSetLabel(name.c_str(), static_cast<int32_t>(blocks.size() + 1))) {
+        collecting = false;
+        continue;
+      }
+      blocks.push_back({std::move(name), parser.blockPos, parser.blockLine, {}});
+    }
+    if (!blocks.empty() && collecting) {
+      if (e == CifEventKind::Loop) blocks.back().loopRows.push_back(0);
+      if (e == CifEventKind::Row && !blocks.back().loopRows.empty()) ++blocks.back().loopRows.back();
+    }
+  }
+  if (blocks.empty()) {
+    kx::Message("No data_ line found", "Error");
+    return 0;
+  }
+  const int32_t chosen = context.ChooseDataSet();
+  if (chosen < 1 || chosen > static_cast<int32_t>(blocks.size())) return 0;
+  const BlockStart& block = blocks[chosen - 1];
+
+  ImportHeader& h = context.header;
+  CopyCut(h.Title, std::string_view(block.name).substr(0, 79));
+  CifReadState st;
+  st.header = &h;
+  st.csdBlock = block.name.compare(0, 8, "CSD_CIF_") == 0;
+
+  // Second pass: the chosen block, up to the next block, global_ or #END.
+  CifLoopState loop;
+  std::size_t loopIndex = 0;
+  StartCifParser(parser, input, block.pos, block.line);
+  for (bool reading = true; reading;) {
+    switch (NextCifEvent(parser)) {
+      case CifEventKind::Item:
+        ReadSingleItem(st, parser.tag, parser.value);
+        break;
+      case CifEventKind::Loop:
+        StartLoop(loop, parser.columns);
+        // Room for the loop's atoms at once.
+        if ((loop.column[kLabel] >= 0 || loop.column[kMmLabel] >= 0) &&
+            loopIndex < block.loopRows.size()) {
+          const std::size_t wanted = ModelState.InputAtomCount + block.loopRows[loopIndex];
+          if (wanted > static_cast<std::size_t>(ModelState.InputAtomCapacity) && wanted < (1u << 30))
+            GrowAtomArray(static_cast<int32_t>(wanted));
+        }
+        ++loopIndex;
+        break;
+      case CifEventKind::Row:
+        ReadRow(st, loop, parser.values);
+        break;
+      case CifEventKind::Error:  // the first pass has seen the whole file
+        ShowSyntaxError(parser.line, parser.error);
+        return 0;
+      default:
+        reading = false;
+        break;
+    }
+  }
+
+  ApplyAnisotropicRows(st);
+
+  if (HasText(h.HallSymbol, sizeof h.HallSymbol) && !EngineReadsHall(h.HallSymbol))
+    std::memset(h.HallSymbol, 0, sizeof h.HallSymbol);
+  // Without any symbol the file's operators are the symmetry, whatever the
+  // import options prefer.
+  if (!HasText(h.HallSymbol, sizeof h.HallSymbol) && !HasText(h.HMSymbol, sizeof h.HMSymbol) &&
+      (h.ITNumber < 1 || h.ITNumber > 230) && h.OperatorsGiven)
+    context.forceOperators = true;
+
+  if (st.cartesian) {
+    h.CrystalSystem = 8;
+    const double unit[6] = {1, 1, 1, 90, 90, 90};
+    std::memcpy(h.Cell, unit, sizeof unit);
+    h.CellGiven = 1;
+  } else if (std::fabs(h.Cell[0]) > 0.01 && std::fabs(h.Cell[1]) > 0.01 &&
+             std::fabs(h.Cell[2]) > 0.01) {
+    h.CellGiven = 1;
+  } else {
+    kx::Message(" Cell dimension(s) missing!", "Warning");
+  }
+  return 1;
+}
+
+int32_t ImportCifFile(const char* fileName) {
+  ReaderSteps steps;
+  steps.Code = kImportCif;
+  return RunReaderProtocol(steps, fileName, ParseCifImport);
+}

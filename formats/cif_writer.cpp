@@ -1,0 +1,298 @@
+#include "formats/cif_writer.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/c_locale.h"
+#include "app/program_state.h"
+#include "app/text_utils.h"
+#include "app/user_seam.h"
+#include "formats/cif_lexer.h"
+#include "model/sg_xyz.h"
+#include "model/structure.h"
+#include "model/structure_symmetry.h"
+#include "model/temperature_factors.h"
+
+namespace {
+
+std::string Trim(const std::string& t) {
+  const std::size_t b = t.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return "";
+  const std::size_t e = t.find_last_not_of(" \t\r\n");
+  return t.substr(b, e - b + 1);
+}
+
+// Words of a symbol: underscores and runs of blanks become one blank.
+std::string Words(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    const char d = (c == '_' || c == '\t') ? ' ' : c;
+    if (d == ' ' && (out.empty() || out.back() == ' ')) continue;
+    out += d;
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// The symbol without its unit axes ("P 1 21/c 1" -> "P 21/c").
+std::string WithoutOnes(const std::string& words) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < words.size()) {
+    std::size_t j = words.find(' ', i);
+    if (j == std::string::npos) j = words.size();
+    const std::string w = words.substr(i, j - i);
+    if (w != "1" || out.empty()) out += (out.empty() ? "" : " ") + w;
+    i = j + 1;
+  }
+  return out;
+}
+
+// A value that is empty is unknown: '?'.
+std::string Value(const std::string& text) {
+  const std::string t = Trim(text);
+  return t.empty() ? "?" : QuoteCifValue(t);
+}
+
+// Symbols are written between quotes whenever the quotes can hold them.
+std::string QuotedSymbol(const std::string& text) {
+  const std::string t = Trim(text);
+  if (t.empty()) return "?";
+  if (t.find("' ") == std::string::npos && t.back() != '\'' && t.find('\n') == std::string::npos)
+    return "'" + t + "'";
+  return QuoteCifValue(t);
+}
+
+// The operators of custom symmetry with their centring and inversion
+// copies, each once.
+std::vector<std::string> CustomOperators(const StructureRecord& s) {
+  static const int kCentring[8][4][3] = {
+      {{0, 0, 0}},
+      {{0, 0, 0}},
+      {{0, 0, 0}, {0, 6, 6}},
+      {{0, 0, 0}, {6, 0, 6}},
+      {{0, 0, 0}, {6, 6, 0}},
+      {{0, 0, 0}, {0, 6, 6}, {6, 0, 6}, {6, 6, 0}},
+      {{0, 0, 0}, {6, 6, 6}},
+      {{0, 0, 0}, {8, 4, 4}, {4, 8, 8}},
+  };
+  static const int kCentringCount[8] = {1, 1, 2, 2, 2, 4, 2, 3};
+  const int centring = s.LatticeCentring >= 1 && s.LatticeCentring <= 7 ? s.LatticeCentring : 1;
+  std::vector<std::string> out;
+  std::vector<std::vector<int>> seen;
+  for (int i = 0; i < s.LineCount && i < kMaxOperatorLines; ++i) {
+    std::string line = FieldText(s.OperatorLines[i], kOperatorLineSize);
+    for (char& c : line)
+      if (c == ';') c = ' ';
+    SeitzMx m{};
+    if (ParseSymXYZ(line.c_str(), m, 12) != 0) {
+      out.push_back(line);  // as it stands: it is not an operator the engine reads
+      continue;
+    }
+    for (int inv = 0; inv < (s.CentreOption == 0 ? 2 : 1); ++inv) {
+      for (int c = 0; c < kCentringCount[centring]; ++c) {
+        SeitzMx n = m;
+        for (int k = 0; k < 3; ++k) {
+          if (inv) {
+            for (int j = 0; j < 3; ++j) n.R[k * 3 + j] = -m.R[k * 3 + j];
+            n.T[k] = -m.T[k];
+          }
+          n.T[k] = ((n.T[k] + kCentring[centring][c][k]) % 12 + 12) % 12;
+        }
+        std::vector<int> key(n.R, n.R + 9);
+        key.insert(key.end(), n.T, n.T + 3);
+        bool dup = false;
+        for (const auto& k : seen) dup = dup || k == key;
+        if (dup) continue;
+        seen.push_back(key);
+        out.push_back(RTMx2XYZ(n, 1, 12, false, false, true, ","));
+      }
+    }
+  }
+  return out;
+}
+
+const char* CrystalSystemName(const StructureRecord& s) {
+  switch (s.CrystalSystem) {
+    case 1: return "triclinic";
+    case 2: return "monoclinic";
+    case 3: return "orthorhombic";
+    case 4: return s.RhombohedralAxes ? "rhombohedral" : "trigonal";
+    case 5: return "tetragonal";
+    case 6: return "hexagonal";
+    case 7: return "cubic";
+    default: return "?";
+  }
+}
+
+std::string OperatorText(const char* line) {
+  std::string t = FieldText(line, kOperatorLineSize);
+  for (char& c : t) {
+    if (c == ';') c = ' ';
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return Value(t);
+}
+
+}  // namespace
+
+std::string CifHMSymbol(const char* recordSymbol) {
+  std::string text = recordSymbol ? recordSymbol : "";
+  std::string setting;
+  const std::size_t colon = text.rfind(':');
+  if (colon != std::string::npos) {
+    setting = Trim(text.substr(colon + 1));
+    text.resize(colon);
+  }
+  std::vector<std::string> alternatives;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t eq = text.find('=', start);
+    const std::string part = Words(text.substr(start, eq == std::string::npos ? std::string::npos
+                                                                            : eq - start));
+    if (!part.empty()) alternatives.push_back(part);
+    if (eq == std::string::npos) break;
+    start = eq + 1;
+  }
+  if (alternatives.empty()) return "";
+  // The first alternative, unless it names another setting than the full
+  // symbol of the label does: the short monoclinic symbol stands for the
+  // unique axis b only ("P 1 21/c 1", not "P 1 1 21/b").
+  std::string chosen = alternatives.front();
+  std::string full = chosen;
+  for (const std::string& a : alternatives)
+    if (a.size() > full.size()) full = a;
+  const bool uniqueB = full.size() > 4 && full.compare(1, 3, " 1 ") == 0 &&
+                       full.compare(full.size() - 2, 2, " 1") == 0;
+  if (chosen != full && (WithoutOnes(chosen) != WithoutOnes(full) || !uniqueB)) chosen = full;
+  if (!setting.empty()) chosen += " :" + setting;
+  return chosen;
+}
+
+std::string CifNumber(double value) {
+  char text[64];
+  for (int decimals = 5; decimals <= 17; ++decimals) {
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    if (std::strtod(text, nullptr) == value) return text;
+  }
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+WriterSteps CifWriterSteps() {
+  WriterSteps steps;
+  steps.Title = "Write a CIF File";
+  steps.Extension = "cif";
+  steps.Label = "CIF Files";
+  steps.NeedsReciprocalCell = true;
+  return steps;
+}
+
+void WriteCifCore(std::FILE* out) {
+  const kx::CLocaleScope cLocale;
+  const int32_t set = ModelState.CurrentSet == 1 ? 1 : 0;
+  StructureRecord& s = Structures[set];
+  const InputAtom* atoms = inat[set];
+  const int32_t count = set == 0 ? ModelState.InputAtomCount : ModelState.TransformedAtomCount;
+
+  // Block name: the title without white space, at most the 75 characters
+  // that CIF allows a block code.
+  std::string title = Trim(FieldText(ModelState.Title, sizeof ModelState.Title)).substr(0, 75);
+  for (char& c : title)
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f') c = '_';
+  std::fprintf(out, "data_%s\n", title.empty() ? "Untitled" : title.c_str());
+  std::fprintf(out, "_symmetry_cell_setting     %s\n", CrystalSystemName(s));
+  std::fprintf(out, "_symmetry_space_group_name_H-M   %s\n",
+               QuotedSymbol(CifHMSymbol(s.HMSymbol)).c_str());
+  std::fprintf(out, "_symmetry_space_group_name_Hall   %s\n",
+               QuotedSymbol(FieldText(s.HallSymbol, sizeof s.HallSymbol)).c_str());
+  if (s.ITNumber > 0)
+    std::fprintf(out, "_symmetry_Int_Tables_number   %d\n", static_cast<int>(s.ITNumber));
+  else
+    std::fprintf(out, "_symmetry_Int_Tables_number   ?\n");
+
+  // Every operator of the group, centring and inversion copies included.
+  const int32_t kind = s.SymbolKind;
+  const std::string symbol = kind == 1   ? FieldText(s.HallSymbol, sizeof s.HallSymbol)
+                             : kind == 2 ? FieldText(s.NumberText, sizeof s.NumberText)
+                                         : FieldText(s.HMSymbol, sizeof s.HMSymbol);
+  // Custom operators are not those of a table symbol: they are written
+  // with their own copies.
+  std::fprintf(out, "loop_\n  _symmetry_equiv_pos_as_xyz\n");
+  if (s.SymmetryOption == 4) {
+    for (const std::string& op : CustomOperators(s)) std::fprintf(out, "    %s\n", Value(op).c_str());
+  } else {
+    if (SetSpaceGroupFromSymbol(symbol.c_str(), kind, s.TablesVolume, 0) != 0)
+      kx::Message("Error getting matrices for CIF output", "Message");
+    for (int i = 0; i < s.LineCount && i < kMaxOperatorLines; ++i)
+      std::fprintf(out, "    %s\n", OperatorText(s.OperatorLines[i]).c_str());
+    if (SetSpaceGroupFromSymbol(symbol.c_str(), kind, s.TablesVolume, 1) != 0)
+      kx::Message("Error restoring matrices after CIF output", "Message");
+  }
+
+  const double toDegrees = ProgramState.MathConstants.DegToRad > 0.0
+                               ? ProgramState.MathConstants.DegToRad
+                               : 3.1415927 / 180.0;
+  std::fprintf(out, "_cell_length_a      %f\n", s.Cell[0]);
+  std::fprintf(out, "_cell_length_b      %f\n", s.Cell[1]);
+  std::fprintf(out, "_cell_length_c      %f\n", s.Cell[2]);
+  std::fprintf(out, "_cell_angle_alpha   %f\n", s.Cell[3] / toDegrees);
+  std::fprintf(out, "_cell_angle_beta    %f\n", s.Cell[4] / toDegrees);
+  std::fprintf(out, "_cell_angle_gamma   %f\n", s.Cell[5] / toDegrees);
+
+  const bool oneRow = ModelState.ExportOptions.RemoveMultipleOccupancies != 0;
+  auto rowsOf = [&](const InputAtom& a) {
+    int n = a.OccupantCount < 1 ? 1 : a.OccupantCount;
+    if (n > kMaxOccupants) n = kMaxOccupants;
+    return oneRow ? 1 : n;
+  };
+  std::string numberFormat = FieldText(ModelState.SpacedNumberFormat,
+                                       sizeof ModelState.SpacedNumberFormat);
+  if (numberFormat.find('%') == std::string::npos) numberFormat = " %10.6f";
+
+  std::fprintf(out,
+               "loop_\n  _atom_site_label\n  _atom_site_fract_x\n  _atom_site_fract_y\n"
+               "  _atom_site_fract_z\n  _atom_site_U_iso_or_equiv\n  _atom_site_occupancy\n"
+               "  _atom_site_type_symbol\n");
+  for (int32_t i = 0; i < count && atoms; ++i) {
+    const InputAtom& a = atoms[i];
+    const int32_t type = ConvertTempFactor(kIsoU, i);
+    const std::string u = type < 0 ? "?" : CifNumber(ModelState.ConvertedIso);
+    for (int k = 0; k < rowsOf(a); ++k) {
+      const SiteOccupant& o = a.Occupants[k];
+      std::fprintf(out, "    %-6s", Value(FieldText(o.Label, sizeof o.Label)).c_str());
+      for (int c = 0; c < 3; ++c) std::fprintf(out, numberFormat.c_str(), a.Position[c]);
+      std::fprintf(out, " %s %s %s\n", u.c_str(), CifNumber(o.Occupancy).c_str(),
+                   Value(FieldText(o.Element, sizeof o.Element)).c_str());
+    }
+  }
+  std::fprintf(out, "\n");
+
+  if (AnisoOutputWanted()) {
+    std::fprintf(out,
+                 "loop_\n  _atom_site_aniso_label\n  _atom_site_aniso_U_11\n"
+                 "  _atom_site_aniso_U_22\n  _atom_site_aniso_U_33\n  _atom_site_aniso_U_12\n"
+                 "  _atom_site_aniso_U_13\n  _atom_site_aniso_U_23\n");
+    for (int32_t i = 0; i < count && atoms; ++i) {
+      const InputAtom& a = atoms[i];
+      // An isotropic atom stays isotropic unless all are to be anisotropic.
+      const bool isotropic = a.OrtepType == kIsoB || a.OrtepType == kIsoMu || a.OrtepType == kIsoU;
+      if (isotropic && ModelState.ExportOptions.ConvertMode != 3) continue;
+      if (ConvertTempFactor(kAnisoU, i) < 0) continue;  // nothing to write for it
+      for (int k = 0; k < rowsOf(a); ++k) {
+        std::fprintf(out, "     %-6s", Value(FieldText(a.Occupants[k].Label,
+                                                       sizeof a.Occupants[k].Label)).c_str());
+        for (int t = 0; t < 6; ++t)
+          std::fprintf(out, " %s", CifNumber(ModelState.ConvertedAniso[t]).c_str());
+        std::fprintf(out, "\n");
+      }
+    }
+    std::fprintf(out, "\n");
+  }
+  std::fprintf(out, "\n");
+}
+
+void WriteCifFile() { RunWriterProtocol(CifWriterSteps(), WriteCifCore); }
