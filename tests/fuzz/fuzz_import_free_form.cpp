@@ -1,5 +1,6 @@
 // The free-form reader on a file of any bytes, over the structure the user
-// had, every question answered in turn (see support/fuzz_import.h).
+// had, every question answered in turn (see support/fuzz_import.h); a file
+// that gives no atom is a failed import.
 // fuzz-seeds: freeform
 // fuzz-dict: freeform.dict
 #include <cstddef>
@@ -11,6 +12,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kxfuzz::Input input(data, size);
-  kxfuzz::ImportInput(input, ImportFreeFormFile, "input.inp");
+  kxfuzz::ImportInput(input, ImportFreeFormFile, "input.inp", true);
   return 0;
 }

@@ -18,6 +18,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kxfuzz::Input input(data, size);
   input.File("part.ins");
-  kxfuzz::ImportInput(input, ImportShelxFile, "input.ins", false);
+  kxfuzz::ImportInput(input, ImportShelxFile, "input.ins");
   return 0;
 }

@@ -28,7 +28,7 @@ std::string Written(const std::string& path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kxfuzz::Input input(data, size);
-  if (kxfuzz::ImportInput(input, rdfile, "input.kxo", false) != 1) return 0;
+  if (kxfuzz::ImportInput(input, rdfile, "input.kxo") != 1) return 0;
 
   // A number of more digits than the reader keeps of a line (a cell angle
   // of 1e308 is written with 300 digits) reads back cut, so the first file

@@ -3,7 +3,8 @@
 // question answered. The reader must end the import cleanly either way:
 //  - when it fails (0), it has said so through the seam and the user's
 //    structure, settings and atoms are byte for byte as they were;
-//  - when it imports (1), the structure has atoms (when `needsAtoms`);
+//  - when it imports (1) and its format needs atoms (`needsAtoms`), the
+//    structure has atoms (some readers build a cell and symmetry alone);
 //  - the import file is closed and the busy cursor is off again.
 #pragma once
 
@@ -20,6 +21,6 @@ using ImportReader = int32_t (*)(const char* fileName);
 // structure (read by the free-form reader), writes the input to `fileName`
 // in the private folder and runs `reader` on it. Returns the reader's result.
 int32_t ImportInput(Input& input, ImportReader reader, const std::string& fileName,
-                    bool needsAtoms = true);
+                    bool needsAtoms = false);
 
 }  // namespace kxfuzz
