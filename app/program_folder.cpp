@@ -29,3 +29,9 @@ bool StoreWorkingFolderAsProgramFolder() {
   }
   return StoreProgramFolder(folder.string());
 }
+
+void SetWorkingFolder(const std::string& folder) {
+  if (folder.empty()) return;
+  std::error_code ec;
+  std::filesystem::current_path(folder, ec);
+}

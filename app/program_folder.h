@@ -11,3 +11,7 @@ bool StoreProgramFolder(const std::string& folder);
 // Stores the current working folder; false with a message when it cannot be
 // taken or does not fit.
 bool StoreWorkingFolderAsProgramFolder();
+
+// Makes `folder` the working folder. An empty or missing folder leaves the
+// working folder as it is; nothing is reported.
+void SetWorkingFolder(const std::string& folder);

@@ -28,7 +28,11 @@ endfunction()
 # The GUI libraries call one another (the start window opens the main window,
 # the main window runs the start window's commands), so each links against all.
 function(kx_link_gui_libraries)
+  list(LENGTH KX_GUI_TARGETS count)
   foreach(t ${KX_GUI_TARGETS})
+    # The cycle is repeated on the link line often enough for every library
+    # to find what the others need.
+    set_property(TARGET ${t} PROPERTY LINK_INTERFACE_MULTIPLICITY ${count})
     target_link_libraries(${t} PUBLIC ${KX_CORE_TARGETS} ${KX_WX_GUI_LIBS})
     foreach(o ${KX_GUI_TARGETS})
       if(NOT o STREQUAL t)

@@ -28,10 +28,12 @@ constexpr double kFileVersion = 0.9;
 constexpr char kProductWord[] = "KELVRIX";
 constexpr std::size_t kProductWordLength = sizeof kProductWord - 1;
 
-// Characters of a line that the reader looks at: the two head lines are read
-// into an 80-character buffer, the keyword lines into a 255-character one.
+// Characters of a line that the reader looks at: 79 of the two head lines;
+// of the keyword lines enough for the longest line the writer makes (eight
+// numbers of 300 digits and more each, which "%f" gives for the largest
+// values), so that every number written is read back.
 constexpr std::size_t kHeadLineLength = 79;
-constexpr std::size_t kKeywordLineLength = 255;
+constexpr std::size_t kKeywordLineLength = 4095;
 // Characters after the structure digit that make a symbol, an operator line
 // and the Cartesian-axes text.
 constexpr std::size_t kSymbolSpan = 40;
@@ -57,6 +59,17 @@ std::string Trimmed(const std::string& text) {
 template <std::size_t N>
 std::string TextOf(const char (&field)[N]) {
   return FieldText(field, N);
+}
+
+// Puts `text` without its outer white space into `field`, cut to `limit`
+// characters (to the field when that is smaller); white space that the cut
+// leaves at its end goes too.
+template <std::size_t N>
+void PutTrimmed(char (&field)[N], const std::string& text, std::size_t limit = N - 1) {
+  limit = std::min(limit, N - 1);
+  std::string t = Trimmed(text);
+  if (t.size() > limit) t = Trimmed(t.substr(0, limit));
+  kx::CopyToField(field, t);
 }
 
 // --- writing ---------------------------------------------------------------
@@ -130,7 +143,7 @@ void WriteAtom(std::FILE* f, const InputAtom& a) {
 // `keep` characters; the rest of a longer line is passed over so that it is
 // not taken for a line of its own. False at the end of the file.
 bool NextLine(std::FILE* file, std::string& line, std::size_t keep) {
-  char chunk[1024];
+  char chunk[kKeywordLineLength + 1];
   constexpr std::size_t room = sizeof chunk - 1;
   if (!ReadTextLine(chunk, sizeof chunk, file)) return false;
   line = chunk;
@@ -291,13 +304,15 @@ bool ReadKeywordLine(ReadState& st, const std::string& line) {
     if (n >= 4 && std::strcmp(r.LatticeLetter, "*") == 0)
       std::memset(r.LatticeLetter, 0, sizeof r.LatticeLetter);
   } else if (keyword == "INTN") {
-    kx::CopyToField(r.HMSymbol, Trimmed(Span(line, 5, kSymbolSpan)));
+    PutTrimmed(r.HMSymbol, Span(line, 5, kSymbolSpan));
   } else if (keyword == "HALL") {
-    kx::CopyToField(r.HallSymbol, Trimmed(Span(line, 5, kSymbolSpan)));
+    PutTrimmed(r.HallSymbol, Span(line, 5, kSymbolSpan));
   } else if (keyword == "XYZL") {
     KeepOperatorLine(st, s, line);
   } else if (keyword == "CART") {
-    kx::CopyToField(m.CartesianAxesText, Trimmed(Span(line, 5, kCartesianSpan)));
+    // The blank after the digit is one of the span's characters, so the text
+    // keeps one fewer; then a text written back reads back the same.
+    PutTrimmed(m.CartesianAxesText, Span(line, 5, kCartesianSpan), kCartesianSpan - 1);
   } else if (keyword == "TRAN") {
     n = ScanString(recordValues, "%d %d %d", &r.NonPeriodic[0], &r.NonPeriodic[1],
                    &r.NonPeriodic[2]);
@@ -343,7 +358,7 @@ int32_t ReadModel(ReadState& st) {
     return 0;
   }
   if (!NextLine(file, line, kHeadLineLength)) line.clear();
-  kx::CopyToField(ModelState.Title, Trimmed(line));
+  PutTrimmed(ModelState.Title, line);
 
   ModelState.DrawingFieldsCode = -1;
   ModelState.ApplyTo = 2;

@@ -320,49 +320,74 @@ void AssignCrystalSystem() {
 
 namespace {
 
-// Kept sites by grid cell of the size of the position tolerance: two atoms
-// closer than the tolerance lie in the same or neighbouring cells, so each
-// atom is compared only with the sites near it.
+// Kept sites by grid cell. A cell is many tolerances wide, so the box of
+// one tolerance around an atom mostly lies in one cell and never spans more
+// than two along an axis; each atom is compared only with the sites there.
 class SiteGrid {
  public:
-  explicit SiteGrid(double cellSize) : size_(cellSize) {}
+  SiteGrid(double tolerance, int32_t expected) : tolerance_(tolerance), size_(64.0 * tolerance) {
+    if (expected > 0) cells_.reserve(static_cast<size_t>(expected));
+  }
 
-  // False for a position that no other position can match (not finite, or
-  // too far out for a grid cell).
+  // The cell of a position; false for a position that no other position can
+  // match (not finite, or too far out for a grid cell).
   bool CellOf(const double position[3], int64_t cell[3]) const {
     for (int axis = 0; axis < 3; ++axis) {
-      const double c = std::floor(position[axis] / size_);
-      if (!std::isfinite(c) || std::fabs(c) > 1e15) return false;
-      cell[axis] = static_cast<int64_t>(c);
+      if (!CellIndex(position[axis], cell[axis])) return false;
     }
     return true;
   }
 
-  void Add(const int64_t cell[3], int32_t site) { cells_[Key(cell[0], cell[1], cell[2])].push_back(site); }
+  void Add(const int64_t cell[3], int32_t site) { cells_[Key{cell[0], cell[1], cell[2]}].push_back(site); }
 
-  // The kept sites in the 27 cells around `cell`, in increasing index order.
-  void Near(const int64_t cell[3], std::vector<int32_t>& out) const {
+  // The kept sites in the cells that the tolerance box around `position`
+  // touches, in increasing index order.
+  void Near(const double position[3], std::vector<int32_t>& out) const {
     out.clear();
-    for (int64_t dx = -1; dx <= 1; ++dx)
-      for (int64_t dy = -1; dy <= 1; ++dy)
-        for (int64_t dz = -1; dz <= 1; ++dz) {
-          auto found = cells_.find(Key(cell[0] + dx, cell[1] + dy, cell[2] + dz));
+    int64_t low[3], high[3];
+    for (int axis = 0; axis < 3; ++axis) {
+      if (!CellIndex(position[axis] - tolerance_, low[axis]) ||
+          !CellIndex(position[axis] + tolerance_, high[axis]))
+        return;
+    }
+    for (int64_t x = low[0]; x <= high[0]; ++x)
+      for (int64_t y = low[1]; y <= high[1]; ++y)
+        for (int64_t z = low[2]; z <= high[2]; ++z) {
+          auto found = cells_.find(Key{x, y, z});
           if (found != cells_.end()) out.insert(out.end(), found->second.begin(), found->second.end());
         }
-    std::sort(out.begin(), out.end());
+    if (out.size() > 1) std::sort(out.begin(), out.end());
   }
 
  private:
-  static std::string Key(int64_t x, int64_t y, int64_t z) {
-    std::string key(3 * sizeof(int64_t), '\0');
-    std::memcpy(&key[0], &x, sizeof x);
-    std::memcpy(&key[sizeof x], &y, sizeof y);
-    std::memcpy(&key[2 * sizeof x], &z, sizeof z);
-    return key;
+  struct Key {
+    int64_t x, y, z;
+    bool operator==(const Key& o) const { return x == o.x && y == o.y && z == o.z; }
+  };
+  struct KeyHash {
+    static uint64_t Mix(uint64_t v) {
+      v += 0x9E3779B97F4A7C15ull;
+      v = (v ^ (v >> 30)) * 0xBF58476D1CE4E5B9ull;
+      v = (v ^ (v >> 27)) * 0x94D049BB133111EBull;
+      return v ^ (v >> 31);
+    }
+    size_t operator()(const Key& k) const {
+      return static_cast<size_t>(Mix(Mix(Mix(static_cast<uint64_t>(k.x)) ^ static_cast<uint64_t>(k.y)) ^
+                                     static_cast<uint64_t>(k.z)));
+    }
+  };
+
+
+  bool CellIndex(double coordinate, int64_t& index) const {
+    const double c = std::floor(coordinate / size_);
+    if (!std::isfinite(c) || std::fabs(c) > 1e15) return false;
+    index = static_cast<int64_t>(c);
+    return true;
   }
 
+  double tolerance_;
   double size_;
-  std::unordered_map<std::string, std::vector<int32_t>> cells_;
+  std::unordered_map<Key, std::vector<int32_t>, KeyHash> cells_;
 };
 
 }  // namespace
@@ -375,17 +400,17 @@ void MergeDuplicateAtoms() {
   const double p = PositionTolerance();
   bool told = false;
   bool full = false;
-  SiteGrid grid(p);
+  SiteGrid grid(p, ModelState.InputAtomCount);
   std::vector<int32_t> near;
   int32_t kept = 0;
   const int32_t count = ModelState.InputAtomCount;
   for (int32_t i = 0; i < count; ++i) {
-    const InputAtom atom = atoms[i];
+    const InputAtom& atom = atoms[i];
     int64_t cell[3];
     const bool placed = grid.CellOf(atom.Position, cell);
     bool merged = false;
     if (placed) {
-      grid.Near(cell, near);
+      grid.Near(atom.Position, near);
       for (int32_t j : near) {
         InputAtom& site = atoms[j];
         if (!(std::fabs(atom.Position[0] - site.Position[0]) < p &&
@@ -409,7 +434,7 @@ void MergeDuplicateAtoms() {
       }
     }
     if (merged) continue;
-    if (kept != i) atoms[kept] = atom;
+    if (kept != i) std::memcpy(static_cast<void*>(&atoms[kept]), &atom, sizeof(InputAtom));
     if (placed) grid.Add(cell, kept);
     ++kept;
   }

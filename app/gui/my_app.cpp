@@ -16,11 +16,13 @@
 #include "app/gui/drawing_fonts.h"
 #include "app/gui/init_frame.h"
 #include "app/gui/program_gui_state.h"
+#include "app/gui/text_frame.h"
 #include "app/gui/shared_dialogs.h"
 #include "app/gui/wx_strings.h"
 #include "formats/gui/register_file_dialogs.h"
 
 TextFrame* TextWindow = nullptr;
+bool TextWindowOpen = false;
 
 namespace {
 
@@ -151,11 +153,8 @@ void OpenFinderFile() {
   switch (ClassifyFinderFile(name)) {
     case FinderFileKind::Listing: {
       const std::string title = FinderTextWindowTitle(name);
-      // TODO(text window): open a TextFrame on `name` with
-      // ProgramState.TextWindowRect as its geometry, an open flag of its own,
-      // StartWindow as parent, id -1 and `title`; store it in TextWindow and
-      // show it.
-      (void)title;
+      TextWindow = new TextFrame(ProgramState.TextWindowRect, &TextWindowOpen, name, StartWindow,
+                                 wxID_ANY, ToWxString(title));
       break;
     }
     case FinderFileKind::DataFile:

@@ -7,6 +7,7 @@
 #include "app/gui/archive_menu.h"
 #include "app/gui/document_commands.h"
 #include "app/gui/init_frame.h"
+#include "app/gui/text_frame.h"
 #include "app/gui/program_gui_state.h"
 #include "app/program_state.h"
 #include "app/user_seam.h"
@@ -290,7 +291,12 @@ void MainFrame::OnAbout(wxCommandEvent&) { ::OnAbout(); }
 
 // Never vetoed and asks nothing: the geometry is kept for the next main
 // window and the frame goes.
-void MainFrame::OnCloseMainFrame(wxCloseEvent&) {
+void MainFrame::OnCloseMainFrame(wxCloseEvent& event) {
+  // The text windows go with this window: each asks about its edits first.
+  if (!CloseTextWindows(this) && event.CanVeto()) {
+    event.Veto();
+    return;
+  }
   const wxPoint position = GetPosition();
   const wxSize size = GetSize();
   ProgramState.MainWindowRect[0] = position.x;

@@ -1,9 +1,11 @@
 #include "formats/data_file.h"
 
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -322,6 +324,16 @@ class DataFileTest : public KxTest {
     Put(ProgramState.DataFilePath, path.c_str());
     return WriteDataFile() ? 1 : 0;
   }
+  // A model that has been read is written, read again without a message and
+  // written once more: both files are the same.
+  void ExpectStableRewrite() {
+    const std::string once = dir.File("once.kxo");
+    const std::string twice = dir.File("twice.kxo");
+    ASSERT_EQ(1, Write(once));
+    ASSERT_EQ(1, rdfile(once.c_str()));
+    ASSERT_EQ(1, Write(twice));
+    EXPECT_EQ(ReadWholeFile(once), ReadWholeFile(twice));
+  }
   TempDir dir;
 };
 
@@ -594,17 +606,21 @@ TEST_F(DataFileTest, FaultyFilesGiveTheirMessagesAndFailedReadsChangeNothing) {
     EXPECT_DOUBLE_EQ(0.2, last.Position[1]);
     EXPECT_EQ(c.occupants, inat[0][0].OccupantCount);
     for (int32_t i = 1; i < ModelState.InputAtomCount; ++i) EXPECT_EQ(1, inat[0][i].OccupantCount);
+    // What was read is written so that it reads back the same.
+    ExpectStableRewrite();
   }
 }
 
 TEST_F(DataFileTest, OverlongLinesAreCutAndTheirRestIsNoLineOfItsOwn) {
   const std::string title = "  " + std::string(77, 'T') + "ATOM x 1 1 1 x 0";
-  const std::string cart = "CART1 " + std::string(100, 'c') + "\n";
+  const std::string cart = "CART1" + std::string(100, 'c') + "\n";
   const std::string symbol = "INTN0 " + std::string(60, 'P') + "\n";
   std::string body = Body(1, 1, 1, 1);
   body.replace(body.find("T\n"), 1, title);
-  body.insert(body.find("FNDS"), cart + symbol + "XYZL0 " + std::string(40, 'X') + "\n" +
-                                     "XYZL1 " + std::string(2000, 'Y') + "ATOM\n");
+  // A cut that ends at a blank leaves no blank at the symbol's end.
+  const std::string hall = "HALL0" + std::string(38, 'H') + " Q\n";
+  body.insert(body.find("FNDS"), cart + symbol + hall + "XYZL0 " + std::string(40, 'X') + "\n" +
+                                     "XYZL1 " + std::string(9000, 'Y') + "ATOM\n");
   const std::string path = dir.Write("long.kxo", body);
   seam.ExpectMessage("Discrepancy in number of symmetry operators - old crystal", "Message");
   seam.ExpectMessage("Discrepancy in number of symmetry operators - new crystal", "Message");
@@ -612,9 +628,33 @@ TEST_F(DataFileTest, OverlongLinesAreCutAndTheirRestIsNoLineOfItsOwn) {
   EXPECT_EQ(std::string(77, 'T'), ModelState.Title);
   EXPECT_EQ(std::string(79, 'c'), ModelState.CartesianAxesText);
   EXPECT_EQ(std::string(39, 'P'), Structures[0].HMSymbol);
+  EXPECT_EQ(std::string(38, 'H'), Structures[0].HallSymbol);
   EXPECT_EQ(std::string(31, 'X'), Structures[0].OperatorLines[1]);
   EXPECT_EQ(std::string(31, 'Y'), Structures[1].OperatorLines[0]);
   EXPECT_EQ(1, ModelState.InputAtomCount);
+}
+
+TEST_F(DataFileTest, NumbersOfAnySizeComeBack) {
+  BuildSample();
+  const double huge = std::numeric_limits<double>::max();
+  Structures[0].Cell[0] = 1e300;
+  for (double* v : {&ModelState.ReflectionThetaMax, &ModelState.PowderVerticalScale,
+                    &ModelState.PowderFwhm, &ModelState.PowderLineWidth,
+                    &ModelState.PowderTwoThetaMax, &ModelState.PowderTwoThetaMin,
+                    &ModelState.PrecessionAngle, &ModelState.PrecessionIntensityFactor})
+    *v = -huge;
+  inat[0][0].Position[2] = huge;
+  inat[0][1].IsoValue = std::numeric_limits<double>::quiet_NaN();
+  const std::string path = dir.File("huge.kxo");
+  ASSERT_EQ(1, Write(path));
+  ClearStructureData();
+  ASSERT_EQ(1, rdfile(path.c_str()));
+  EXPECT_EQ(1e300, Structures[0].Cell[0]);
+  EXPECT_EQ(-huge, ModelState.PrecessionIntensityFactor);
+  EXPECT_EQ(huge, inat[0][0].Position[2]);
+  EXPECT_TRUE(std::isnan(inat[0][1].IsoValue));
+  EXPECT_EQ(3, ModelState.InputAtomCount);
+  ExpectStableRewrite();
 }
 
 TEST_F(DataFileTest, FailedAllocationKeepsAnEmptyModelEmpty) {

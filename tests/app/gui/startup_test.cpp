@@ -11,12 +11,14 @@
 #include <wx/html/helpdata.h>
 #include <wx/image.h>
 #include <wx/settings.h>
+#include <wx/textctrl.h>
 
 #include "app/app_config.h"
 #include "app/gui/drawing_fonts.h"
 #include "app/gui/init_frame.h"
 #include "app/gui/my_app.h"
 #include "app/gui/program_gui_state.h"
+#include "app/gui/text_frame.h"
 #include "app/program_state.h"
 #include "app/settings_archive.h"
 #include "tests/support/kx_test.h"
@@ -34,6 +36,9 @@ class StartupTest : public KxTest {
     oldHome_ = home ? home : "";
     setenv("HOME", home_.path().c_str(), 1);
     oldFolder_ = std::filesystem::current_path();
+    // The program folder holds the help book, as the laid-out program's does.
+    std::filesystem::copy(std::string(KX_SOURCE_DIR) + "/data/html", folder_.File("html"),
+                          std::filesystem::copy_options::recursive);
     std::filesystem::current_path(folder_.path());
     testApp_ = wxApp::GetInstance();
   }
@@ -224,11 +229,29 @@ TEST_F(StartupTest, AFileHandedOverBeforeTheStartWindowIsOnlyRemembered) {
 TEST_F(StartupTest, FilesHandedOverWhileTheStartWindowIsOpenLoadNoData) {
   Start();
   for (const char* name : {"/data/quartz.kxo", "/data/quartz.cif", "kx", "/home/me/LIST.KXD"}) {
+    // A listing opens in a text window, which reports the missing file.
+    if (std::string(name).find(".KXD") != std::string::npos) {
+      seam.ExpectMessage("File couldn't be loaded.", "Error");
+    }
     app_->MacOpenFile(name);
     EXPECT_EQ(name, app_->FinderFileName);
     EXPECT_EQ(0, ProgramState.ModifiedFlag) << name;
     EXPECT_EQ('\0', ProgramState.DataFilePath[0]) << name;
   }
+}
+
+TEST_F(StartupTest, AListingHandedOverOpensInATextWindowOfTheStartWindow) {
+  Start();
+  const std::string listing = folder_.Write("POWDER.kxd", "  h  k  l   2theta\n");
+  app_->MacOpenFile(listing);
+  ASSERT_NE(nullptr, TextWindow);
+  ASSERT_TRUE(TextWindowOpen);
+  EXPECT_EQ("KELVRIX Text File: POWDER.kxd", TextWindow->GetTitle());
+  EXPECT_EQ(StartWindow, TextWindow->GetParent());
+  EXPECT_EQ("  h  k  l   2theta\n", TextWindow->Text()->GetValue());
+  EXPECT_EQ(listing, TextFilePath);
+  TextWindow->Close(true);
+  EXPECT_FALSE(TextWindowOpen);
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+#include "app/settings_menu.h"
+
+#include "app/dialog_registry.h"
+#include "app/font_record.h"
+#include "app/program_state.h"
+#include "app/settings_archive.h"
+#include "app/user_seam.h"
+#include "model/structure.h"
+
+namespace {
+
+constexpr const char* kSettingsHelpName = "STR_SETTINGSFILES";
+
+}  // namespace
+
+void AskReadArchiveFile() {
+  if (!kx::AskWithHelp(nullptr, "Read archive values from RAVEZO file?", kSettingsHelpName)) return;
+  ReadArchiveFile();
+  FixFontRecord(ModelState.DiffractionFont, 0);
+  FixFontRecord(ProgramState.TextFontSettings, 0);
+}
+
+void AskWriteArchiveFile() {
+  if (!kx::AskWithHelp(nullptr, "Write archive values to RAVEZO file?", kSettingsHelpName)) return;
+  WriteArchiveFile();
+}
+
+void ArchiveMenuAction(int index) {
+  switch (index) {
+    case 0:
+      AskReadArchiveFile();
+      break;
+    case 1:
+      AskWriteArchiveFile();
+      break;
+    default:
+      kx::Message("Menu option out of range", "Message");
+      break;
+  }
+}
