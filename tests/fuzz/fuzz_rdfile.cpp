@@ -1,6 +1,7 @@
-// The reading of the program's own data file from a file of any bytes, over
-// the structure the user had, every question answered in turn (see
-// support/fuzz_import.h). A file that was read is written out, and the file
+// The reading of the program's own data file as an import: from a file of
+// any bytes, over the structure the user had, every question answered in
+// turn, a failed read says so and leaves the structure byte for byte (see
+// support/fuzz_import.h; fuzz_read_data_file checks the model read). A file that was read is written out, and the file
 // written reads back without a message and to the same file.
 // fuzz-seeds: kxo
 // fuzz-dict: kxo.dict
@@ -30,19 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kxfuzz::Input input(data, size);
   if (kxfuzz::ImportInput(input, rdfile, "input.kxo") != 1) return 0;
 
-  // A number of more digits than the reader keeps of a line (a cell angle
-  // of 1e308 is written with 300 digits) reads back cut, so the first file
-  // written may differ from the second (fuzz-regressions/fuzz_rdfile/
-  // huge-cell-angle). From the second on every writing must match.
+  // fuzz-regressions/fuzz_rdfile/huge-cell-angle: a cell angle of 1e308,
+  // written with 300 digits, must read back whole.
   const std::string path = kxfuzz::TempFolder() + "/written.kxo";
-  std::string written = Written(path);
-  for (int round = 1; round <= 2; ++round) {
-    const int calls = input.Seam().calls;
-    kxfuzz::Check(rdfile(path.c_str()) == 1, "the file written reads back");
-    kxfuzz::Check(input.Seam().calls == calls, "the file written reads without a message");
-    const std::string again = Written(path);
-    if (round == 2) kxfuzz::CheckEqual(written, again, "what was read is written the same way again");
-    written = again;
-  }
+  const std::string first = Written(path);
+  const int calls = input.Seam().calls;
+  kxfuzz::Check(rdfile(path.c_str()) == 1, "the file written reads back");
+  kxfuzz::Check(input.Seam().calls == calls, "the file written reads without a message");
+  kxfuzz::CheckEqual(first, Written(path), "what was read is written the same way again");
   return 0;
 }
