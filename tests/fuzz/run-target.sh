@@ -47,7 +47,9 @@ sed -n 's|^// fuzz-seeds: *||p' "$src" | while read -r path how; do
 done
 
 # The inputs that once failed a target are kept in
-# tests/fixtures/fuzz-regressions/<target>/ and run first, every time.
+# tests/fixtures/fuzz-regressions/<target>/ and run first, every time. Those
+# of faults not mended yet wait in fuzz-regressions/open/<target>/, which is
+# not run, and move up once the fault is mended.
 if [ -d "$fixtures/fuzz-regressions/$name" ]; then
   for f in "$fixtures/fuzz-regressions/$name"/*; do
     [ -f "$f" ] && cp "$f" "$work/seeds/regression-$(basename "$f")"
