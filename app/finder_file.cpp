@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "app/factory_defaults.h"
 #include "app/program_state.h"
 
 namespace {
@@ -18,13 +19,13 @@ std::string UpperEnding(const std::string& name) {
 FinderFileKind ClassifyFinderFile(const std::string& fileName) {
   const std::string ending = UpperEnding(fileName);
   if (ending.empty()) return FinderFileKind::Other;
-  if (ending == ProgramState.ProductIdentity[4]) return FinderFileKind::Listing;
-  if (ending == ProgramState.ProductIdentity[3]) return FinderFileKind::DataFile;
+  if (ending == ProgramState.ProductIdentity[kListingExtension]) return FinderFileKind::Listing;
+  if (ending == ProgramState.ProductIdentity[kDataExtension]) return FinderFileKind::DataFile;
   return FinderFileKind::Other;
 }
 
 std::string FinderTextWindowTitle(const std::string& fileName) {
   const std::size_t slash = fileName.find_last_of('/');
   const std::string bare = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
-  return ProgramState.ProductIdentity[0] + " Text File: " + bare;
+  return ProgramState.ProductIdentity[kProductName] + " Text File: " + bare;
 }

@@ -6,8 +6,8 @@
 enum class FinderFileKind { Other, Listing, DataFile };
 
 // Classifies a file by the last four characters of its name in upper case:
-// the listing extension (ProductIdentity[4], ".KXD") opens in a text window,
-// the own data extension (ProductIdentity[3], ".KXO") is offered to
+// the listing extension (".KXD") opens in a text window,
+// the own data extension (".KXO") is offered to
 // AcceptFinderDataFile; names shorter than four characters are Other.
 FinderFileKind ClassifyFinderFile(const std::string& fileName);
 

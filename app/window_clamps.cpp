@@ -12,7 +12,7 @@ int ClampExtent(int32_t v, int fallback) { return (v < 100 || v > 4000) ? fallba
 
 }  // namespace
 
-WindowGeometry ClampWindowRect(const int32_t rect[5]) {
-  return {ClampPosition(rect[0]), ClampPosition(rect[1]), ClampExtent(rect[2], 400),
-          ClampExtent(rect[3], 300)};
+WindowGeometry ClampWindowRect(const int32_t rect[5], int fallbackWidth, int fallbackHeight) {
+  return {ClampPosition(rect[0]), ClampPosition(rect[1]), ClampExtent(rect[2], fallbackWidth),
+          ClampExtent(rect[3], fallbackHeight)};
 }

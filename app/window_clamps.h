@@ -13,5 +13,7 @@ struct WindowGeometry {
 
 // Takes x, y, width and height of a saved rectangle (x, y, width, height,
 // flag). x or y below 0 becomes 0, above 1000 becomes 20; a width outside
-// 100..4000 becomes 400, a height outside 100..4000 becomes 300.
-WindowGeometry ClampWindowRect(const int32_t rect[5]);
+// 100..4000 becomes the fallback width (400 unless given), a height outside
+// 100..4000 the fallback height (300 unless given).
+WindowGeometry ClampWindowRect(const int32_t rect[5], int fallbackWidth = 400,
+                               int fallbackHeight = 300);

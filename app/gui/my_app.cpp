@@ -86,7 +86,7 @@ bool MyApp::OnInit() {
   InitProgramDefaults();
 
   SetVendorName("MorvaSoftware");
-  SetAppName(ToWxString(ProgramState.ProductIdentity[0]));
+  SetAppName(ToWxString(ProgramState.ProductIdentity[kProductName]));
 
   ProgramGui.FileHistory.Load(*AppConfig);
 
@@ -102,7 +102,7 @@ bool MyApp::OnInit() {
 
 void CreateStartWindow() {
   const WindowGeometry g = ClampWindowRect(ProgramState.StartWindowRect);
-  StartWindow = new InitFrame(nullptr, ToWxString(ProgramState.ProductIdentity[0] + " Startup Window"),
+  StartWindow = new InitFrame(nullptr, ToWxString(ProgramState.ProductIdentity[kProductName] + " Startup Window"),
                               wxPoint(g.x, g.y), wxSize(g.width, g.height));
   StartWindow->Panel =
       new InitPanel(StartWindow, wxID_ANY, wxPoint(0, 0), wxSize(800, 600), 0, "StartUp");

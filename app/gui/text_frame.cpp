@@ -11,12 +11,15 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
+#include "app/factory_defaults.h"
 #include "app/gui/document_commands.h"
 #include "app/gui/font_dialog.h"
+#include "app/gui/my_app.h"
 #include "app/gui/wx_strings.h"
 #include "app/program_folder.h"
 #include "app/program_state.h"
 #include "app/user_seam.h"
+#include "app/window_clamps.h"
 #include "platform/file_type.h"
 #include "platform/gui/window_proxy.h"
 #include "platform/window_documents.h"
@@ -46,14 +49,16 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-int ClampPosition(int value) {
-  if (value < 0) return 0;
-  if (value > 1000) return 20;
-  return value;
+// A saved place off the screen or a size that cannot be used opens the
+// window at a safe place, 500 x 400.
+wxPoint TextWindowPosition(const int32_t* record) {
+  const WindowGeometry g = ClampWindowRect(record, 500, 400);
+  return wxPoint(g.x, g.y);
 }
 
-int ClampExtent(int value, int fallback) {
-  return (value < 100 || value > 4000) ? fallback : value;
+wxSize TextWindowSize(const int32_t* record) {
+  const WindowGeometry g = ClampWindowRect(record, 500, 400);
+  return wxSize(g.width, g.height);
 }
 
 // The text font: the record's size in points and its face, fixed pitch.
@@ -73,8 +78,7 @@ bool ReadFileBytes(const std::string& path, std::string& content) {
 TextFrame::TextFrame(int32_t* geometry, bool* openFlag, const std::string& path, wxWindow* parent,
                      wxWindowID id, const wxString& title, long)
     : wxFrame(parent, id, title,
-              wxPoint(ClampPosition(geometry[0]), ClampPosition(geometry[1])),
-              wxSize(ClampExtent(geometry[2], 500), ClampExtent(geometry[3], 400)),
+              TextWindowPosition(geometry), TextWindowSize(geometry),
               wxDEFAULT_FRAME_STYLE, "frame"),
       geometry_(geometry),
       openFlag_(openFlag) {
@@ -100,7 +104,7 @@ TextFrame::TextFrame(int32_t* geometry, bool* openFlag, const std::string& path,
   helpMenu_ = new wxMenu;
   helpMenu_->Append(kTextHelpTopicsId, "&Help Topics...\tCtrl+H", "Show Help Topics");
   helpMenu_->AppendSeparator();
-  helpMenu_->Append(kTextAboutId, ToWxString("&About " + ProgramState.ProductIdentity[0] + "..."),
+  helpMenu_->Append(kTextAboutId, ToWxString("&About " + ProgramState.ProductIdentity[kProductName] + "..."),
                     "Show about dialog");
 
   windowMenu_ = new wxMenu;
@@ -137,6 +141,8 @@ TextFrame::TextFrame(int32_t* geometry, bool* openFlag, const std::string& path,
 
 TextFrame::~TextFrame() {
   ForgetWindowDocument(this);
+  // The listing window handed over by the desktop is remembered until it goes.
+  if (TextWindow == this) TextWindow = nullptr;
   // A window torn down with its parent has had no close event: its place is
   // kept here.
   if (!closed_ && openFlag_ && *openFlag_) {

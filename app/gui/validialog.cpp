@@ -10,6 +10,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "app/gui/document_commands.h"
 #include "app/gui/number_validators.h"
 #include "app/help_topic.h"
 #include "app/program_state.h"
@@ -97,7 +98,7 @@ int Validialog::ShowModalWithDefault() {
   return kx::Seam().RunModalDialog(resourceName_, [this] { return ShowModal(); });
 }
 
-void Validialog::ShowDialogHelp(wxCommandEvent&) { kx::Seam().ShowHelpPage(helpTopic_); }
+void Validialog::ShowDialogHelp(wxCommandEvent&) { ShowHelpTopic(helpTopic_.c_str()); }
 
 void Validialog::BindInt(int id, int* value, int checkRange, int minimum, int maximum) {
   BindNumber<int, kx::wxIntValidator>(this, id, value, checkRange, minimum, maximum);
@@ -193,6 +194,8 @@ wxFont DialogListFont() {
 }
 
 // ------------------------------------------------------------------- layout
+
+int DialogBorder() { return ProgramState.DialogBorder > 0 ? ProgramState.DialogBorder : 4; }
 
 wxBoxSizer* BuildButtonRow(wxWindow* parent, std::initializer_list<int> ids, int border) {
   auto* row = new wxBoxSizer(wxHORIZONTAL);

@@ -117,6 +117,10 @@ wxFont DialogListFont();
 // Layout pieces of the dialogs. Controls carry the window names "button",
 // "text", "staticText" and "choice".
 //
+// The border around a layout's controls: the settings' dialog border, or 4
+// where it is unset.
+int DialogBorder();
+//
 // A row of buttons in the given order (wxID_OK "OK", wxID_CANCEL "Cancel",
 // kHelpButtonId "Help"), each with `border` on all sides, centred. Add it to
 // the outer sizer with AddButtonRow.

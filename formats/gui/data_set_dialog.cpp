@@ -5,14 +5,13 @@
 
 #include "app/gui/init_frame.h"
 #include "app/gui/wx_strings.h"
-#include "app/program_state.h"
 
 wxBEGIN_EVENT_TABLE(Cciflst, Validialog)
   EVT_LISTBOX_DCLICK(kDataSetList, Cciflst::OnListDoubleClick)
 wxEND_EVENT_TABLE()
 
 void Cciflst::BuildControls(const kx::DataSetChooserMembers& members) {
-  const int border = ProgramState.DialogBorder > 0 ? ProgramState.DialogBorder : 4;
+  const int border = DialogBorder();
   auto* outer = new wxBoxSizer(wxVERTICAL);
   outer->Add(MakeStaticText(this, kDataSetFileLabel, ToWxString(members.FileLabel)), 0, wxALL,
              border);

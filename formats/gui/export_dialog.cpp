@@ -6,13 +6,12 @@
 #include <wx/stattext.h>
 
 #include "app/gui/wx_strings.h"
-#include "app/program_state.h"
 
 wxBEGIN_EVENT_TABLE(Cexport, Validialog)
 wxEND_EVENT_TABLE()
 
 void Cexport::BuildControls() {
-  const int border = ProgramState.DialogBorder > 0 ? ProgramState.DialogBorder : 4;
+  const int border = DialogBorder();
   auto* outer = new wxBoxSizer(wxVERTICAL);
 
   const wxString structures[] = {"Original data", "Transformed data"};

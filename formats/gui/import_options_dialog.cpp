@@ -6,13 +6,12 @@
 
 #include "app/gui/init_frame.h"
 #include "app/gui/wx_strings.h"
-#include "app/program_state.h"
 
 wxBEGIN_EVENT_TABLE(Cimpgen, Validialog)
 wxEND_EVENT_TABLE()
 
 void Cimpgen::BuildControls(const wxString& formatName) {
-  const int border = ProgramState.DialogBorder > 0 ? ProgramState.DialogBorder : 4;
+  const int border = DialogBorder();
   auto* outer = new wxBoxSizer(wxVERTICAL);
 
   outer->Add(MakeStaticText(this, kImportTitleLabel, "Import " + formatName + " file"), 0,

@@ -12,6 +12,7 @@
 #include "app/program_state.h"
 #include "app/user_seam.h"
 #include "app/window_handles.h"
+#include "mainwin/export_command.h"
 #include "mainwin/gui/main_panel.h"
 #include "platform/gui/window_proxy.h"
 #include "platform/window_documents.h"
@@ -86,6 +87,7 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
   EVT_MENU(kCloseId, MainFrame::OnCloseFile)
   EVT_MENU_RANGE(kFirstRecentId, kLastRecentId, MainFrame::OnRecentFile)
   EVT_MENU_RANGE(18825, 18847, MainFrame::OnImportFormat)
+  EVT_MENU_RANGE(18869, 18882, MainFrame::OnExportFormat)
   EVT_MENU(kPageSetupId, MainFrame::OnPageSetup)
   EVT_MENU(kPageMarginsId, MainFrame::OnPageMargins)
   EVT_MENU(kQuitId, MainFrame::OnQuit)
@@ -170,7 +172,8 @@ MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
   SetMenuBar(menuBar);
 
   for (int id : kPendingItems) menuBar->Enable(id, false);
-  for (const FormatItem& item : kExportItems) menuBar->Enable(item.id, false);
+  // Export items are live for the formats that have a writer.
+  for (const FormatItem& item : kExportItems) menuBar->Enable(item.id, ExportWriterFor(item.code) != nullptr);
 
   // A saved size too small for the panel (the first run has none) would
   // show only a corner of it: the window opens large enough for the panel.
@@ -246,6 +249,15 @@ void MainFrame::OnImportFormat(wxCommandEvent& event) {
   for (const FormatItem& item : kImportItems) {
     if (item.id == event.GetId()) {
       ImportStructureFile(item.code);
+      return;
+    }
+  }
+}
+
+void MainFrame::OnExportFormat(wxCommandEvent& event) {
+  for (const FormatItem& item : kExportItems) {
+    if (item.id == event.GetId()) {
+      RunExportCommand(item.code, this, [] { StorePanelEdits(); });
       return;
     }
   }

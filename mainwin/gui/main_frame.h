@@ -42,6 +42,7 @@ class MainFrame : public wxFrame {
   void OnCloseFile(wxCommandEvent& event);
   void OnRecentFile(wxCommandEvent& event);
   void OnImportFormat(wxCommandEvent& event);
+  void OnExportFormat(wxCommandEvent& event);
   void OnPageSetup(wxCommandEvent& event);
   void OnPageMargins(wxCommandEvent& event);
   void OnQuit(wxCommandEvent& event);

@@ -25,8 +25,6 @@ const int kPendingButtons[] = {kTransformButtonId, kSymmetryButtonId, kExpandLay
                                kNewToOldButtonId,  kEditButtonId,     kDeleteButtonId,
                                kAddButtonId,       kBondsButtonId};
 
-int DialogBorder() { return ProgramState.DialogBorder > 0 ? ProgramState.DialogBorder : 4; }
-
 // A size of the settings, or the library's default where it is unset.
 int SizeOrDefault(int value) { return value > 0 ? value : -1; }
 int ControlHeight() { return SizeOrDefault(ProgramState.ControlHeight); }

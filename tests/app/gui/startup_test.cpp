@@ -252,6 +252,8 @@ TEST_F(StartupTest, AListingHandedOverOpensInATextWindowOfTheStartWindow) {
   EXPECT_EQ(listing, TextFilePath);
   TextWindow->Close(true);
   EXPECT_FALSE(TextWindowOpen);
+  wxTheApp->ProcessIdle();  // destroys the closed window
+  EXPECT_EQ(nullptr, TextWindow) << "no pointer to the destroyed window is kept";
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 #include <wx/listbox.h>
 #include <wx/stattext.h>
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "app/program_state.h"
+#include "app/text_utils.h"
 #include "tests/app/gui/sample_dialog.h"
 #include "tests/support/dialog_harness.h"
 
@@ -49,6 +52,20 @@ TEST_F(ValidialogTest, TheHelpButtonShowsThePageAndLeavesTheDialogOpen) {
   seam.ExpectHelpPage("implist.htm", false);  // a missing page changes nothing
   PressButton(*dialog, kHelpButtonId);
   EXPECT_TRUE(dialog->IsShown());
+  seam.VerifyDone();
+
+  // The help is shown from the program folder, wherever a command has left
+  // the working folder.
+  TempDir programFolder;
+  TempDir elsewhere;
+  const std::filesystem::path before = std::filesystem::current_path();
+  kx::CopyToField(ProgramState.ProgramFolder, programFolder.path());
+  std::filesystem::current_path(elsewhere.path());
+  seam.ExpectHelpPage("implist.htm");
+  PressButton(*dialog, kHelpButtonId);
+  const std::filesystem::path during = std::filesystem::current_path();
+  std::filesystem::current_path(before);
+  EXPECT_EQ(std::filesystem::path(programFolder.path()), during);
 }
 
 TEST_F(ValidialogTest, AModalRunEndsWithOkAfterAValidOkAndOkIsTheDefaultButton) {
