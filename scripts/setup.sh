@@ -2,6 +2,7 @@
 # Set-up of KELVRIX on a Debian 12 machine.
 #   scripts/setup.sh start   install what is missing, build, lay out the program folder, start
 #   scripts/setup.sh test    install what is missing, build with sanitizers, run every test
+#                            (first a short run of every fuzz target, then all other tests)
 set -eu
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -55,6 +56,8 @@ case "$mode" in
     ensure_comma_locale
     cmake -S "$top" -B "$top/build-test" -DCMAKE_BUILD_TYPE=Debug -DKX_SANITIZE=ON >/dev/null
     cmake --build "$top/build-test" -j "$jobs"
+    "$top/scripts/fuzz-build.sh"
+    (cd "$top/build-fuzz" && ctest --output-on-failure -j "$jobs")
     cd "$top/build-test"
     exec ctest --output-on-failure -j "$jobs"
     ;;
