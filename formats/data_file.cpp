@@ -55,7 +55,8 @@ bool IsWhite(char c) {
 template <std::size_t N>
 void PutTrimmed(char (&field)[N], const std::string& text, std::size_t limit = N - 1) {
   limit = std::min(limit, N - 1);
-  std::string t(TrimWhite(text));
+  // The field ends at a NUL byte, so the text does too.
+  std::string t(TrimWhite(text.substr(0, text.find('\0'))));
   if (t.size() > limit) t = std::string(TrimWhite(t.substr(0, limit)));
   kx::CopyToField(field, t);
 }

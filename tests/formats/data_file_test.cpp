@@ -1,5 +1,7 @@
 #include "formats/data_file.h"
 
+#include "app/text_utils.h"
+
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -531,6 +533,21 @@ struct BadFileCase {
   int32_t lines;       // operator lines of record 0 after it
   int32_t occupants = 1;  // occupants of the first atom after it
 };
+
+TEST_F(DataFileTest, ASymbolEndsAtANulByteSoItWritesBackTheSame) {
+  std::string content = Body(1, 1, 1, 1);
+  content.insert(content.find("XYZL0"), std::string("INTN0   P 42/m \0\0\0\x02 \n", 21));
+  ASSERT_EQ(1, rdfile(dir.Write("nul.kxo", content).c_str()));
+  EXPECT_STREQ("P 42/m", Structures[0].HMSymbol);
+  ProgramState.DataFilePath[0] = '\0';
+  kx::CopyToField(ProgramState.DataFilePath, dir.File("once.kxo"));
+  ASSERT_TRUE(WriteDataFile());
+  const std::string once = ReadWholeFile(dir.File("once.kxo"));
+  ASSERT_EQ(1, rdfile(dir.File("once.kxo").c_str()));
+  kx::CopyToField(ProgramState.DataFilePath, dir.File("twice.kxo"));
+  ASSERT_TRUE(WriteDataFile());
+  EXPECT_EQ(once, ReadWholeFile(dir.File("twice.kxo")));
+}
 
 TEST_F(DataFileTest, FaultyFilesGiveTheirMessagesAndFailedReadsChangeNothing) {
   const std::string cutAtom = "ATOM Fe1 26 1 6 Fe 0\n     0.1 0.2 0.3 1.0 0\n";
