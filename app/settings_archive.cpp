@@ -306,6 +306,9 @@ bool ScanValue(ArchiveScanner& in, const Value& value) {
     case Value::kWord: {
       std::string word;
       if (!in.Word(word)) return false;
+      // A field ends at a NUL byte; a word with nothing before it is no word.
+      word.erase(std::min(word.find('\0'), word.size()));
+      if (word.empty()) return false;
       StoreText(static_cast<char*>(value.target), value.size, word, value.size - 1);
       return true;
     }

@@ -813,6 +813,10 @@ TEST_F(ArchiveTest, HostileFileGivesTheReadingMessage) {
       {"a sign without digits", "\n" + twenty + "\n +\n", "Error reading RAVEZO file, line: 03 "},
       {"a point without digits", "\n" + twenty + "\n 1\n A\n . 0 0 0 0 0 0 0\n",
        "Error reading RAVEZO file, line: 05 "},
+      // An extension that is only NUL bytes would be kept empty and written as
+      // no word at all, shifting every value after it on the next start.
+      {"an extension of NUL bytes", "\n .inp " + std::string(3, '\0') + twenty + "\n",
+       "Error reading RAVEZO file, line: 02 "},
   };
   for (const Hostile& c : cases) {
     SCOPED_TRACE(c.name);
