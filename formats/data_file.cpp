@@ -424,6 +424,9 @@ int32_t ReadDataFileFrom(std::FILE* file) {
     return 0;
   }
   const ModelSnapshot before = TakeModelSnapshot();
+  // Nothing of the structure in memory may pass into the one read: a file
+  // that lacks a record's lines leaves those fields empty, not the old ones.
+  std::memset(static_cast<void*>(Structures), 0, sizeof Structures);
   ReadState st;
   st.file = file;
   if (ReadModel(st)) {

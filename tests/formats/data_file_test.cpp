@@ -549,6 +549,20 @@ TEST_F(DataFileTest, ASymbolEndsAtANulByteSoItWritesBackTheSame) {
   EXPECT_EQ(once, ReadWholeFile(dir.File("twice.kxo")));
 }
 
+TEST_F(DataFileTest, AFileWithoutSymmetryLinesKeepsNothingOfTheStructureBefore) {
+  kx::CopyToField(Structures[0].HMSymbol, "P m m m");
+  kx::CopyToField(Structures[0].OperatorLines[0], "X,Y,Z;");
+  Structures[0].LineCount = 1;
+  Structures[1].Cell[0] = 9.0;
+  ASSERT_EQ(1, rdfile(dir.Write("cell.kxo", "KELVRIX\n\nVERS 0.900000 \n"
+                                            "CELL 5 6 7 1.5707963 1.5707963 1.5707963 \n")
+                          .c_str()));
+  EXPECT_STREQ("", Structures[0].HMSymbol);
+  EXPECT_EQ(0, Structures[0].LineCount);
+  EXPECT_EQ(0.0, Structures[1].Cell[0]);
+  EXPECT_EQ(6.0, Structures[0].Cell[1]);
+}
+
 TEST_F(DataFileTest, FaultyFilesGiveTheirMessagesAndFailedReadsChangeNothing) {
   const std::string cutAtom = "ATOM Fe1 26 1 6 Fe 0\n     0.1 0.2 0.3 1.0 0\n";
   const std::string crowdedSite =
@@ -757,9 +771,9 @@ TEST_F(DataFileTest, OpenAsksForTheFileAndKeepsTheOldNamesWhenItFails) {
   EXPECT_EQ(0u, seam.fileRequests[0].filter.rfind("KELVRIX data files (*.kxo)|*.kxo", 0));
 
   const std::unique_ptr<Model> before = Keep();
+  // The structure in memory plays no part in reading the file: no line
+  // count of its own is compared with the file's.
   seam.ExpectOpenFile(bad);
-  seam.ExpectMessage("Discrepancy in number of symmetry operators - old crystal", "Message");
-  seam.ExpectMessage("Discrepancy in number of symmetry operators - new crystal", "Message");
   seam.ExpectMessage("Not a valid KELVRIX file", "Message");
   seam.ExpectMessage("rdfile failed", "Message");
   EXPECT_FALSE(OpenDataFile());

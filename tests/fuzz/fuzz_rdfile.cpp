@@ -31,12 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kxfuzz::Input input(data, size);
   if (kxfuzz::ImportInput(input, rdfile, "input.kxo") != 1) return 0;
 
-  // A file that lacks lines keeps what the structure before it had in their
-  // place: "KELVRIX", an empty line, "VERS" and a CELL line read over the
-  // user's Pmmm structure keep its symmetry records, and the file written
-  // from that mixture reads back to other numbers once
-  // (fuzz-regressions/fuzz_rdfile/cell-line-only). Until a read starts from
-  // a clean structure, the round trip is held from the second writing on.
+  // A read starts from empty structure records, so a file that lacks lines
+  // keeps nothing of the structure before it, and what was read writes back
+  // the same (fuzz-regressions/fuzz_rdfile/cell-line-only).
   const std::string path = kxfuzz::TempFolder() + "/written.kxo";
   std::string written = Written(path);
   for (int round = 1; round <= 2; ++round) {
@@ -44,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kxfuzz::Check(rdfile(path.c_str()) == 1, "the file written reads back");
     kxfuzz::Check(input.Seam().calls == calls, "the file written reads without a message");
     const std::string again = Written(path);
-    if (round == 2) kxfuzz::CheckEqual(written, again, "what was read is written the same way again");
+    kxfuzz::CheckEqual(written, again, "what was read is written the same way again");
     written = again;
   }
   return 0;
