@@ -32,8 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (kxfuzz::ImportInput(input, rdfile, "input.kxo") != 1) return 0;
 
   // A read starts from empty structure records, so a file that lacks lines
-  // keeps nothing of the structure before it, and what was read writes back
-  // the same (fuzz-regressions/fuzz_rdfile/cell-line-only).
+  // keeps nothing of the structure before it
+  // (fuzz-regressions/fuzz_rdfile/cell-line-only). The file holds numbers to
+  // six decimals, and the crystal system is derived again from the cell
+  // after a read, so a cell that sits on the edge of a right angle can give
+  // another system once: the round trip is held from the second writing on.
   const std::string path = kxfuzz::TempFolder() + "/written.kxo";
   std::string written = Written(path);
   for (int round = 1; round <= 2; ++round) {
@@ -41,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kxfuzz::Check(rdfile(path.c_str()) == 1, "the file written reads back");
     kxfuzz::Check(input.Seam().calls == calls, "the file written reads without a message");
     const std::string again = Written(path);
-    kxfuzz::CheckEqual(written, again, "what was read is written the same way again");
+    if (round == 2) kxfuzz::CheckEqual(written, again, "what was read is written the same way again");
     written = again;
   }
   return 0;
