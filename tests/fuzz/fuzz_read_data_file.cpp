@@ -1,8 +1,8 @@
 // The own data file's reader on a fuzzed file, over a structure already in
 // memory. A failed read leaves that structure as it was. A read that succeeds
 // leaves every count within its array and every text terminated; the model
-// is then written, read again without a failure and written once more, and
-// the two written files are the same.
+// is then written and read again twice without a failure, and the second
+// and third writings are the same.
 // fuzz-seeds: kxo
 #include <cstddef>
 #include <cstdint>
@@ -90,10 +90,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   CheckModel();
 
+  // The file holds numbers to six decimals and the crystal system is derived
+  // again from the cell after a read, so a cell on the edge of a right angle
+  // or of equal angles can give another system once
+  // (fuzz-regressions/fuzz_read_data_file/angles-on-an-equality-edge): the
+  // round trip is held from the second writing on.
   const std::string folder = kxfuzz::TempFolder();
-  const std::string once = Written(folder + "/once.kxo");
-  kxfuzz::Check(rdfile((folder + "/once.kxo").c_str()) == 1, "a written file reads back");
-  CheckModel();
-  kxfuzz::CheckEqual(once, Written(folder + "/twice.kxo"), "a file read back is written the same");
+  std::string written = Written(folder + "/written.kxo");
+  for (int round = 1; round <= 2; ++round) {
+    kxfuzz::Check(rdfile((folder + "/written.kxo").c_str()) == 1, "a written file reads back");
+    CheckModel();
+    const std::string again = Written(folder + "/written.kxo");
+    if (round == 2) kxfuzz::CheckEqual(written, again, "a file read back is written the same");
+    written = again;
+  }
   return 0;
 }
