@@ -1,20 +1,17 @@
 // The own data file's reader on a fuzzed file, over a structure already in
 // memory. A failed read leaves that structure as it was. A read that succeeds
 // leaves every count within its array and every text terminated; the model
-// is then written and read again twice without a failure, and the second
-// and third writings are the same.
+// is then written and read back (support/data_file_round_trip.h).
 // fuzz-seeds: kxo
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "formats/data_file.h"
 #include "model/structure.h"
 #include "model/structure_ops.h"
+#include "tests/fuzz/support/data_file_round_trip.h"
 #include "tests/fuzz/support/fuzz_input.h"
 
 namespace {
@@ -52,17 +49,6 @@ void CheckModel() {
   }
 }
 
-std::string Written(const std::string& path) {
-  std::FILE* out = std::fopen(path.c_str(), "w");
-  kxfuzz::Check(out != nullptr, "the written file opens");
-  kxfuzz::Check(WriteDataFileTo(out), "the model is written");
-  std::fclose(out);
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -90,19 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   CheckModel();
 
-  // The file holds numbers to six decimals and the crystal system is derived
-  // again from the cell after a read, so a cell on the edge of a right angle
-  // or of equal angles can give another system once
-  // (fuzz-regressions/fuzz_read_data_file/angles-on-an-equality-edge): the
-  // round trip is held from the second writing on.
-  const std::string folder = kxfuzz::TempFolder();
-  std::string written = Written(folder + "/written.kxo");
-  for (int round = 1; round <= 2; ++round) {
-    kxfuzz::Check(rdfile((folder + "/written.kxo").c_str()) == 1, "a written file reads back");
-    CheckModel();
-    const std::string again = Written(folder + "/written.kxo");
-    if (round == 2) kxfuzz::CheckEqual(written, again, "a file read back is written the same");
-    written = again;
-  }
+  kxfuzz::CheckDataFileRoundTrip(kxfuzz::TempFolder() + "/written.kxo", CheckModel);
   return 0;
 }
