@@ -108,12 +108,16 @@ void CheckStructure(const ExpectedFile& e, int mode) {
     const cif_test::ExpectedSite& site = e.sites[n];
     SCOPED_TRACE(site.label);
     int atom = static_cast<int>(n), occupant = 0;
-    if (!e.cartesian) ASSERT_TRUE(FindOccupant(site.label, atom, occupant));
+    if (!e.cartesian) {
+      ASSERT_TRUE(FindOccupant(site.label, atom, occupant));
+    }
     const InputAtom& a = inat[0][atom];
     const double tolerance = occupant == 0 ? 1e-5 : ProgramState.MathConstants.PositionTolerance;
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(site.xyz[i], a.Position[i], tolerance);
     EXPECT_NEAR(site.occupancy, a.Occupants[occupant].Occupancy, 1e-5);
-    if (e.cartesian) EXPECT_EQ(site.label.substr(0, 6), a.Label);
+    if (e.cartesian) {
+      EXPECT_EQ(site.label.substr(0, 6), a.Label);
+    }
     bool anisotropic = false;
     for (const cif_test::ExpectedAniso& u : e.aniso) {
       if (u.label != site.label || occupant != 0) continue;
@@ -123,7 +127,9 @@ void CheckStructure(const ExpectedFile& e, int mode) {
     }
     if (!anisotropic && occupant == 0) {
       EXPECT_EQ(site.isoKind, a.OrtepType);
-      if (site.isoKind >= 0) EXPECT_NEAR(site.iso, a.IsoValue, 1e-6);
+      if (site.isoKind >= 0) {
+        EXPECT_NEAR(site.iso, a.IsoValue, 1e-6);
+      }
     }
   }
 }

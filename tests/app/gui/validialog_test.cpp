@@ -328,7 +328,7 @@ TEST_F(ValidialogTest, APanelBindsLikeADialogAndItsTextsTakeOnlyAscii) {
   auto typed = [&](wxChar c) {
     wxKeyEvent key(wxEVT_CHAR);
     key.m_uniChar = c;
-    key.m_keyCode = c < 128 ? c : WXK_NONE;
+    key.m_keyCode = c < 128 ? static_cast<long>(c) : static_cast<long>(WXK_NONE);
     key.SetEventObject(title);
     return title->GetEventHandler()->ProcessEvent(key);
   };
