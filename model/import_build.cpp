@@ -320,12 +320,14 @@ void AssignCrystalSystem() {
 
 namespace {
 
-// Kept sites by grid cell. A cell is many tolerances wide, so the box of
-// one tolerance around an atom mostly lies in one cell and never spans more
-// than two along an axis; each atom is compared only with the sites there.
+// Sites by grid cell. A cell is two tolerances wide, so the box of one
+// tolerance around an atom touches at most two cells along an axis. Sites in
+// one grid are never within the tolerance of each other (an atom that close
+// joins the site instead), so a cell holds at most 27 of them and a search
+// costs the same however the atoms of a file lie.
 class SiteGrid {
  public:
-  SiteGrid(double tolerance, int32_t expected) : tolerance_(tolerance), size_(64.0 * tolerance) {
+  SiteGrid(double tolerance, int32_t expected) : tolerance_(tolerance), size_(2.0 * tolerance) {
     if (expected > 0) cells_.reserve(static_cast<size_t>(expected));
   }
 
@@ -338,25 +340,47 @@ class SiteGrid {
     return true;
   }
 
-  void Add(const int64_t cell[3], int32_t site) { cells_[Key{cell[0], cell[1], cell[2]}].push_back(site); }
+  void Add(const double position[3], int32_t site) {
+    int64_t cell[3];
+    if (CellOf(position, cell)) cells_[Key{cell[0], cell[1], cell[2]}].push_back(site);
+  }
 
-  // The kept sites in the cells that the tolerance box around `position`
-  // touches, in increasing index order.
-  void Near(const double position[3], std::vector<int32_t>& out) const {
-    out.clear();
+  void Remove(const double position[3], int32_t site) {
+    int64_t cell[3];
+    if (!CellOf(position, cell)) return;
+    auto found = cells_.find(Key{cell[0], cell[1], cell[2]});
+    if (found == cells_.end()) return;
+    std::vector<int32_t>& sites = found->second;
+    sites.erase(std::remove(sites.begin(), sites.end(), site), sites.end());
+    if (sites.empty()) cells_.erase(found);
+  }
+
+  void Clear() { cells_.clear(); }
+
+  // The first site in index order within the tolerance of `position` (in
+  // each coordinate), or -1.
+  int32_t FirstWithin(const InputAtom* atoms, const double position[3]) {
+    near_.clear();
     int64_t low[3], high[3];
     for (int axis = 0; axis < 3; ++axis) {
       if (!CellIndex(position[axis] - tolerance_, low[axis]) ||
           !CellIndex(position[axis] + tolerance_, high[axis]))
-        return;
+        return -1;
     }
     for (int64_t x = low[0]; x <= high[0]; ++x)
       for (int64_t y = low[1]; y <= high[1]; ++y)
         for (int64_t z = low[2]; z <= high[2]; ++z) {
           auto found = cells_.find(Key{x, y, z});
-          if (found != cells_.end()) out.insert(out.end(), found->second.begin(), found->second.end());
+          if (found != cells_.end()) near_.insert(near_.end(), found->second.begin(), found->second.end());
         }
-    if (out.size() > 1) std::sort(out.begin(), out.end());
+    int32_t first = -1;
+    for (int32_t j : near_) {
+      const double* q = atoms[j].Position;
+      if (std::fabs(position[0] - q[0]) < tolerance_ && std::fabs(position[1] - q[1]) < tolerance_ &&
+          std::fabs(position[2] - q[2]) < tolerance_ && (first < 0 || j < first))
+        first = j;
+    }
+    return first;
   }
 
  private:
@@ -377,7 +401,6 @@ class SiteGrid {
     }
   };
 
-
   bool CellIndex(double coordinate, int64_t& index) const {
     const double c = std::floor(coordinate / size_);
     if (!std::isfinite(c) || std::fabs(c) > 1e15) return false;
@@ -388,54 +411,60 @@ class SiteGrid {
   double tolerance_;
   double size_;
   std::unordered_map<Key, std::vector<int32_t>, KeyHash> cells_;
+  std::vector<int32_t> near_;
 };
 
 }  // namespace
 
 // Each atom that lies within the tolerance of an earlier site joins the first
 // such site that still has room, as one more occupant, and leaves the list.
+// A full site never takes an occupant again, so it leaves the search; until
+// the limit has been told, full sites are kept apart to tell it when an atom
+// meets one before a site with room.
 void MergeDuplicateAtoms() {
   InputAtom* atoms = inat[0];
   if (!atoms) return;
   const double p = PositionTolerance();
   bool told = false;
   bool full = false;
-  SiteGrid grid(p, ModelState.InputAtomCount);
-  std::vector<int32_t> near;
-  int32_t kept = 0;
   const int32_t count = ModelState.InputAtomCount;
+  SiteGrid room(p, count);
+  SiteGrid filled(p, 0);
+  int32_t kept = 0;
   for (int32_t i = 0; i < count; ++i) {
     const InputAtom& atom = atoms[i];
-    int64_t cell[3];
-    const bool placed = grid.CellOf(atom.Position, cell);
-    bool merged = false;
-    if (placed) {
-      grid.Near(atom.Position, near);
-      for (int32_t j : near) {
-        InputAtom& site = atoms[j];
-        if (!(std::fabs(atom.Position[0] - site.Position[0]) < p &&
-              std::fabs(atom.Position[1] - site.Position[1]) < p &&
-              std::fabs(atom.Position[2] - site.Position[2]) < p))
-          continue;
-        if (!told) Note("Duplicate atoms (multiple occupancies?) are being consolidated");
-        told = true;
-        if (site.OccupantCount < 1) site.OccupantCount = 1;
-        if (site.OccupantCount >= kMaxOccupants) {
-          // The site is full: the atom joins a later site at the same place,
-          // or stays a site of its own.
-          if (!full) WarnLimitReached(kMaxOccupants, "site occupants");
-          full = true;
-          continue;
-        }
-        site.Occupants[site.OccupantCount] = atom.Occupants[0];
-        site.OccupantCount += 1;
-        merged = true;
-        break;
-      }
+    const int32_t target = room.FirstWithin(atoms, atom.Position);
+    bool metFull = false;
+    if (!full) {
+      const int32_t f = filled.FirstWithin(atoms, atom.Position);
+      metFull = f >= 0 && (target < 0 || f < target);
     }
-    if (merged) continue;
+    if ((target >= 0 || metFull) && !told) {
+      Note("Duplicate atoms (multiple occupancies?) are being consolidated");
+      told = true;
+    }
+    if (metFull) {
+      WarnLimitReached(kMaxOccupants, "site occupants");
+      full = true;
+      filled.Clear();
+    }
+    if (target >= 0) {
+      InputAtom& site = atoms[target];
+      if (site.OccupantCount < 1) site.OccupantCount = 1;
+      site.Occupants[site.OccupantCount] = atom.Occupants[0];
+      site.OccupantCount += 1;
+      if (site.OccupantCount >= kMaxOccupants) {
+        room.Remove(site.Position, target);
+        if (!full) filled.Add(site.Position, target);
+      }
+      continue;
+    }
     if (kept != i) std::memcpy(static_cast<void*>(&atoms[kept]), &atom, sizeof(InputAtom));
-    if (placed) grid.Add(cell, kept);
+    if (atoms[kept].OccupantCount < kMaxOccupants) {
+      room.Add(atoms[kept].Position, kept);
+    } else if (!full) {
+      filled.Add(atoms[kept].Position, kept);
+    }
     ++kept;
   }
   if (kept < count)

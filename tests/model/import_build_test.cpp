@@ -89,6 +89,50 @@ TEST_F(ImportBuildTest, ManyDuplicatesShowOneMessageAndAFullSiteRefusesTheEleven
   EXPECT_STREQ("X11", inat[0][1].Occupants[1].Label);
 }
 
+TEST_F(ImportBuildTest, AnAtomBetweenAFullSiteAndASiteWithRoomTellsTheLimitOnlyWhenTheFullSiteComesFirst) {
+  // Two sites 0.0008 apart (more than the tolerance): one filled with ten
+  // occupants, one with a single occupant; then an atom halfway, within the
+  // tolerance of both. It joins the site with room; the limit is told only
+  // when the full site stands first in the file.
+  for (bool fullFirst : {true, false}) {
+    SCOPED_TRACE(fullFirst);
+    ResetStructureForImport(0);
+    const double fullX = fullFirst ? 0.1 : 0.1008, roomX = fullFirst ? 0.1008 : 0.1;
+    Add(Atom("F0", fullFirst ? fullX : roomX, 0.5, 0.5));
+    Add(Atom("R0", fullFirst ? roomX : fullX, 0.5, 0.5));
+    for (int k = 1; k < 10; ++k) Add(Atom(("F" + std::to_string(k)).c_str(), fullX, 0.5, 0.5));
+    Add(Atom("M", 0.1004, 0.5, 0.5));
+    seam.ExpectMessage("Duplicate atoms (multiple occupancies?) are being consolidated", "Message");
+    if (fullFirst) seam.ExpectMessage("Limit reached for site occupants: 10", "Warning");
+    MergeDuplicateAtoms();
+    seam.VerifyDone();
+    ASSERT_EQ(2, ModelState.InputAtomCount);
+    const InputAtom& fullSite = inat[0][fullFirst ? 0 : 1];
+    const InputAtom& roomSite = inat[0][fullFirst ? 1 : 0];
+    EXPECT_EQ(10, fullSite.OccupantCount);
+    ASSERT_EQ(2, roomSite.OccupantCount);
+    EXPECT_STREQ("M", roomSite.Occupants[1].Label);
+  }
+}
+
+TEST_F(ImportBuildTest, TwentyThousandAtomsAtOnePlaceFillSitesOfTenWithOneWarning) {
+  // A CIF atom loop of labels only puts every atom at the same default
+  // place; the sites fill in file order, ten occupants each.
+  const int n = 20000;
+  ASSERT_EQ(1, GrowAtomArray(n));
+  for (int i = 0; i < n; ++i) inat[0][i] = Atom(("X" + std::to_string(i)).c_str(), 0.0, 0.0, 0.0);
+  ModelState.InputAtomCount = n;
+  seam.ExpectMessage("Duplicate atoms (multiple occupancies?) are being consolidated", "Message");
+  seam.ExpectMessage("Limit reached for site occupants: 10", "Warning");
+  MergeDuplicateAtoms();
+  ASSERT_EQ(n / 10, ModelState.InputAtomCount);
+  for (int s = 0; s < n / 10; ++s) {
+    ASSERT_EQ(10, inat[0][s].OccupantCount) << s;
+    ASSERT_STREQ(("X" + std::to_string(10 * s)).c_str(), inat[0][s].Label);
+    ASSERT_STREQ(("X" + std::to_string(10 * s + 9)).c_str(), inat[0][s].Occupants[9].Label);
+  }
+}
+
 TEST_F(ImportBuildTest, DuplicatesAcrossGridCellsMergeIntoTheFirstSiteInFileOrder) {
   // Pairs straddle cell boundaries of the tolerance grid; the atoms of each
   // pair are far apart in the file.
