@@ -320,14 +320,15 @@ void AssignCrystalSystem() {
 
 namespace {
 
-// Sites by grid cell. A cell is two tolerances wide, so the box of one
-// tolerance around an atom touches at most two cells along an axis. Sites in
-// one grid are never within the tolerance of each other (an atom that close
-// joins the site instead), so a cell holds at most 27 of them and a search
-// costs the same however the atoms of a file lie.
+// Sites by grid cell. A cell is eight tolerances wide, so the box of one
+// tolerance around an atom mostly lies in one cell and never touches more
+// than two along an axis. Sites in one grid are never within the tolerance
+// of each other (an atom that close joins the site instead), so a cell holds
+// at most 9 x 9 x 9 of them and a search has a bound however the atoms of a
+// file lie.
 class SiteGrid {
  public:
-  SiteGrid(double tolerance, int32_t expected) : tolerance_(tolerance), size_(2.0 * tolerance) {
+  SiteGrid(double tolerance, int32_t expected) : tolerance_(tolerance), size_(8.0 * tolerance) {
     if (expected > 0) cells_.reserve(static_cast<size_t>(expected));
   }
 
@@ -361,6 +362,7 @@ class SiteGrid {
   // each coordinate), or -1.
   int32_t FirstWithin(const InputAtom* atoms, const double position[3]) {
     near_.clear();
+    if (cells_.empty()) return -1;
     int64_t low[3], high[3];
     for (int axis = 0; axis < 3; ++axis) {
       if (!CellIndex(position[axis] - tolerance_, low[axis]) ||

@@ -139,7 +139,7 @@ TEST_F(ImportBuildTest, DuplicatesAcrossGridCellsMergeIntoTheFirstSiteInFileOrde
   const int n = 2000;
   for (int pass = 0; pass < 2; ++pass)
     for (int i = 0; i < n; ++i) {
-      const double x = 0.00225 + 0.002 * i + (pass ? 0.0004 : 0.0);
+      const double x = 0.00225 + 0.0013 * i + (pass ? 0.0004 : 0.0);
       Add(Atom(((pass ? "B" : "A") + std::to_string(i)).c_str(), x, 0.5 - x / 2, 0.25));
     }
   seam.ExpectMessage("Duplicate atoms (multiple occupancies?) are being consolidated", "Message");
