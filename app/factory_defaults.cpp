@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/colour.h"
-#include "app/font_record.h"
-#include "app/program_state.h"
-#include "app/text_utils.h"
+#include "app/base/colour.h"
+#include "app/base/font_record.h"
+#include "app/base/program_state.h"
+#include "app/base/text_utils.h"
 #include "model/structure_ops.h"
 #include "model/structure.h"
 

@@ -16,20 +16,7 @@
 
 #include <cstdint>
 
-// Entries of ProgramState.ProductIdentity.
-enum ProductIdentityIndex {
-  kProductName = 0,       // "KELVRIX"
-  kHelpArchiveName = 1,
-  kHelpBookFileName = 2,  // the help book in <ProgramFolder>/html/
-  kDataExtension = 3,     // ".KXO"
-  kListingExtension = 4,  // ".KXD"
-  kVersionText = 5,       // begins with the product name
-  kGenericName = 6,
-  kDateText = 7,
-};
 
-// Number of import formats offered in the start window's import list.
-constexpr int kImportMenuEntries = 22;
 
 // MathConstants, the TextFontSettings defaults, BeepEnabled and the import
 // format table (display name and default extension per import type code).

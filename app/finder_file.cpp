@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "app/factory_defaults.h"
-#include "app/program_state.h"
+#include "app/base/program_state.h"
 
 namespace {
 

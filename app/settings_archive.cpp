@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "app/app_config.h"
-#include "app/c_locale.h"
-#include "app/font_record.h"
-#include "app/program_state.h"
-#include "app/scan.h"
-#include "app/text_utils.h"
-#include "app/user_seam.h"
+#include "app/base/app_config.h"
+#include "app/base/c_locale.h"
+#include "app/base/font_record.h"
+#include "app/base/program_state.h"
+#include "app/base/scan.h"
+#include "app/base/text_utils.h"
+#include "app/base/user_seam.h"
 #include "model/structure.h"
 #include "platform/file_type.h"
 

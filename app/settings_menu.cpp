@@ -1,10 +1,10 @@
 #include "app/settings_menu.h"
 
-#include "app/dialog_registry.h"
-#include "app/font_record.h"
-#include "app/program_state.h"
+#include "app/base/dialog_registry.h"
+#include "app/base/font_record.h"
+#include "app/base/program_state.h"
 #include "app/settings_archive.h"
-#include "app/user_seam.h"
+#include "app/base/user_seam.h"
 #include "model/structure.h"
 
 namespace {

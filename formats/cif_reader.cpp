@@ -9,9 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/program_state.h"
-#include "app/text_utils.h"
-#include "app/user_seam.h"
+#include "app/base/program_state.h"
+#include "app/base/text_utils.h"
+#include "app/base/user_seam.h"
 #include "formats/cif_lexer.h"
 #include "formats/import_framework.h"
 #include "formats/text_lines.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/c_locale.h"
-#include "app/program_state.h"
-#include "app/text_utils.h"
-#include "app/user_seam.h"
+#include "app/base/c_locale.h"
+#include "app/base/program_state.h"
+#include "app/base/text_utils.h"
+#include "app/base/user_seam.h"
 #include "formats/cif_lexer.h"
 #include "formats/text_lines.h"
 #include "model/sg_xyz.h"

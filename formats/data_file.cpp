@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "app/alerts.h"
-#include "app/c_locale.h"
-#include "app/file_dialogs.h"
-#include "app/font_record.h"
-#include "app/program_state.h"
-#include "app/scan.h"
-#include "app/text_utils.h"
-#include "app/user_seam.h"
+#include "app/base/alerts.h"
+#include "app/base/c_locale.h"
+#include "app/base/file_dialogs.h"
+#include "app/base/font_record.h"
+#include "app/base/program_state.h"
+#include "app/base/scan.h"
+#include "app/base/text_utils.h"
+#include "app/base/user_seam.h"
 #include "formats/text_lines.h"
 #include "model/import_build.h"
 #include "model/model_snapshot.h"

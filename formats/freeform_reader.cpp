@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/c_locale.h"
-#include "app/scan.h"
-#include "app/text_utils.h"
-#include "app/user_seam.h"
+#include "app/base/c_locale.h"
+#include "app/base/scan.h"
+#include "app/base/text_utils.h"
+#include "app/base/user_seam.h"
 #include "formats/import_framework.h"
 #include "formats/text_lines.h"
 #include "formats/reader_protocol.h"

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "app/c_locale.h"
-#include "app/file_dialogs.h"
-#include "app/program_state.h"
-#include "app/text_utils.h"
+#include "app/base/c_locale.h"
+#include "app/base/file_dialogs.h"
+#include "app/base/program_state.h"
+#include "app/base/text_utils.h"
 #include "formats/export_framework.h"
 #include "formats/writer_protocol.h"
 #include "model/structure.h"

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "app/dialog_registry.h"
-#include "app/file_dialogs.h"
-#include "app/matrix.h"
-#include "app/program_state.h"
-#include "app/text_utils.h"
-#include "app/user_seam.h"
+#include "app/base/dialog_registry.h"
+#include "app/base/file_dialogs.h"
+#include "app/base/matrix.h"
+#include "app/base/program_state.h"
+#include "app/base/text_utils.h"
+#include "app/base/user_seam.h"
 #include "formats/text_lines.h"
 
 std::FILE* ImportFile = nullptr;

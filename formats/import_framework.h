@@ -3,7 +3,7 @@
 // line and matrix helpers.
 #pragma once
 
-#include "app/matrix.h"
+#include "app/base/matrix.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,8 +1,8 @@
 #include "formats/reader_protocol.h"
 
-#include "app/file_dialogs.h"
-#include "app/program_state.h"
-#include "app/user_seam.h"
+#include "app/base/file_dialogs.h"
+#include "app/base/program_state.h"
+#include "app/base/user_seam.h"
 #include "formats/import_framework.h"
 #include "formats/text_lines.h"
 #include "model/model_snapshot.h"

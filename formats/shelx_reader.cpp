@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/alerts.h"
-#include "app/scan.h"
-#include "app/text_utils.h"
-#include "app/user_seam.h"
+#include "app/base/alerts.h"
+#include "app/base/scan.h"
+#include "app/base/text_utils.h"
+#include "app/base/user_seam.h"
 #include "formats/import_framework.h"
 #include "formats/text_lines.h"
 #include "model/import_build.h"

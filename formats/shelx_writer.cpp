@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/alerts.h"
-#include "app/program_state.h"
-#include "app/text_utils.h"
-#include "app/user_seam.h"
+#include "app/base/alerts.h"
+#include "app/base/program_state.h"
+#include "app/base/text_utils.h"
+#include "app/base/user_seam.h"
 #include "formats/export_framework.h"
 #include "formats/writer_protocol.h"
 #include "model/sg_xyz.h"

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/user_seam.h"
+#include "app/base/user_seam.h"
 
 namespace kx {
 

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "app/file_dialogs.h"
-#include "app/program_state.h"
-#include "app/user_seam.h"
+#include "app/base/file_dialogs.h"
+#include "app/base/program_state.h"
+#include "app/base/user_seam.h"
 #include "model/cell_metric.h"
 #include "model/sg_xyz.h"
 #include "model/structure_symmetry.h"

@@ -1,6 +1,6 @@
 #include "mainwin/export_command.h"
 
-#include "app/program_state.h"
+#include "app/base/program_state.h"
 #include "formats/cif_writer.h"
 #include "formats/export_framework.h"
 #include "formats/freeform_writer.h"

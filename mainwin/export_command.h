@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/user_seam.h"
+#include "app/base/user_seam.h"
 
 // The writer of an export format code, or null while the format has none.
 using ExportWriter = void (*)();

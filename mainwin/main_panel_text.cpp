@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/program_state.h"
-#include "app/text_utils.h"
+#include "app/base/program_state.h"
+#include "app/base/text_utils.h"
 #include "model/structure.h"
 #include "model/temperature_factors.h"
 

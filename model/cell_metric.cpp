@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "app/program_state.h"
+#include "app/base/program_state.h"
 #include "model/structure.h"
 #include "model/structure_ops.h"
 

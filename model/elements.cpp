@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "app/text_utils.h"
+#include "app/base/text_utils.h"
 #include "model/structure.h"
 #include "model/structure_ops.h"
 

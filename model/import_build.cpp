@@ -9,11 +9,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/alerts.h"
-#include "app/matrix.h"
-#include "app/program_state.h"
-#include "app/text_utils.h"
-#include "app/user_seam.h"
+#include "app/base/alerts.h"
+#include "app/base/matrix.h"
+#include "app/base/program_state.h"
+#include "app/base/text_utils.h"
+#include "app/base/user_seam.h"
 #include "model/cell_metric.h"
 #include "model/elements.h"
 #include "model/structure_ops.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/program_state.h"
+#include "app/base/program_state.h"
 #include "model/structure.h"
 #include "model/unit_cell_atoms.h"
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/program_state.h"
-#include "app/user_seam.h"
+#include "app/base/program_state.h"
+#include "app/base/user_seam.h"
 #include "model/cell_metric.h"
 #include "model/sg_complete.h"
 #include "model/sg_error.h"

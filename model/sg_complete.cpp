@@ -7,8 +7,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "app/text_utils.h"
-#include "app/user_seam.h"
+#include "app/base/text_utils.h"
+#include "app/base/user_seam.h"
 #include "model/sg_error.h"
 #include "model/sg_hall.h"
 #include "model/sg_symbols.h"

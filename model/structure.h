@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/font_record.h"
+#include "app/base/font_record.h"
 
 constexpr int kMaxOperatorLines = 192;
 constexpr int kOperatorLineSize = 32;

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <limits>
 
-#include "app/program_state.h"
-#include "app/user_seam.h"
-#include "app/window_handles.h"
+#include "app/base/program_state.h"
+#include "app/base/user_seam.h"
+#include "app/base/window_handles.h"
 #include "model/structure.h"
 #include "model/unit_cell_atoms.h"
 

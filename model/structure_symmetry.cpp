@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/dialog_registry.h"
-#include "app/alerts.h"
-#include "app/text_utils.h"
-#include "app/user_seam.h"
+#include "app/base/dialog_registry.h"
+#include "app/base/alerts.h"
+#include "app/base/text_utils.h"
+#include "app/base/user_seam.h"
 #include "model/sg_complete.h"
 #include "model/sg_error.h"
 #include "model/sg_seitz.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/c_locale.h"
-#include "app/user_seam.h"
+#include "app/base/c_locale.h"
+#include "app/base/user_seam.h"
 #include "model/cell_metric.h"
 #include "model/structure.h"
 #include "model/structure_ops.h"

@@ -2,25 +2,26 @@
 
 #include <cstdlib>
 #include <string>
+#include <wx/frame.h>
 
-#include "app/dialog_registry.h"
+#include "app/base/dialog_registry.h"
 #include "app/factory_defaults.h"
-#include "app/file_dialogs.h"
+#include "app/base/file_dialogs.h"
 #include "app/gui/init_frame.h"
-#include "app/gui/page_margins_dialog.h"
-#include "app/gui/program_gui_state.h"
-#include "app/gui/wx_strings.h"
-#include "app/program_folder.h"
-#include "app/program_state.h"
+#include "app/gui/main_window_factory.h"
+#include "app/base/gui/page_margins_dialog.h"
+#include "app/base/gui/program_gui_state.h"
+#include "app/base/gui/wx_strings.h"
+#include "app/base/program_folder.h"
+#include "app/base/program_state.h"
 #include "app/settings_menu.h"
-#include "app/text_utils.h"
-#include "app/user_seam.h"
-#include "app/window_clamps.h"
-#include "app/window_handles.h"
+#include "app/base/text_utils.h"
+#include "app/base/user_seam.h"
+#include "app/base/window_clamps.h"
+#include "app/base/window_handles.h"
 #include "formats/data_file.h"
 #include "formats/import_dispatch.h"
 #include "formats/import_framework.h"
-#include "mainwin/gui/main_frame.h"
 #include "model/model_snapshot.h"
 #include "model/structure.h"
 #include "model/structure_ops.h"
@@ -33,8 +34,6 @@ namespace {
 // The dialogs of the structure editor that New runs, by resource name.
 constexpr const char* kTitleAxesDialogName = "TITLEAXES";
 constexpr const char* kInputAtomDialogName = "INPUTAT";
-
-constexpr const char* kNoticeLine = "Crystal structures: import, transformation and diffraction patterns.";
 
 const std::string& ProductName() { return ProgramState.ProductIdentity[kProductName]; }
 
@@ -59,8 +58,10 @@ bool AskToSaveChanges() {
                       kx::MessageStyle::YesNoCancel)) {
     case kx::Answer::Cancel:
       return false;
-    case kx::Answer::Yes:
-      return SaveDataFile();
+    case kx::Answer::Yes: {
+      const MainWindowFactory& factory = RegisteredMainWindowFactory();
+      return factory.save && factory.save();
+    }
     default:
       return true;
   }
@@ -192,37 +193,22 @@ void OpenRecentFile(int index) {
   ShowMainWindow();
 }
 
-void OnAbout() {
-  kx::Message(ProgramState.ProductIdentity[kVersionText] + "\n" + kNoticeLine, "About " + ProductName(),
-              kx::MessageStyle::Ok, kx::MessageIcon::Information);
-}
-
-void OnPageSetup() { DoPageSetup(); }
-
-void OnPageMargins() {
-  Cmacmarg dialog;
-  EditPageMargins(dialog, nullptr);
-}
-
 void OnArchiveMenu(int id) { ArchiveMenuAction(id - kArchiveMenuFirstId); }
 
 void ShowMainWindow() {
   const std::string title = ProductName() + " [" + ProgramState.DataFileName + "]";
   ModelState.SelectedItem = 0;
-  MainFrame* frame = TheMainFrame();
+  const MainWindowFactory& factory = RegisteredMainWindowFactory();
+  wxFrame* frame = factory.find ? factory.find() : nullptr;
   if (frame) {
     frame->SetTitle(ToWxString(title));
-    RefreshMainPanel();
+    if (factory.refresh) factory.refresh();
   } else {
+    if (!factory.create) return;
     const WindowGeometry g = ClampWindowRect(ProgramState.MainWindowRect);
-    frame = new MainFrame(StartWindow, ToWxString(title), wxPoint(g.x, g.y), wxSize(g.width, g.height));
+    frame = factory.create(StartWindow, ToWxString(title), wxPoint(g.x, g.y), wxSize(g.width, g.height));
     MainWindow = frame;
   }
   SetWindowProxyFile(frame, ProgramState.DataFilePath);
   frame->Show();
-}
-
-void ShowHelpTopic(const char* page) {
-  SetWorkingFolder(ProgramState.ProgramFolder);
-  kx::Seam().ShowHelpPage(page ? page : "");
 }

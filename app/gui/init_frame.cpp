@@ -17,20 +17,21 @@
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
-#include "app/app_config.h"
+#include "app/base/app_config.h"
 #include "app/extension_hooks.h"
 #include "app/factory_defaults.h"
 #include "app/gui/archive_menu.h"
 #include "app/gui/document_commands.h"
-#include "app/gui/import_format_dialog.h"
-#include "app/gui/program_gui_state.h"
-#include "app/gui/text_frame.h"
-#include "app/gui/wx_strings.h"
-#include "app/program_folder.h"
-#include "app/gui/wx_user_seam.h"
-#include "app/program_state.h"
+#include "app/base/gui/import_format_dialog.h"
+#include "app/base/gui/program_gui_state.h"
+#include "app/base/gui/text_frame.h"
+#include "app/base/gui/wx_strings.h"
+#include "app/base/program_folder.h"
+#include "app/base/gui/wx_user_seam.h"
+#include "app/base/program_state.h"
 #include "app/settings_menu.h"
-#include "app/user_seam.h"
+#include "app/base/user_seam.h"
+#include "app/base/window_handles.h"
 #include "platform/gui/window_proxy.h"
 #include "platform/print_service.h"
 #include "platform/window_documents.h"
@@ -97,6 +98,7 @@ void AddHelpPageFilter() {
 InitFrame::InitFrame(wxWindow* parent, const wxString& title, const wxPoint& position,
                      const wxSize& size)
     : wxFrame(parent, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame") {
+  StartWindowHandle = this;
   AddHelpPageFilter();
   Help = new wxHtmlHelpController(wxHF_DEFAULT_STYLE, nullptr);
   // GTK has no application menu to register the About item with; it stays
@@ -162,6 +164,7 @@ InitFrame::~InitFrame() {
   delete Help;
   Help = nullptr;
   if (StartWindow == this) StartWindow = nullptr;
+  if (StartWindowHandle == this) StartWindowHandle = nullptr;
 }
 
 bool InitFrame::DisplayHelpPage(const wxString& page) {
@@ -194,6 +197,7 @@ void InitFrame::OnCloseStartWindow(wxCloseEvent& event) {
   ProgramState.StartWindowRect[4] = 0;
   Destroy();
   if (StartWindow == this) StartWindow = nullptr;
+  if (StartWindowHandle == this) StartWindowHandle = nullptr;
 }
 
 void InitFrame::OnHelpButton(wxCommandEvent&) { ShowHelpTopic("index.htm"); }

@@ -4,24 +4,24 @@
 #include <wx/image.h>
 #include <wx/sysopt.h>
 
-#include "app/app_config.h"
-#include "app/c_locale.h"
+#include "app/base/app_config.h"
+#include "app/base/c_locale.h"
 #include "app/extension_hooks.h"
 #include "app/factory_defaults.h"
 #include "app/finder_file.h"
-#include "app/program_folder.h"
-#include "app/program_state.h"
+#include "app/base/program_folder.h"
+#include "app/base/program_state.h"
 #include "app/settings_archive.h"
-#include "app/window_clamps.h"
-#include "app/gui/drawing_fonts.h"
+#include "app/base/window_clamps.h"
+#include "app/base/window_handles.h"
+#include "app/base/gui/drawing_fonts.h"
 #include "app/gui/init_frame.h"
-#include "app/gui/program_gui_state.h"
-#include "app/gui/text_frame.h"
-#include "app/gui/shared_dialogs.h"
-#include "app/gui/wx_strings.h"
+#include "app/base/gui/program_gui_state.h"
+#include "app/base/gui/text_frame.h"
+#include "app/base/gui/shared_dialogs.h"
+#include "app/base/gui/wx_strings.h"
 #include "formats/gui/register_file_dialogs.h"
 
-TextFrame* TextWindow = nullptr;
 bool TextWindowOpen = false;
 
 namespace {

@@ -44,7 +44,5 @@ void CreateStartWindow();
 void OpenFinderFile();
 
 class TextFrame;
-// The text window opened on a listing handed over by the desktop.
-extern TextFrame* TextWindow;
 // True while that window is open (it keeps the flag).
 extern bool TextWindowOpen;

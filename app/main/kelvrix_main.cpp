@@ -3,11 +3,13 @@
 #include <wx/app.h>
 
 #include "app/gui/my_app.h"
-#include "app/gui/wx_user_seam.h"
-#include "app/user_seam.h"
+#include "app/base/gui/wx_user_seam.h"
+#include "app/base/user_seam.h"
+#include "mainwin/gui/main_frame.h"
 
 int main(int argc, char** argv) {
   kx::SetUserSeam(&ProgramUserSeam());
+  RegisterMainWindow();
   wxApp::SetInitializerFunction(CreateApplication);
   const int rc = wxEntry(argc, argv);
   kx::SetUserSeam(nullptr);

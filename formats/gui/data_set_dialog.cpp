@@ -3,8 +3,8 @@
 #include <wx/listbox.h>
 #include <wx/stattext.h>
 
-#include "app/gui/init_frame.h"
-#include "app/gui/wx_strings.h"
+#include "app/base/gui/wx_strings.h"
+#include "app/base/window_handles.h"
 
 wxBEGIN_EVENT_TABLE(Cciflst, Validialog)
   EVT_LISTBOX_DCLICK(kDataSetList, Cciflst::OnListDoubleClick)
@@ -41,7 +41,7 @@ void Cciflst::OnListDoubleClick(wxCommandEvent& event) {
 int Cciflst::ChooseDataSet(kx::DataSetChooserMembers& members, wxWindow* parent) {
   Result = 0;
   members.Chosen = 0;
-  if (!parent) parent = StartWindow;
+  if (!parent) parent = static_cast<wxWindow*>(StartWindowHandle);
   if (!CreateValidialog(parent, "Data Sets in Import File", kx::kDataSetDialogName)) return 0;
   BuildControls(members);
   if (ShowModalWithDefault() != wxID_OK) return 0;

@@ -2,7 +2,7 @@
 // crystal) of an import file that holds several.
 #pragma once
 
-#include "app/gui/validialog.h"
+#include "app/base/gui/validialog.h"
 #include "formats/structure_file_dialogs.h"
 
 class wxListBox;

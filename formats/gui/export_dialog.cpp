@@ -5,7 +5,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
-#include "app/gui/wx_strings.h"
+#include "app/base/gui/wx_strings.h"
 
 wxBEGIN_EVENT_TABLE(Cexport, Validialog)
 wxEND_EVENT_TABLE()

@@ -2,7 +2,7 @@
 // factors are written.
 #pragma once
 
-#include "app/gui/validialog.h"
+#include "app/base/gui/validialog.h"
 #include "formats/structure_file_dialogs.h"
 
 enum ExportDialogIds {

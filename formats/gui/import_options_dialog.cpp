@@ -4,8 +4,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/gui/init_frame.h"
-#include "app/gui/wx_strings.h"
+#include "app/base/gui/wx_strings.h"
+#include "app/base/window_handles.h"
 
 wxBEGIN_EVENT_TABLE(Cimpgen, Validialog)
 wxEND_EVENT_TABLE()
@@ -40,7 +40,7 @@ int Cimpgen::RunImportOptions(kx::ImportOptionsMembers& members, wxWindow* paren
   Extension = ToWxString(members.Extension);
   SymmetryChoice = members.SymmetrySource;
   AtomTypeChoice = members.AtomTypeSource;
-  if (!parent) parent = StartWindow;
+  if (!parent) parent = static_cast<wxWindow*>(StartWindowHandle);
   if (!CreateValidialog(parent, "Import File", kx::kImportOptionsDialogName)) return 0;
   BuildControls(ToWxString(members.FormatName));
   BindString(kImportExtensionField, &Extension, 0, 0);

@@ -1,7 +1,7 @@
 // "Import File": the import options shown before every import.
 #pragma once
 
-#include "app/gui/validialog.h"
+#include "app/base/gui/validialog.h"
 #include "formats/structure_file_dialogs.h"
 
 enum ImportOptionsIds {

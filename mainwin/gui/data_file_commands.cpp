@@ -2,12 +2,12 @@
 #include <filesystem>
 #include <string>
 
-#include "app/file_dialogs.h"
-#include "app/gui/program_gui_state.h"
-#include "app/gui/wx_strings.h"
-#include "app/program_state.h"
-#include "app/text_utils.h"
-#include "app/user_seam.h"
+#include "app/base/file_dialogs.h"
+#include "app/base/gui/program_gui_state.h"
+#include "app/base/gui/wx_strings.h"
+#include "app/base/program_state.h"
+#include "app/base/text_utils.h"
+#include "app/base/user_seam.h"
 #include "formats/data_file.h"
 #include "mainwin/gui/main_frame.h"
 #include "platform/file_type.h"

@@ -1,17 +1,20 @@
 #include "mainwin/gui/main_frame.h"
 
+
 #include <algorithm>
+#include <utility>
 
 #include <wx/toplevel.h>
 
 #include "app/gui/archive_menu.h"
 #include "app/gui/document_commands.h"
+#include "app/gui/main_window_factory.h"
 #include "app/gui/init_frame.h"
-#include "app/gui/text_frame.h"
-#include "app/gui/program_gui_state.h"
-#include "app/program_state.h"
-#include "app/user_seam.h"
-#include "app/window_handles.h"
+#include "app/base/gui/text_frame.h"
+#include "app/base/gui/program_gui_state.h"
+#include "app/base/program_state.h"
+#include "app/base/user_seam.h"
+#include "app/base/window_handles.h"
 #include "mainwin/export_command.h"
 #include "mainwin/gui/main_panel.h"
 #include "platform/gui/window_proxy.h"
@@ -204,6 +207,16 @@ MainFrame* TheMainFrame() { return static_cast<MainFrame*>(MainWindow); }
 
 void RefreshMainPanel() {
   if (MainFrame* frame = TheMainFrame()) RefreshMainPanel(frame->panel);
+}
+
+void RegisterMainWindow() {
+  MainWindowFactory factory;
+  factory.find = []() -> wxFrame* { return TheMainFrame(); };
+  factory.create = [](wxWindow* parent, const wxString& title, const wxPoint& pos,
+                      const wxSize& size) -> wxFrame* { return new MainFrame(parent, title, pos, size); };
+  factory.refresh = []() { RefreshMainPanel(); };
+  factory.save = []() { return SaveDataFile(); };
+  RegisterMainWindowFactory(std::move(factory));
 }
 
 void StorePanelEdits() {

@@ -6,7 +6,7 @@
 #include <wx/frame.h>
 #include <wx/menu.h>
 
-#include "mainwin/window_slots.h"
+#include "app/base/window_slots.h"
 
 class MainPanel;
 
@@ -63,6 +63,9 @@ class MainFrame : public wxFrame {
 
 // The main window, or null while there is none.
 MainFrame* TheMainFrame();
+
+// Lets the shell make, find and refresh the main window.
+void RegisterMainWindow();
 
 // The panel operations on the main window's panel; nothing while there is
 // no main window.

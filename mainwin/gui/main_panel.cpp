@@ -9,9 +9,9 @@
 #include <wx/textctrl.h>
 
 #include "app/gui/document_commands.h"
-#include "app/gui/program_gui_state.h"
-#include "app/gui/wx_strings.h"
-#include "app/program_state.h"
+#include "app/base/gui/program_gui_state.h"
+#include "app/base/gui/wx_strings.h"
+#include "app/base/program_state.h"
 #include "model/cell_metric.h"
 #include "model/structure.h"
 #include "model/structure_ops.h"

@@ -6,7 +6,7 @@
 
 #include <wx/listbox.h>
 
-#include "app/gui/validialog.h"
+#include "app/base/gui/validialog.h"
 #include "mainwin/main_panel_text.h"
 
 // Control ids of the panel.

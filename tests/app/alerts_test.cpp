@@ -1,6 +1,6 @@
-#include "app/alerts.h"
+#include "app/base/alerts.h"
 
-#include "app/program_state.h"
+#include "app/base/program_state.h"
 #include "tests/support/kx_test.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "app/c_locale.h"
+#include "app/base/c_locale.h"
 
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "app/scan.h"
+#include "app/base/scan.h"
 #include "tests/support/kx_test.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "app/colour.h"
-#include "app/font_record.h"
+#include "app/base/colour.h"
+#include "app/base/font_record.h"
 #include "tests/support/kx_test.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/dialog_registry.h"
+#include "app/base/dialog_registry.h"
 
 #include <string>
 #include <vector>

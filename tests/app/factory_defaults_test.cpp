@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
+#include "app/base/program_state.h"
 #include "model/structure.h"
 #include "tests/support/kx_test.h"
 

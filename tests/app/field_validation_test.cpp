@@ -1,4 +1,4 @@
-#include "app/field_validation.h"
+#include "app/base/field_validation.h"
 
 #include <clocale>
 #include <string>

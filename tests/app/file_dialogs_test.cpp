@@ -1,4 +1,4 @@
-#include "app/file_dialogs.h"
+#include "app/base/file_dialogs.h"
 
 #include <unistd.h>
 
@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/program_state.h"
-#include "app/text_utils.h"
+#include "app/base/program_state.h"
+#include "app/base/text_utils.h"
 #include "tests/support/kx_test.h"
 
 namespace {

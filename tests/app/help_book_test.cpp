@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/factory_defaults.h"
-#include "app/program_state.h"
+#include "app/base/program_state.h"
 #include "tests/support/kx_test.h"
 
 namespace {

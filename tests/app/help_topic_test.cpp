@@ -1,4 +1,4 @@
-#include "app/help_topic.h"
+#include "app/base/help_topic.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/line_reader.h"
+#include "app/base/line_reader.h"
 
 #include <cstdio>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/matrix.h"
+#include "app/base/matrix.h"
 
 #include <cmath>
 #include <limits>

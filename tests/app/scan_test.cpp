@@ -1,11 +1,11 @@
-#include "app/scan.h"
+#include "app/base/scan.h"
 
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "app/line_reader.h"
+#include "app/base/line_reader.h"
 #include "tests/support/kx_test.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app_config.h"
+#include "app/base/app_config.h"
 #include "app/factory_defaults.h"
-#include "app/program_state.h"
+#include "app/base/program_state.h"
 #include "model/structure.h"
 #include "tests/support/kx_test.h"
 

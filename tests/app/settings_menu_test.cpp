@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/dialog_registry.h"
+#include "app/base/dialog_registry.h"
 #include "app/factory_defaults.h"
-#include "app/program_state.h"
+#include "app/base/program_state.h"
 #include "model/structure.h"
 #include "tests/support/kx_test.h"
 

@@ -6,11 +6,11 @@
 
 #include "app/extension_hooks.h"
 #include "app/finder_file.h"
-#include "app/font_faces.h"
-#include "app/program_folder.h"
-#include "app/program_state.h"
+#include "app/base/font_faces.h"
+#include "app/base/program_folder.h"
+#include "app/base/program_state.h"
 #include "app/settings_archive.h"
-#include "app/window_clamps.h"
+#include "app/base/window_clamps.h"
 #include "tests/support/kx_test.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "app/text_utils.h"
+#include "app/base/text_utils.h"
 
 #include <cstring>
 #include <regex>
 #include <string>
 
-#include "app/program_state.h"
+#include "app/base/program_state.h"
 #include "tests/support/kx_test.h"
 
 namespace {

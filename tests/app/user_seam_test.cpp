@@ -1,4 +1,4 @@
-#include "app/user_seam.h"
+#include "app/base/user_seam.h"
 
 #include "tests/support/kx_test.h"
 

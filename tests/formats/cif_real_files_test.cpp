@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/factory_defaults.h"
-#include "app/program_state.h"
+#include "app/base/program_state.h"
 #include "formats/cif_reader.h"
 #include "formats/structure_file_dialogs.h"
 #include "model/structure.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/factory_defaults.h"
-#include "app/program_state.h"
+#include "app/base/program_state.h"
 #include "formats/cif_reader.h"
 #include "formats/cif_writer.h"
 #include "formats/writer_protocol.h"

@@ -1,6 +1,6 @@
 #include "formats/data_file.h"
 
-#include "app/text_utils.h"
+#include "app/base/text_utils.h"
 
 #include <clocale>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
+#include "app/base/program_state.h"
 #include "model/import_build.h"
 #include "model/structure.h"
 #include "model/structure_ops.h"

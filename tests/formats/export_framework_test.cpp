@@ -2,8 +2,8 @@
 #include <string>
 
 #include "app/factory_defaults.h"
-#include "app/program_state.h"
-#include "app/text_utils.h"
+#include "app/base/program_state.h"
+#include "app/base/text_utils.h"
 #include "formats/export_framework.h"
 #include "model/structure.h"
 #include "tests/support/kx_test.h"

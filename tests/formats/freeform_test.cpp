@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/factory_defaults.h"
-#include "app/program_state.h"
-#include "app/text_utils.h"
-#include "app/window_handles.h"
+#include "app/base/program_state.h"
+#include "app/base/text_utils.h"
+#include "app/base/window_handles.h"
 #include "formats/freeform_reader.h"
 #include "formats/freeform_writer.h"
 #include "formats/import_dispatch.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/factory_defaults.h"
-#include "app/program_state.h"
-#include "app/text_utils.h"
+#include "app/base/program_state.h"
+#include "app/base/text_utils.h"
 #include "formats/import_framework.h"
 #include "tests/support/kx_test.h"
 

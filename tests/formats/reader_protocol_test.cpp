@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/factory_defaults.h"
-#include "app/program_state.h"
-#include "app/text_utils.h"
-#include "app/window_handles.h"
+#include "app/base/program_state.h"
+#include "app/base/text_utils.h"
+#include "app/base/window_handles.h"
 #include "formats/import_dispatch.h"
 #include "formats/import_framework.h"
 #include "formats/reader_protocol.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/factory_defaults.h"
-#include "app/program_state.h"
-#include "app/text_utils.h"
+#include "app/base/program_state.h"
+#include "app/base/text_utils.h"
 #include "formats/writer_protocol.h"
 #include "model/import_build.h"
 #include "model/structure.h"

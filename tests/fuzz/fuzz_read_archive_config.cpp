@@ -17,9 +17,9 @@
 #include <sstream>
 #include <string>
 
-#include "app/app_config.h"
+#include "app/base/app_config.h"
 #include "app/factory_defaults.h"
-#include "app/program_state.h"
+#include "app/base/program_state.h"
 #include "app/settings_archive.h"
 #include "tests/fuzz/support/fuzz_input.h"
 

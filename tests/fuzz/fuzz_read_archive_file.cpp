@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/factory_defaults.h"
-#include "app/program_state.h"
+#include "app/base/program_state.h"
 #include "app/settings_archive.h"
 #include "tests/fuzz/support/fuzz_input.h"
 #include "tests/support/kx_test.h"

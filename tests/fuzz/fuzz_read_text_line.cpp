@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "app/line_reader.h"
+#include "app/base/line_reader.h"
 #include "tests/fuzz/support/fuzz_input.h"
 
 namespace {

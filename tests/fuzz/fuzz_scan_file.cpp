@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/scan.h"
+#include "app/base/scan.h"
 #include "tests/fuzz/support/fuzz_input.h"
 #include "tests/fuzz/support/scan_targets.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/scan.h"
+#include "app/base/scan.h"
 #include "tests/fuzz/support/fuzz_input.h"
 #include "tests/fuzz/support/scan_targets.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/factory_defaults.h"
-#include "app/program_state.h"
+#include "app/base/program_state.h"
 #include "formats/export_framework.h"
 #include "formats/shelx_reader.h"
 #include "model/structure.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/program_state.h"
+#include "app/base/program_state.h"
 #include "model/structure.h"
 #include "tests/support/kx_test.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/program_state.h"
+#include "app/base/program_state.h"
 #include "model/structure.h"
 #include "tests/support/kx_test.h"
 #include "tests/support/operator_fixture.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/factory_defaults.h"
-#include "app/program_state.h"
-#include "app/window_handles.h"
+#include "app/base/program_state.h"
+#include "app/base/window_handles.h"
 #include "model/import_build.h"
 #include "model/structure.h"
 #include "model/structure_ops.h"

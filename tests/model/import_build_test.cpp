@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/factory_defaults.h"
-#include "app/program_state.h"
+#include "app/base/program_state.h"
 #include "model/structure.h"
 #include "model/structure_ops.h"
 #include "tests/support/kx_test.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/factory_defaults.h"
-#include "app/program_state.h"
+#include "app/base/program_state.h"
 #include "model/cell_metric.h"
 #include "model/sg_complete.h"
 #include "model/sg_error.h"

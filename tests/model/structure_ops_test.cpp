@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/program_state.h"
-#include "app/window_handles.h"
+#include "app/base/program_state.h"
+#include "app/base/window_handles.h"
 #include "model/structure.h"
 #include "tests/support/kx_test.h"
 

@@ -14,7 +14,8 @@
 #include <wx/init.h>
 #include <wx/modalhook.h>
 
-#include "app/c_locale.h"
+#include "app/base/c_locale.h"
+#include "mainwin/gui/main_frame.h"
 #include "tests/support/gui_testing.h"
 
 namespace {
@@ -72,6 +73,8 @@ int main(int argc, char** argv) {
   kx::UseCNumericLocale();
   wxSetAssertHandler(FailOnAssert);
   wxTheApp->CallOnInit();
+  // The shell makes the main window through the factory the program registers.
+  RegisterMainWindow();
   // Registered first, so it is asked last: scripted answers come before it.
   UnansweredDialogGuard guard;
   guard.Register();

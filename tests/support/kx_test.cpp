@@ -6,14 +6,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/app_config.h"
-#include "app/dialog_registry.h"
-#include "app/file_dialogs.h"
-#include "app/program_state.h"
-#include "app/user_seam.h"
+#include "app/base/app_config.h"
+#include "app/base/dialog_registry.h"
+#include "app/base/file_dialogs.h"
+#include "app/base/program_state.h"
+#include "app/base/user_seam.h"
 #include "model/sg_complete.h"
 #include "model/sg_error.h"
-#include "app/window_handles.h"
+#include "app/base/window_handles.h"
 #include "model/import_build.h"
 #include "model/reflections.h"
 #include "model/structure.h"

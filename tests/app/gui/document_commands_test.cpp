@@ -22,15 +22,15 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-#include "app/dialog_registry.h"
+#include "app/base/dialog_registry.h"
 #include "app/factory_defaults.h"
 #include "app/gui/document_commands.h"
 #include "app/gui/init_frame.h"
 #include "app/gui/my_app.h"
-#include "app/gui/program_gui_state.h"
-#include "app/gui/text_frame.h"
-#include "app/program_state.h"
-#include "app/window_handles.h"
+#include "app/base/gui/program_gui_state.h"
+#include "app/base/gui/text_frame.h"
+#include "app/base/program_state.h"
+#include "app/base/window_handles.h"
 #include "formats/data_file.h"
 #include "formats/import_dispatch.h"
 #include "mainwin/gui/main_frame.h"

@@ -1,4 +1,4 @@
-#include "app/gui/font_dialog.h"
+#include "app/base/gui/font_dialog.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>

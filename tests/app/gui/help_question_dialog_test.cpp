@@ -1,10 +1,10 @@
-#include "app/gui/help_question_dialog.h"
+#include "app/base/gui/help_question_dialog.h"
 
 #include <wx/display.h>
 #include <wx/stattext.h>
 
-#include "app/dialog_registry.h"
-#include "app/gui/shared_dialogs.h"
+#include "app/base/dialog_registry.h"
+#include "app/base/gui/shared_dialogs.h"
 #include "tests/support/dialog_harness.h"
 
 namespace {

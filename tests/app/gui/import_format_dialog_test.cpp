@@ -1,11 +1,11 @@
-#include "app/gui/import_format_dialog.h"
+#include "app/base/gui/import_format_dialog.h"
 
 #include <wx/choice.h>
 
-#include "app/dialog_registry.h"
+#include "app/base/dialog_registry.h"
 #include "app/factory_defaults.h"
-#include "app/gui/shared_dialogs.h"
-#include "app/program_state.h"
+#include "app/base/gui/shared_dialogs.h"
+#include "app/base/program_state.h"
 #include "tests/support/dialog_harness.h"
 
 namespace {

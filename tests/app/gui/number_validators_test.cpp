@@ -1,11 +1,11 @@
-#include "app/gui/number_validators.h"
+#include "app/base/gui/number_validators.h"
 
 #include <climits>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/gui/validialog.h"
+#include "app/base/gui/validialog.h"
 #include "tests/app/gui/sample_dialog.h"
 #include "tests/support/dialog_harness.h"
 

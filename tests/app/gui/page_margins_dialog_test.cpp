@@ -1,8 +1,8 @@
-#include "app/gui/page_margins_dialog.h"
+#include "app/base/gui/page_margins_dialog.h"
 
-#include "app/dialog_registry.h"
-#include "app/gui/shared_dialogs.h"
-#include "app/program_state.h"
+#include "app/base/dialog_registry.h"
+#include "app/base/gui/shared_dialogs.h"
+#include "app/base/program_state.h"
 #include "tests/support/dialog_harness.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/gui/validialog.h"
-#include "app/program_state.h"
+#include "app/base/gui/validialog.h"
+#include "app/base/program_state.h"
 
 namespace kxtest {
 

@@ -13,13 +13,13 @@
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 
-#include "app/app_config.h"
-#include "app/gui/drawing_fonts.h"
+#include "app/base/app_config.h"
+#include "app/base/gui/drawing_fonts.h"
 #include "app/gui/init_frame.h"
 #include "app/gui/my_app.h"
-#include "app/gui/program_gui_state.h"
-#include "app/gui/text_frame.h"
-#include "app/program_state.h"
+#include "app/base/gui/program_gui_state.h"
+#include "app/base/gui/text_frame.h"
+#include "app/base/program_state.h"
 #include "app/settings_archive.h"
 #include "tests/support/kx_test.h"
 

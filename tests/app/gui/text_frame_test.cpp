@@ -9,8 +9,8 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
-#include "app/gui/text_frame.h"
-#include "app/program_state.h"
+#include "app/base/gui/text_frame.h"
+#include "app/base/program_state.h"
 #include "platform/window_documents.h"
 #include "tests/support/dialog_harness.h"
 

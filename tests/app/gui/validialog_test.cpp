@@ -1,4 +1,4 @@
-#include "app/gui/validialog.h"
+#include "app/base/gui/validialog.h"
 
 #include <wx/button.h>
 #include <wx/frame.h>
@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/program_state.h"
-#include "app/text_utils.h"
+#include "app/base/program_state.h"
+#include "app/base/text_utils.h"
 #include "tests/app/gui/sample_dialog.h"
 #include "tests/support/dialog_harness.h"
 

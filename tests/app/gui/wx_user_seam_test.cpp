@@ -5,7 +5,7 @@
 #include <wx/frame.h>
 #include <wx/utils.h>
 
-#include "app/gui/wx_user_seam.h"
+#include "app/base/gui/wx_user_seam.h"
 #include "tests/support/gui_testing.h"
 
 namespace {

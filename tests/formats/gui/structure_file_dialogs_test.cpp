@@ -6,7 +6,7 @@
 #include <wx/stattext.h>
 
 #include "app/factory_defaults.h"
-#include "app/program_state.h"
+#include "app/base/program_state.h"
 #include "formats/export_framework.h"
 #include "formats/gui/data_set_dialog.h"
 #include "formats/gui/export_dialog.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/user_seam.h"
+#include "app/base/user_seam.h"
 #include "tests/support/kx_test.h"
 
 namespace kxfuzz {

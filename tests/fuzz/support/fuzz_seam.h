@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/user_seam.h"
+#include "app/base/user_seam.h"
 
 namespace kxfuzz {
 

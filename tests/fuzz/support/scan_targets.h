@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scan.h"
+#include "app/base/scan.h"
 
 namespace kxfuzz {
 

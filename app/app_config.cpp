@@ -1,5 +1,0 @@
-#include "app/app_config.h"
-
-wxConfigBase* AppConfig = nullptr;
-
-std::string ConfigApplicationName() { return "KELVRIX"; }

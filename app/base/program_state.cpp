@@ -1,0 +1,3 @@
+#include "app/base/program_state.h"
+
+ProgramStateRecord ProgramState;

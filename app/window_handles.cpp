@@ -1,3 +1,0 @@
-#include "app/window_handles.h"
-
-kx::WindowHandle MainWindow = nullptr;

@@ -1,8 +1,0 @@
-// Windows that headless code needs to know about, held as opaque handles.
-#pragma once
-
-#include "app/user_seam.h"
-
-// The one main window of the program; null while none exists. The GUI sets
-// it when the main window is built and clears it when the window goes.
-extern kx::WindowHandle MainWindow;
