@@ -120,6 +120,9 @@ struct ProgramStateRecord {
   char ImportFormatNames[kImportTypeCount + 1][16];
   char ImportFormatExtensions[kImportTypeCount + 1][5];
   uint8_t ModifiedFlag;
+  // The data file path names a document that was never written (New, or New
+  // to Old after saving the old file): Save asks for a name first.
+  uint8_t DataFileNeverSaved;
   int32_t StartWindowRect[5];
   int32_t MainWindowRect[5];
   int32_t TextWindowRect[5];

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
 #include "app/gui/archive_menu.h"
@@ -15,6 +16,7 @@
 #include "app/base/program_state.h"
 #include "app/base/user_seam.h"
 #include "app/base/window_handles.h"
+#include "formats/import_dispatch.h"
 #include "mainwin/export_command.h"
 #include "mainwin/gui/main_panel.h"
 #include "platform/gui/window_proxy.h"
@@ -77,8 +79,10 @@ const FormatItem kExportItems[] = {
 };
 
 // Menu items whose commands are not built yet: present, but disabled.
-const int kPendingItems[] = {kTitleAxesId,       kSymmetryId, kNewToOldId,  kBondsId,
-                             kDiffractionFontId, kPowderId,   kPrecessionId};
+const int kPendingItems[] = {kSymmetryId, kBondsId, kDiffractionFontId, kPowderId, kPrecessionId};
+
+// The panel's button of New to Old.
+constexpr int kNewToOldButton = 6023;
 
 }  // namespace
 
@@ -101,6 +105,10 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
                       MainFrame::OnUpdateWindowMenu)
   EVT_MENU(kHelpTopicsId, MainFrame::OnMainHelpTopics)
   EVT_MENU(kAboutId, MainFrame::OnAbout)
+  EVT_MENU(kTitleAxesId, MainFrame::OnTitleAxes)
+  EVT_MENU(kNewToOldId, MainFrame::OnNewToOld)
+  EVT_BUTTON(kNewToOldButton, MainFrame::OnNewToOld)
+  EVT_CHAR_HOOK(MainFrame::OnCharHook)
   EVT_CLOSE(MainFrame::OnCloseMainFrame)
   EVT_IDLE(MainFrame::OnIdleShowModified)
 wxEND_EVENT_TABLE()
@@ -175,6 +183,8 @@ MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
   SetMenuBar(menuBar);
 
   for (int id : kPendingItems) menuBar->Enable(id, false);
+  // Import items are live for the formats that have a reader.
+  for (const FormatItem& item : kImportItems) menuBar->Enable(item.id, GetImportReader(item.code) != nullptr);
   // Export items are live for the formats that have a writer.
   for (const FormatItem& item : kExportItems) menuBar->Enable(item.id, ExportWriterFor(item.code) != nullptr);
 
@@ -217,6 +227,7 @@ void RegisterMainWindow() {
   factory.refresh = []() { RefreshMainPanel(); };
   factory.save = []() { return SaveDataFile(); };
   RegisterMainWindowFactory(std::move(factory));
+  RegisterMainWindowDialogs();
 }
 
 void StorePanelEdits() {
@@ -330,6 +341,26 @@ void MainFrame::OnCloseMainFrame(wxCloseEvent& event) {
   ProgramState.MainWindowRect[3] = size.y;
   DetachFileHistory();
   Destroy();
+}
+
+// Ctrl+X and Ctrl+A are the accelerators of Close and About, and the
+// desktop gives accelerators the keys first: while a text field has the
+// focus they cut and select in it instead.
+void MainFrame::OnCharHook(wxKeyEvent& event) {
+  const int key = event.GetKeyCode();
+  if (event.GetModifiers() == wxMOD_CONTROL && (key == 'X' || key == 'A')) {
+    if (auto* text = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus())) {
+      if (wxGetTopLevelParent(text) == this) {
+        if (key == 'X') {
+          text->Cut();
+        } else {
+          text->SelectAll();
+        }
+        return;
+      }
+    }
+  }
+  event.Skip();
 }
 
 // The title shows the structure's unsaved changes.
