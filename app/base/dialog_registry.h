@@ -81,7 +81,8 @@ void RegisterDialog(const DialogKey<Members>& key, typename DialogKey<Members>::
 }
 
 template <class Members>
-int RunDialog(const DialogKey<Members>& key, Members& members, WindowHandle parent, int unavailable) {
+int RunDialog(const DialogKey<Members>& key, Members& members, WindowHandle parent,
+              int unavailable) {
   using Runner = typename DialogKey<Members>::Runner;
   const Runner runner = detail::FindRunnerAs<Runner>(key.Name);
   return detail::RunOrAnswer(

@@ -16,8 +16,9 @@ void RegisterStructureFileDialogs() {
                        Cciflst dialog;
                        return dialog.ChooseDataSet(members, static_cast<wxWindow*>(parent));
                      });
-  kx::RegisterDialog(kx::kExportDialog, [](kx::ExportDialogMembers& members, kx::WindowHandle parent) {
-    Cexport dialog;
-    return dialog.ShowExportOptions(members, static_cast<wxWindow*>(parent));
-  });
+  kx::RegisterDialog(kx::kExportDialog,
+                     [](kx::ExportDialogMembers& members, kx::WindowHandle parent) {
+                       Cexport dialog;
+                       return dialog.ShowExportOptions(members, static_cast<wxWindow*>(parent));
+                     });
 }

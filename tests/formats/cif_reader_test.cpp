@@ -396,11 +396,12 @@ TEST_F(CifReaderTest, AHundredBlocksAreOffered) {
             "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n"
             "_atom_site_fract_z\nA" + std::to_string(i) + " 0 0 0\n";
   std::size_t offered = 0;
-  kx::RegisterDialog(kx::kDataSetDialog, [&offered](kx::DataSetChooserMembers& m, kx::WindowHandle) {
-    offered = m.Lines.size();
-    m.Chosen = 100;
-    return 1;
-  });
+  kx::RegisterDialog(kx::kDataSetDialog,
+                     [&offered](kx::DataSetChooserMembers& m, kx::WindowHandle) {
+                       offered = m.Lines.size();
+                       m.Chosen = 100;
+                       return 1;
+                     });
   seam.ExpectMessage("More than 100 data sets: remainder ignored", "Message");
   ASSERT_EQ(1, Read(text));
   EXPECT_EQ(100u, offered);

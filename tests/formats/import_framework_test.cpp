@@ -70,11 +70,12 @@ TEST_F(ImportFrameworkTest, TheOptionsDialogShowsAndStoresBothChoices) {
 
   // Cancel, and a dialog that cannot be created, change nothing.
   for (int result : {0, -1}) {
-    kx::RegisterDialog(kx::kImportOptionsDialog, [result](kx::ImportOptionsMembers& m, kx::WindowHandle) {
-      m.Extension = "zzz";
-      m.AtomTypeSource = 1;
-      return result;
-    });
+    kx::RegisterDialog(kx::kImportOptionsDialog,
+                       [result](kx::ImportOptionsMembers& m, kx::WindowHandle) {
+                         m.Extension = "zzz";
+                         m.AtomTypeSource = 1;
+                         return result;
+                       });
     EXPECT_EQ(0, ShowImportOptionsDialog());
     EXPECT_EQ(".mci", ImportFormatExtension(kImportCif));
     EXPECT_EQ(0, ProgramState.DataSets.AtomTypeSource);

@@ -18,8 +18,9 @@ void RegisterSharedDialogs() {
   kx::RegisterDialog(kx::kQuestionWithHelpDialog,
                      [](kx::QuestionWithHelpMembers& question, kx::WindowHandle parent) {
                        Chelpdialog dialog;
-                       const bool ok = AskWithHelp(dialog, static_cast<wxWindow*>(parent),
-                                                   ToWxString(question.Message), question.ResourceName);
+                       const bool ok =
+                           AskWithHelp(dialog, static_cast<wxWindow*>(parent),
+                                       ToWxString(question.Message), question.ResourceName);
                        return ok ? kx::kDialogOk : kx::kDialogCancel;
                      });
 }
