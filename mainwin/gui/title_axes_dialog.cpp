@@ -1,5 +1,7 @@
 #include "mainwin/gui/title_axes_dialog.h"
 
+#include <algorithm>
+
 #include <wx/choice.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -38,8 +40,10 @@ void Ctlxdlg::BuildControls() {
            wxALL | wxALIGN_CENTER_VERTICAL, border);
   wxArrayString entries;
   for (int k = 0; k < kAxesEntries; ++k) entries.Add(AxesLabel(k));
-  row->Add(MakeChoice(this, kTitleAxesChoice, entries, wxSize(143, -1)), 0,
-           wxALL | wxALIGN_CENTER_VERTICAL, border);
+  // 143 wide, or wider where the font needs it for "trigonal rhombohedral".
+  wxChoice* choice = MakeChoice(this, kTitleAxesChoice, entries);
+  choice->SetMinSize(wxSize(std::max(143, choice->GetBestSize().x), -1));
+  row->Add(choice, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
   outer->Add(row, 0, wxALL, border);
 
   auto* grid = new wxFlexGridSizer(6, 2, 4);
