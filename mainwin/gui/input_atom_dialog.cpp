@@ -1,5 +1,7 @@
 #include "mainwin/gui/input_atom_dialog.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/statbox.h>
@@ -52,7 +54,8 @@ void Cinputat::BuildControls() {
 
   // Label, type, position, Last and Next.
   row = new wxBoxSizer(wxHORIZONTAL);
-  AddLabelled(row, this, "Label:", kAtomLabelField, 42);
+  // 42 wide, or wide enough for a label of six characters.
+  AddLabelled(row, this, "Label:", kAtomLabelField, std::max(42, GetTextExtent("WWWWWW").x + 12));
   AddLabelled(row, this, "Type:", kAtomTypeField, 53);
   row->AddSpacer(10);
   const char* axes[3] = {"x:", "y:", "z:"};
@@ -101,7 +104,10 @@ void Cinputat::BuildControls() {
   auto* legend = new wxFlexGridSizer(2, 2, 8);
   for (const char* text : {"0 = aniso beta", "6 = iso B", "8 = aniso U", "10 = iso U",
                            "-1 = no temp. factor"}) {
-    legend->Add(MakeStaticText(inside, wxID_ANY, text, wxSize(80, -1)), 0);
+    // 80 wide, or as wide as the text needs.
+    wxStaticText* line = MakeStaticText(inside, wxID_ANY, text);
+    line->SetMinSize(wxSize(std::max(80, line->GetBestSize().x), -1));
+    legend->Add(line, 0);
   }
   row->AddSpacer(10);
   row->Add(legend, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
