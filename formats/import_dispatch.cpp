@@ -4,6 +4,7 @@
 #include "formats/freeform_reader.h"
 #include "formats/import_framework.h"
 #include "formats/shelx_reader.h"
+#include "app/base/global_resets.h"
 
 namespace {
 
@@ -53,3 +54,13 @@ int32_t DispatchImport(int32_t code) {
   ImportReaderEntry entry = GetImportReader(code);
   return entry ? entry(nullptr) : 0;
 }
+
+namespace {
+
+void ResetImportReaderTable() {
+  ResetImportReaders();
+}
+
+const kx::GlobalReset resetImportReaderTableAtLoad(ResetImportReaderTable);
+
+}  // namespace

@@ -1,4 +1,5 @@
 #include "formats/structure_file_dialogs.h"
+#include "app/base/global_resets.h"
 
 namespace kx {
 
@@ -8,3 +9,13 @@ StructureFileDialogRunners& StructureFileDialogs() {
 }
 
 }  // namespace kx
+
+namespace {
+
+void ResetStructureFileDialogs() {
+  kx::StructureFileDialogs() = kx::StructureFileDialogRunners{};
+}
+
+const kx::GlobalReset resetStructureFileDialogsAtLoad(ResetStructureFileDialogs);
+
+}  // namespace

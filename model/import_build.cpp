@@ -19,6 +19,7 @@
 #include "model/structure_ops.h"
 #include "model/structure_symmetry.h"
 #include "model/unit_cell_atoms.h"
+#include "app/base/global_resets.h"
 
 ScaleMatrixRecord ScaleMatrix;
 
@@ -732,3 +733,13 @@ void FinishImport(bool forceOperators, ImportHeader header) {
     if (MoleculeImportFlag) Note("This is apparently a PDB/mmCIF file - it will be treated as a molecule");
   }
 }
+
+namespace {
+
+void ResetScaleMatrix() {
+  ScaleMatrix = ScaleMatrixRecord{};
+}
+
+const kx::GlobalReset resetScaleMatrixAtLoad(ResetScaleMatrix);
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include "app/base/window_handles.h"
 #include "model/structure.h"
 #include "model/unit_cell_atoms.h"
+#include "app/base/global_resets.h"
 
 namespace kx {
 
@@ -118,3 +119,13 @@ void BusyCursorOn() {
 void BusyCursorOff() {
   if (MainWindow) kx::Seam().SetBusyCursor(false);
 }
+
+namespace {
+
+void ResetMalgenAllocator() {
+  kx::MalgenAllocator = &std::malloc;
+}
+
+const kx::GlobalReset resetMalgenAllocatorAtLoad(ResetMalgenAllocator);
+
+}  // namespace

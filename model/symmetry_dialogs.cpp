@@ -1,4 +1,5 @@
 #include "model/symmetry_dialogs.h"
+#include "app/base/global_resets.h"
 
 namespace kx {
 
@@ -8,3 +9,13 @@ SymmetryDialogRunners& SymmetryDialogs() {
 }
 
 }  // namespace kx
+
+namespace {
+
+void ResetSymmetryDialogs() {
+  kx::SymmetryDialogs() = kx::SymmetryDialogRunners{};
+}
+
+const kx::GlobalReset resetSymmetryDialogsAtLoad(ResetSymmetryDialogs);
+
+}  // namespace

@@ -16,6 +16,7 @@
 #include "model/structure.h"
 #include "model/structure_ops.h"
 #include "model/structure_symmetry.h"
+#include "app/base/global_resets.h"
 
 UnitCellAtom* UnitCellAtoms = nullptr;
 UnitCellAtom* NewCellAtoms = nullptr;
@@ -387,3 +388,14 @@ void GenerateUnitCellAtoms(int32_t set, int32_t* atomCount, int32_t* outCount) {
     if (listing) WriteListing(listing, set, atoms, count, anyVector);
   }
 }
+
+namespace {
+
+void ResetUnitCellAtoms() {
+  ReleaseUnitCellAtoms();
+  OldCellListedCount = 0;
+}
+
+const kx::GlobalReset resetUnitCellAtomsAtLoad(ResetUnitCellAtoms);
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "app/base/dialog_registry.h"
 
 #include <map>
+#include "app/base/global_resets.h"
 
 namespace kx {
 namespace {
@@ -54,3 +55,13 @@ void ClearDialogRegistry() {
 }
 
 }  // namespace kx
+
+namespace {
+
+void ResetDialogRegistry() {
+  kx::ClearDialogRegistry();
+}
+
+const kx::GlobalReset resetDialogRegistryAtLoad(ResetDialogRegistry);
+
+}  // namespace

@@ -21,6 +21,7 @@
 #include "app/base/gui/shared_dialogs.h"
 #include "app/base/gui/wx_strings.h"
 #include "formats/gui/register_file_dialogs.h"
+#include "app/base/global_resets.h"
 
 bool TextWindowOpen = false;
 
@@ -171,3 +172,13 @@ wxAppConsole* CreateApplication() {
   wxAppConsole::CheckBuildOptions(WX_BUILD_OPTIONS_SIGNATURE, "KELVRIX");
   return new RealApp;
 }
+
+namespace {
+
+void ResetTextWindowOpen() {
+  TextWindowOpen = false;
+}
+
+const kx::GlobalReset resetTextWindowOpenAtLoad(ResetTextWindowOpen);
+
+}  // namespace

@@ -22,6 +22,8 @@
 #include "platform/gui/window_proxy.h"
 #include "platform/window_documents.h"
 #include "platform/print_service.h"
+#include "app/base/output_settings.h"
+#include "app/base/global_resets.h"
 
 std::string TextFilePath;
 
@@ -249,10 +251,10 @@ void TextFrame::OnSave(wxCommandEvent&) { SaveTo(filePath_); }
 void TextFrame::OnSaveAs(wxCommandEvent&) { SaveTextAs(); }
 
 void TextFrame::OnPrint(wxCommandEvent&) {
-  const int32_t previous = ProgramState.Output.ShowPrintDialog;
-  ProgramState.Output.ShowPrintDialog = 1;
+  const int32_t previous = OutputSettings.ShowPrintDialog;
+  OutputSettings.ShowPrintDialog = 1;
   PrintTextFile();
-  ProgramState.Output.ShowPrintDialog = previous;
+  OutputSettings.ShowPrintDialog = previous;
 }
 
 void TextFrame::OnPageSetupItem(wxCommandEvent&) { OnPageSetup(); }
@@ -308,3 +310,13 @@ bool CloseTextWindows(wxWindow* owner) {
   }
   return allClosed;
 }
+
+namespace {
+
+void ResetTextFilePath() {
+  TextFilePath.clear();
+}
+
+const kx::GlobalReset resetTextFilePathAtLoad(ResetTextFilePath);
+
+}  // namespace
