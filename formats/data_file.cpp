@@ -20,7 +20,7 @@
 #include "model/import_build.h"
 #include "model/model_snapshot.h"
 #include "model/structure.h"
-#include "model/structure_ops.h"
+#include "model/record_arrays.h"
 #include "model/pattern_settings.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "app/base/program_state.h"
 #include "model/structure.h"
-#include "model/structure_ops.h"
+#include "model/record_arrays.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "model/sg_complete.h"
 #include "model/sg_error.h"
 #include "model/structure.h"
-#include "model/structure_ops.h"
+#include "model/record_arrays.h"
 #include "model/pattern_settings.h"
 #include "app/base/global_resets.h"
 

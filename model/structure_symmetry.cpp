@@ -17,7 +17,7 @@
 #include "model/sg_tables.h"
 #include "model/sg_xyz.h"
 #include "model/structure.h"
-#include "model/structure_ops.h"
+#include "model/record_arrays.h"
 #include "model/symmetry_dialogs.h"
 
 namespace {

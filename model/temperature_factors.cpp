@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "model/structure.h"
-#include "model/structure_ops.h"
+#include "model/record_arrays.h"
 
 namespace {
 

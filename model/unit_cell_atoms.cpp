@@ -14,7 +14,7 @@
 #include "app/base/user_seam.h"
 #include "model/cell_metric.h"
 #include "model/structure.h"
-#include "model/structure_ops.h"
+#include "model/record_arrays.h"
 #include "model/structure_symmetry.h"
 #include "app/base/global_resets.h"
 
