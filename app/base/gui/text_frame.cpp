@@ -17,13 +17,13 @@
 #include "app/base/program_folder.h"
 #include "app/base/program_state.h"
 #include "app/base/user_seam.h"
-#include "app/base/window_clamps.h"
 #include "platform/file_type.h"
 #include "platform/gui/window_proxy.h"
 #include "platform/window_documents.h"
 #include "platform/print_service.h"
 #include "app/base/output_settings.h"
 #include "app/base/global_resets.h"
+#include "app/base/gui/window_geometry.h"
 
 std::string TextFilePath;
 
@@ -51,15 +51,7 @@ namespace {
 
 // A saved place off the screen or a size that cannot be used opens the
 // window at a safe place, 500 x 400.
-wxPoint TextWindowPosition(const int32_t* record) {
-  const WindowGeometry g = ClampWindowRect(record, 500, 400);
-  return wxPoint(g.x, g.y);
-}
-
-wxSize TextWindowSize(const int32_t* record) {
-  const WindowGeometry g = ClampWindowRect(record, 500, 400);
-  return wxSize(g.width, g.height);
-}
+wxRect TextWindowPlace(const int32_t* record) { return SavedWindowRect(record, 500, 400); }
 
 // The text font: the record's size in points and its face, fixed pitch.
 wxFont TextFontOf(const FontRecord& record) {
@@ -78,7 +70,7 @@ bool ReadFileBytes(const std::string& path, std::string& content) {
 TextFrame::TextFrame(int32_t* geometry, bool* openFlag, const std::string& path, wxWindow* parent,
                      wxWindowID id, const wxString& title, long)
     : wxFrame(parent, id, title,
-              TextWindowPosition(geometry), TextWindowSize(geometry),
+              TextWindowPlace(geometry).GetPosition(), TextWindowPlace(geometry).GetSize(),
               wxDEFAULT_FRAME_STYLE, "frame"),
       geometry_(geometry),
       openFlag_(openFlag) {
@@ -148,11 +140,7 @@ TextFrame::~TextFrame() {
   // A window torn down with its parent has had no close event: its place is
   // kept here.
   if (!closed_ && openFlag_ && *openFlag_) {
-    const wxRect r = GetRect();
-    geometry_[0] = r.x;
-    geometry_[1] = r.y;
-    geometry_[2] = r.width;
-    geometry_[3] = r.height;
+    KeepWindowRect(*this, geometry_);
     *openFlag_ = false;
   }
 }
@@ -234,11 +222,7 @@ void TextFrame::OnClose(wxCloseEvent& event) {
       return;
     }
   }
-  const wxRect r = GetRect();
-  geometry_[0] = r.x;
-  geometry_[1] = r.y;
-  geometry_[2] = r.width;
-  geometry_[3] = r.height;
+  KeepWindowRect(*this, geometry_);
   if (openFlag_) *openFlag_ = false;
   closed_ = true;
   Destroy();
