@@ -210,7 +210,7 @@ std::vector<ArchiveLine> ArchiveLines() {
   PrecessionSettingsRecord& pr = PrecessionSettings;
   PatternSettingsRecord& pt = PatternSettings;
   GraphicsOutputSettings& o = OutputSettings;
-  char(&ext)[kImportTypeCount + 1][5] = p.ImportFormatExtensions;
+  char(&ext)[kImportCodeCapacity][5] = p.ImportFormatExtensions;
   const Spacing lead = Spacing::kLeading;
   const Spacing trail = Spacing::kTrailing;
   const Spacing between = Spacing::kBetween;
