@@ -9,12 +9,13 @@
 #include "app/base/text_utils.h"
 #include "app/base/user_seam.h"
 #include "formats/text_lines.h"
+#include "app/base/global_resets.h"
 
 std::FILE* ImportFile = nullptr;
 
 namespace {
 
-bool HasTableEntry(int32_t code) { return code >= 0 && code < kImportTypeCount; }
+bool HasTableEntry(int32_t code) { return code >= 0 && code < kImportCodeCapacity; }
 
 }  // namespace
 
@@ -132,3 +133,13 @@ int32_t ReadDataLine(char* buffer) {
   return 0;
 }
 
+namespace {
+
+void ResetImportFile() {
+  if (ImportFile) std::fclose(ImportFile);
+  ImportFile = nullptr;
+}
+
+const kx::GlobalReset resetImportFileAtLoad(ResetImportFile);
+
+}  // namespace
