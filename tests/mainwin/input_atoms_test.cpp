@@ -356,7 +356,9 @@ TEST_F(InputAtomsTest, AnAtomOfType15GoesThroughReadoutSaveOpenAndExport) {
   WriteCifFile();
   seam.VerifyDone();
   EXPECT_EQ(0, std::memcmp(&before, &inat[0][0], sizeof before)) << "export changes nothing";
-  EXPECT_NE(std::string::npos, kxtest::ReadWholeFile(dir.File("t15.cif")).find("O1"));
+  const std::string cif = kxtest::ReadWholeFile(dir.File("t15.cif"));
+  EXPECT_NE(std::string::npos, cif.find("O1"));
+  EXPECT_NE(std::string::npos, cif.find(" ? ")) << "no U for a type without a form\n" << cif;
 
   MakeAtoms(1, 1);
   ASSERT_EQ(1, rdfile(path.c_str()));

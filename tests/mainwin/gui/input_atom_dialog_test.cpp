@@ -12,6 +12,8 @@
 #include <wx/stattext.h>
 
 #include "app/gui/document_commands.h"
+#include "formats/cif_reader.h"
+#include "formats/import_framework.h"
 #include "mainwin/gui/site_occupant_dialog.h"
 #include "mainwin/gui/title_axes_dialog.h"
 #include "model/structure_ops.h"
@@ -441,6 +443,53 @@ TEST_F(AtomCommandsTest, NewShowsTheRealAtomDialogAfterTitleAndSymmetry) {
   EXPECT_EQ(14, inat[0][0].TypeNumber);
   ASSERT_NE(nullptr, TheMainFrame());
   EXPECT_NE(wxString::npos, TheMainFrame()->panel->atomList->GetString(0).find("Si1"));
+}
+
+// A sample as a user works on it: an occupant added to its first atom, an
+// atom added and the first deleted.
+TEST_F(AtomCommandsTest, ASampleEditedAsAUserWould) {
+  InitImportFormats();
+  ASSERT_EQ(1, ImportCifFile(KX_SOURCE_DIR "/data/samples/quartz.cif"));
+  seam.Clear();
+  const int n = ModelState.InputAtomCount;
+  MainFrame* frame = Open();
+  frame->panel->atomList->SetSelection(0);
+  ExpectAtomDialog([this](wxDialog& d) {
+    EXPECT_EQ("Si1", kxtest::FieldText(d, kAtomLabelField));
+    seam.ExpectRealDialog(kSiteOccupantDialogName);
+    player.Expect(kOccupantTitle, [](wxDialog& o) {
+      kxtest::SetFieldText(o, kOccupantLabelField, "Ge1");
+      kxtest::SetFieldText(o, kOccupantElementField, "Ge");
+      kxtest::SetFieldText(o, kOccupantTypeField, "32");
+      kxtest::SetFieldText(o, kOccupantOccupancyField, "0.05");
+      EXPECT_TRUE(kxtest::PressOk(o));
+    });
+    kxtest::PressButton(d, kAtomAddOccupantButton);
+    EXPECT_EQ(2u, Occupants(d).GetCount());
+    EXPECT_TRUE(kxtest::PressOk(d));
+  });
+  Click(frame->panel, kEditButtonId);
+  EXPECT_EQ(2, inat[0][0].OccupantCount);
+  EXPECT_STREQ("Ge", inat[0][0].Occupants[1].Element);
+  EXPECT_NE(wxString::npos, frame->panel->atomList->GetString(0).find("Si1"));
+
+  ExpectAtomDialog([](wxDialog& d) {
+    kxtest::SetFieldText(d, kAtomLabelField, "O9");
+    kxtest::SetFieldText(d, kAtomTypeField, "8");
+    kxtest::SetFieldText(d, kAtomFirstPositionField, "0.5");
+    EXPECT_TRUE(kxtest::PressOk(d));
+  });
+  Click(frame->panel, kAddButtonId);
+  ASSERT_EQ(n + 1, ModelState.InputAtomCount);
+  EXPECT_NE(wxString::npos, frame->panel->atomList->GetString(n).find("O9"));
+
+  frame->panel->atomList->SetSelection(0);
+  seam.ExpectQuestion("Delete input atom (site) number 1 ?", "", MessageStyle::YesNo, Answer::Yes);
+  Click(frame->panel, kDeleteButtonId);
+  EXPECT_EQ(n, ModelState.InputAtomCount);
+  EXPECT_EQ(wxString::npos, frame->panel->atomList->GetString(0).find("Si1"));
+  EXPECT_STREQ("O9", inat[0][n - 1].Label);
+  EXPECT_EQ(1, ProgramState.ModifiedFlag);
 }
 
 }  // namespace
