@@ -8,6 +8,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include "app/base/gui/wx_strings.h"
 #include "app/gui/document_commands.h"
 #include "formats/cif_reader.h"
 #include "formats/freeform_reader.h"
@@ -307,6 +308,22 @@ TEST_F(DocumentCommandsTest, NewRunsTheRealTitleAndAxesDialog) {
   EXPECT_DOUBLE_EQ(4.05, Structures[0].Cell[2]);
   EXPECT_EQ(dir.File("Untitled.kxo"), std::string(ProgramState.DataFilePath));
   EXPECT_EQ(1, ProgramState.DataFileNeverSaved);
+
+  // While no data folder is known the untitled file stands in the home
+  // folder, never in the working folder; Save asks for its name.
+  ProgramState.DataFolder[0] = '\0';
+  ProgramState.ModifiedFlag = 0;
+  seam.ExpectDialog(kTitleAxesDialogName, 1);
+  seam.ExpectDialog("SYMMETRY", 1);
+  seam.ExpectDialog("SPACEGROUP", 1);
+  seam.ExpectDialog("INPUTAT", 1);
+  NewStructure();
+  EXPECT_EQ(ToFilePath(wxGetHomeDir()) + "/Untitled.kxo", std::string(ProgramState.DataFilePath));
+  seam.ExpectSaveFile(dir.File("al.kxo"));
+  Command(TheMainFrame(), kSaveMenuId);
+  seam.VerifyDone();
+  EXPECT_TRUE(std::filesystem::exists(dir.File("al.kxo")));
+  EXPECT_EQ("KELVRIX [al.kxo]", TheMainFrame()->GetTitle());
 }
 
 }  // namespace
