@@ -112,10 +112,7 @@ kx::ExportDialogMembers ExportDialogPresets(int32_t symbolCheck) {
 
 int32_t RunExportDialog(int32_t symbolCheck, kx::WindowHandle parent) {
   kx::ExportDialogMembers m = ExportDialogPresets(symbolCheck);
-  const auto& runner = kx::StructureFileDialogs().ExportOptions;
-  const int shown = kx::RunDialogRunner(
-      kx::kExportDialogName,
-      runner ? std::function<int()>([&] { return runner(m, parent); }) : nullptr, -1);
+  const int shown = kx::RunDialog(kx::kExportDialog, m, parent, -1);
   if (shown != 1) return -1;
 
   const int32_t chosen = m.Structure == 1 ? 1 : 0;
