@@ -2,7 +2,7 @@
 // it asks the pattern drawing to draw, and the busy cursor of the writers.
 #pragma once
 
-#include "app/base/program_state.h"
+#include "app/base/output_settings.h"
 
 // Devices of GraphicsOutputSettings.OutputDevice.
 enum OutputDeviceCode { kDeviceScreen = 0, kDevicePrinter = 1, kDevicePostScript = 2 };

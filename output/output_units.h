@@ -7,7 +7,7 @@
 // again.
 #pragma once
 
-#include "app/base/program_state.h"
+#include "app/base/output_settings.h"
 
 // The output dialogs, each with its own rules for the conversion.
 enum class OutputUnitsDialog {

@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/base/program_state.h"
+#include "app/base/output_settings.h"
 
 // Number of lines of the prolog.
 constexpr int kPostScriptPrologLines = 39;

@@ -7,7 +7,7 @@
 #include <wx/textctrl.h>
 
 #include "app/base/gui/wx_strings.h"
-#include "app/base/program_state.h"
+#include "app/base/output_settings.h"
 #include "app/base/text_utils.h"
 #include "output/gui/transfer_function_dialog.h"
 
@@ -97,7 +97,7 @@ void Cpsset::OnSetCustomFunction(wxCommandEvent&) {
 }
 
 int EditPostScriptSettings(Cpsset& dialog, wxWindow* parent) {
-  GraphicsOutputSettings& o = ProgramState.Output;
+  GraphicsOutputSettings& o = OutputSettings;
   const double factor = o.LengthUnitFactor;
   dialog.UnitLabel = ToWxString(FieldText(o.LengthUnitLabel));
   dialog.Resolution = o.PostScriptResolution / factor;

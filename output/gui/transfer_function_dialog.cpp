@@ -4,7 +4,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/base/program_state.h"
+#include "app/base/output_settings.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ void Ctransfer::CreateControls() {
 }
 
 int EditTransferFunction(Ctransfer& dialog, wxWindow* parent) {
-  double* table = ProgramState.Output.PostScriptTransfer;
+  double* table = OutputSettings.PostScriptTransfer;
   for (int k = 0; k < kTransferEntryCount; ++k) dialog.Values[k] = table[k];
   if (!dialog.CreateValidialog(parent, "PostScript Transfer Function", kResourceName)) return 0;
   dialog.CreateControls();

@@ -10,6 +10,7 @@
 #include "app/base/program_state.h"
 #include "app/base/text_utils.h"
 #include "tests/support/kx_test.h"
+#include "app/base/output_settings.h"
 
 namespace {
 
@@ -220,7 +221,7 @@ TEST_F(FileDialogTest, TheFilterPickedLastIsOfferedFirstNextTime) {
 class DisturbingSeam : public kxtest::ScriptedSeam {
  public:
   kx::FileAnswer ChooseFile(const kx::FileRequest& request) override {
-    GraphicsOutputSettings& o = ProgramState.Output;
+    GraphicsOutputSettings& o = OutputSettings;
     o.MonochromeDrawing = 91;
     o.OutputDevice = 92;
     o.OutputPath = 93;
@@ -235,7 +236,7 @@ class DisturbingSeam : public kxtest::ScriptedSeam {
 };
 
 TEST_F(FileDialogTest, AChosenFilePutsBackTheOutputWorkingValuesACancelDoesNot) {
-  GraphicsOutputSettings& o = ProgramState.Output;
+  GraphicsOutputSettings& o = OutputSettings;
   o.MonochromeDrawing = 1;
   o.OutputDevice = 2;
   o.OutputPath = 3;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/base/file_dialogs.h"
-#include "app/base/program_state.h"
+#include "app/base/output_settings.h"
 #include "app/base/window_handles.h"
 #include "app/factory_defaults.h"
 #include "tests/support/kx_test.h"
@@ -15,7 +15,7 @@ namespace {
 class RepaintingSeam : public kxtest::ScriptedSeam {
  public:
   kx::FileAnswer ChooseFile(const kx::FileRequest& request) override {
-    GraphicsOutputSettings& o = ProgramState.Output;
+    GraphicsOutputSettings& o = OutputSettings;
     SetScreenDrawingState(o, 24);
     SetOutputState(o, OutputStateRequest{});
     o.OutputInts[0] = 0;
@@ -30,7 +30,7 @@ class OutputStateTest : public kxtest::KxTest {
     KxTest::SetUp();
     SetWindowAndOutputDefaults();
   }
-  GraphicsOutputSettings& o = ProgramState.Output;
+  GraphicsOutputSettings& o = OutputSettings;
 };
 
 TEST_F(OutputStateTest, AnOutputSetsItsDeviceAndTheScreenPutsBackColourAt72) {

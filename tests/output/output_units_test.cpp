@@ -1,6 +1,6 @@
 #include "output/output_units.h"
 
-#include "app/base/program_state.h"
+#include "app/base/output_settings.h"
 #include "app/factory_defaults.h"
 #include "tests/support/kx_test.h"
 
@@ -21,7 +21,7 @@ class OutputUnitsTest : public kxtest::KxTest {
     for (double length : lengths) view.lengths[view.lengthCount++] = length;
     return view;
   }
-  GraphicsOutputSettings& o = ProgramState.Output;
+  GraphicsOutputSettings& o = OutputSettings;
 };
 
 TEST_F(OutputUnitsTest, PictFieldResolutionIsStoredAtOnceAndDotsShowOne) {

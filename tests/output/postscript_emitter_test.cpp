@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/base/colour.h"
-#include "app/base/program_state.h"
+#include "app/base/output_settings.h"
 #include "app/factory_defaults.h"
 #include "tests/support/kx_test.h"
 
@@ -27,9 +27,9 @@ class EmitterTest : public KxTest {
     KxTest::SetUp();
     SetWindowAndOutputDefaults();
   }
-  GraphicsOutputSettings& o = ProgramState.Output;
+  GraphicsOutputSettings& o = OutputSettings;
   std::string text;
-  PostScriptEmitter ps{&text, ProgramState.Output};
+  PostScriptEmitter ps{&text, OutputSettings};
 };
 
 TEST_F(EmitterTest, EachEmitterWritesItsLineExactly) {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/base/program_state.h"
+#include "app/base/output_settings.h"
 #include "app/factory_defaults.h"
 #include "output/postscript_emitter.h"
 #include "tests/support/kx_test.h"
@@ -91,7 +91,7 @@ class GhostscriptTest : public kxtest::KxTest {
 };
 
 TEST_F(GhostscriptTest, ThePageRunsInBothOrientations) {
-  GraphicsOutputSettings& o = ProgramState.Output;
+  GraphicsOutputSettings& o = OutputSettings;
   struct Case {
     const char* name;
     int portrait, blackAndWhite, background, transferMode;
@@ -116,7 +116,7 @@ TEST_F(GhostscriptTest, ThePageRunsInBothOrientations) {
 
 // The check can fail: a page with an undefined procedure is refused.
 TEST_F(GhostscriptTest, AnUndefinedProcedureIsReported) {
-  GraphicsOutputSettings& o = ProgramState.Output;
+  GraphicsOutputSettings& o = OutputSettings;
   std::string text;
   PostScriptEmitter ps(&text, o);
   ps.EmitPostScriptLine("%!PS");

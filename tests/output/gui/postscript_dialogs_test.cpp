@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/base/dialog_registry.h"
-#include "app/base/program_state.h"
+#include "app/base/output_settings.h"
 #include "app/factory_defaults.h"
 #include "output/gui/postscript_settings_dialog.h"
 #include "output/gui/register_output_dialogs.h"
@@ -81,7 +81,7 @@ class PostScriptDialogsTest : public DialogTest {
     auto* radio = Control<wxRadioBox>(window, id);
     return radio ? radio->GetSelection() : -1;
   }
-  GraphicsOutputSettings& o = ProgramState.Output;
+  GraphicsOutputSettings& o = OutputSettings;
 };
 
 TEST_F(PostScriptDialogsTest, AFreshStartShowsLinear300DotsPerInch) {
