@@ -176,8 +176,9 @@ bool CalculatePowderPattern() {
 
   ReleaseOldCellAtoms();
   ReleaseScatteringFactors();
-  if (const int32_t missing = MissingScatteringType()) {
-    kx::Message("No scattering factor for atom type " + std::to_string(missing), "Message");
+  if (AnyScatteringTypeMissing()) {
+    kx::Message("No scattering factor for atom type " + std::to_string(MissingScatteringType()),
+                "Message");
   }
   return true;
 }

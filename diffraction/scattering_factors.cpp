@@ -18,6 +18,7 @@ ScatteringFactorTableRecord ScatteringFactorTable = {nullptr, 0, 0};
 namespace {
 
 int32_t FirstMissingType = 0;
+bool AnyMissingType = false;
 
 // The table entry of a type number: type - 1, folded by 100 while above 100;
 // -1 when the table holds no such entry.
@@ -147,8 +148,12 @@ int ReadScatteringFactors() {
   return result;
 }
 
+bool AnyScatteringTypeMissing() { return AnyMissingType; }
 int32_t MissingScatteringType() { return FirstMissingType; }
-void ClearMissingScatteringType() { FirstMissingType = 0; }
+void ClearMissingScatteringType() {
+  FirstMissingType = 0;
+  AnyMissingType = false;
+}
 
 double StructureFactor(int32_t h, int32_t k, int32_t l, double d, double* A, double* B) {
   const int set = CurrentSetIndex();
@@ -187,7 +192,8 @@ double StructureFactor(int32_t h, int32_t k, int32_t l, double d, double* A, dou
       const SiteOccupant& occupant = atom.Occupants[j];
       const int index = EntryIndex(occupant.TypeNumber);
       if (index < 0) {
-        if (FirstMissingType == 0) FirstMissingType = occupant.TypeNumber;
+        if (!AnyMissingType) FirstMissingType = occupant.TypeNumber;
+        AnyMissingType = true;
         continue;
       }
       double value;

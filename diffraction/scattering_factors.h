@@ -54,7 +54,8 @@ int ReadScatteringFactorsFrom(std::FILE* file);
 // number is kept for MissingScatteringType.
 double StructureFactor(int32_t h, int32_t k, int32_t l, double d, double* A, double* B);
 
-// The first type number that StructureFactor found no entry for since the
-// last ClearMissingScatteringType, or 0.
+// Whether StructureFactor found an occupant without a table entry since the
+// last ClearMissingScatteringType, and the type number of the first.
+bool AnyScatteringTypeMissing();
 int32_t MissingScatteringType();
 void ClearMissingScatteringType();

@@ -63,6 +63,8 @@ inline void BuildStructure(int set, const std::array<double, 6>& cell, const cha
   const double r = ProgramState.MathConstants.DegToRad;
   for (int i = 0; i < 6; ++i) rec.Cell[i] = i < 3 ? cell[i] : cell[i] * r;
   AssignCrystalSystem();
+  std::snprintf(rec.HMSymbol, sizeof rec.HMSymbol, "%s", hm);
+  rec.SymbolKind = 0;
   ASSERT_EQ(0, SetSpaceGroupFromSymbol(hm, 0, 0, 1)) << hm;
   rec.MatricesBuilt = 0;
   std::vector<InputAtom> built;

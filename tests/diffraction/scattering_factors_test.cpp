@@ -242,6 +242,7 @@ TEST_F(ScatteringTest, AnOccupantWithoutATableEntryScattersNothingAndIsNamed) {
   Prepare();
   ClearMissingScatteringType();
   const double f = F(1, 0, 0);
+  EXPECT_TRUE(AnyScatteringTypeMissing());
   EXPECT_EQ(101, MissingScatteringType());
   EXPECT_DOUBLE_EQ(0.0, inat[0][1].FactorScratch);
   EXPECT_NEAR(inat[0][0].FactorScratch * std::exp(-1.0 / 64.0), f, 1e-9);
@@ -249,7 +250,7 @@ TEST_F(ScatteringTest, AnOccupantWithoutATableEntryScattersNothingAndIsNamed) {
   inat[0][1].Occupants[0].TypeNumber = 106;
   ClearMissingScatteringType();
   EXPECT_NEAR(0.0, F(1, 0, 0), 1e-6);
-  EXPECT_EQ(0, MissingScatteringType());
+  EXPECT_FALSE(AnyScatteringTypeMissing());
 }
 
 }  // namespace
