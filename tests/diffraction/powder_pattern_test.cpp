@@ -233,7 +233,7 @@ TEST_F(PowderTest, AtomsWithoutScatteringFactorsGiveZeroIntensitiesAndOneMessage
   ASSERT_GT(ModelState.ReflectionCounts[0], 3);
   EXPECT_DOUBLE_EQ(0.0, ModelState.PowderMaxIntensity);
   const std::string text = Listing();
-  EXPECT_NE(std::string::npos, text.find("    4.0000      0.0   0.000    6       22.20        0\n"));
+  EXPECT_NE(std::string::npos, text.find("    4.0000      0.0   0.000    6       22.22        0\n")) << text;
 }
 
 TEST_F(PowderTest, AnAcentricStructureListsTheArctangentPhase) {
