@@ -72,8 +72,10 @@ void Cpowder::BuildControls() {
 
   auto* right = new wxFlexGridSizer(3);
   auto radio = [this](int id, const char* label) {
-    // Each button stands alone; OnRadiationButton makes the five one group.
-    return new wxRadioButton(this, id, label, wxDefaultPosition, wxDefaultSize, wxRB_SINGLE);
+    // OnRadiationButton keeps the five one group whatever grouping the
+    // toolkit gives buttons with other controls between them.
+    return new wxRadioButton(this, id, label, wxDefaultPosition, wxDefaultSize,
+                             id == kPowderFirstRadiation ? wxRB_GROUP : 0);
   };
   wxArrayString tubes;
   for (const char* t : {"Cr 2.29", "Fe 1.94", "Co 1.79", "Ni 1.66", "Cu 1.54", "Mo 0.71", "Ag 0.56"})
@@ -158,8 +160,11 @@ void Cpowder::OnRadiationButton(wxCommandEvent& event) {
     if (auto* button = dynamic_cast<wxRadioButton*>(FindWindow(id))) button->SetValue(true);
     return;
   }
-  if (auto* old = dynamic_cast<wxRadioButton*>(FindWindow(current))) old->SetValue(false);
+  // On first: a toolkit that groups the buttons switches the old one off
+  // itself (and may refuse to switch a grouped button off directly).
   if (auto* button = dynamic_cast<wxRadioButton*>(FindWindow(id))) button->SetValue(true);
+  if (auto* old = dynamic_cast<wxRadioButton*>(FindWindow(current)))
+    if (old->GetValue()) old->SetValue(false);
   Members.Radiation = id - kPowderFirstRadiation;
 }
 
