@@ -84,6 +84,7 @@ struct Scratch {
   std::vector<int> entryStamp;
   int stamp = 0;
   std::vector<double> isoWeight;    // f T of each isotropic atom, or f of an anisotropic one
+  std::vector<char> anisotropic;    // whether the atom's factor depends on the image
 };
 
 Scratch& Work() {
@@ -179,10 +180,16 @@ double StructureFactor(int32_t h, int32_t k, int32_t l, double d, double* A, dou
     std::fill(work.entryStamp.begin(), work.entryStamp.end(), 0);
     work.stamp = 1;
   }
-  if (work.isoWeight.size() < static_cast<size_t>(atomCount)) work.isoWeight.resize(atomCount);
+  if (work.isoWeight.size() < static_cast<size_t>(atomCount)) {
+    work.isoWeight.resize(atomCount);
+    work.anisotropic.resize(atomCount);
+  }
 
   // Step 1: each atom site's occupancy-weighted scattering factor, and with
   // an isotropic (or default) temperature factor the product f T.
+  bool haveLast = false;
+  int32_t lastType = 0;
+  double lastIso = 0.0, lastT = 1.0;
   for (int32_t i = 0; i < atomCount; ++i) {
     InputAtom& atom = atoms[i];
     double f = 0.0;
@@ -209,7 +216,19 @@ double StructureFactor(int32_t h, int32_t k, int32_t l, double d, double* A, dou
       f += value * occupant.Occupancy;
     }
     atom.FactorScratch = f;
-    work.isoWeight[i] = IsAnisotropic(atom.OrtepType) ? f : f * IsoFactor(atom, s2);
+    work.anisotropic[i] = IsAnisotropic(atom.OrtepType);
+    if (work.anisotropic[i]) {
+      work.isoWeight[i] = f;
+      continue;
+    }
+    // Atoms in a row often share one temperature factor.
+    if (!(i > 0 && atom.OrtepType == lastType && atom.IsoValue == lastIso && haveLast)) {
+      lastT = IsoFactor(atom, s2);
+      lastType = atom.OrtepType;
+      lastIso = atom.IsoValue;
+      haveLast = true;
+    }
+    work.isoWeight[i] = f * lastT;
   }
 
   // Step 2: the sums over the atoms of the whole cell.
@@ -223,7 +242,7 @@ double StructureFactor(int32_t h, int32_t k, int32_t l, double d, double* A, dou
     const int32_t i = image.InputAtom - 1;
     if (i < 0 || i >= atomCount) continue;
     double weight = work.isoWeight[i];
-    if (IsAnisotropic(atoms[i].OrtepType)) {
+    if (work.anisotropic[i]) {
       // The indices seen by the image: R^T h, R the rotation that made it
       // (stored transposed: element (r, c) at index 3c + r).
       double x = hh, y = kk, z = ll;
@@ -238,8 +257,10 @@ double StructureFactor(int32_t h, int32_t k, int32_t l, double d, double* A, dou
     }
     const double phase =
         6.2831853 * (hh * image.Position[0] + kk * image.Position[1] + ll * image.Position[2]);
-    sumA += weight * std::cos(phase);
-    sumB += weight * std::sin(phase);
+    double sine, cosine;
+    sincos(phase, &sine, &cosine);
+    sumA += weight * cosine;
+    sumB += weight * sine;
   }
   if (A) *A = sumA;
   if (B) *B = sumB;
