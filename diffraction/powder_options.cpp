@@ -64,3 +64,9 @@ int StorePowderMembers(const PowderDialogMembers& p) {
   }
   return 1;
 }
+
+int RunPowderOptions(kx::WindowHandle parent) {
+  PowderDialogMembers members = LoadPowderMembers();
+  if (kx::RunDialog(kPowderDialog, members, parent, 0) != 1) return 0;
+  return StorePowderMembers(members);
+}

@@ -1,9 +1,12 @@
 // The settings that the "Powder Diffraction" options dialog edits, and what
 // happens to them when the user presses OK. The dialog itself (resource
-// "POWDER") lives in diffraction/gui and is run by name.
+// "POWDER") lives in diffraction/gui and is run through kPowderDialog.
 #pragma once
 
 #include <cstdint>
+
+#include "app/base/dialog_registry.h"
+#include "app/base/user_seam.h"
 
 constexpr const char* kPowderDialogName = "POWDER";
 
@@ -27,6 +30,10 @@ struct PowderDialogMembers {
   int WhichAtoms = 0;       // 0 original, 1 transformed
 };
 
+// The dialog edits the members and writes them back on OK only; its runner
+// returns 1 after OK and 0 otherwise.
+constexpr kx::DialogKey<PowderDialogMembers> kPowderDialog{kPowderDialogName};
+
 // The members as the settings (and CurrentSet) hold them.
 PowderDialogMembers LoadPowderMembers();
 
@@ -37,3 +44,8 @@ PowderDialogMembers LoadPowderMembers();
 // with "The wavelength must be greater than 0". 1 when the calculation may
 // follow, 0 after a refusal.
 int StorePowderMembers(const PowderDialogMembers& members);
+
+// Runs the dialog on the settings over `parent`: 1 when a calculation may
+// follow, 0 after Cancel, a refusal or a dialog that cannot be shown. The
+// settings change only after OK.
+int RunPowderOptions(kx::WindowHandle parent);

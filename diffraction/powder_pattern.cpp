@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "app/base/dialog_registry.h"
 #include "app/base/program_folder.h"
 #include "app/base/program_state.h"
 #include "app/base/text_utils.h"
@@ -229,7 +228,7 @@ void WritePowderListing(std::FILE* out) {
 }
 
 int PreparePowderPattern(kx::WindowHandle parent) {
-  if (kx::RunDialog(kPowderDialogName, parent, 0) != 1) return -1;
+  if (RunPowderOptions(parent) != 1) return -1;
 
   ModelState.ReflectionCountLimit = kMaxReflections;
   ModelState.ReflectionThetaMax = 0.5 * ModelState.PowderTwoThetaMax;

@@ -168,18 +168,19 @@ void Cpowder::OnRadiationButton(wxCommandEvent& event) {
   Members.Radiation = id - kPowderFirstRadiation;
 }
 
-int ShowPowderDialog(Cpowder& dialog, wxWindow* parent) {
-  dialog.Members = LoadPowderMembers();
+int ShowPowderDialog(Cpowder& dialog, PowderDialogMembers& members, wxWindow* parent) {
+  dialog.Members = members;
   if (!dialog.CreateValidialog(parent, "Powder Diffraction", kPowderDialogName)) return 0;
   dialog.BuildControls();
   dialog.UpdateLineWidthLabel();
   if (dialog.ShowModalWithDefault() != wxID_OK) return 0;
-  return StorePowderMembers(dialog.Members);
+  members = dialog.Members;
+  return 1;
 }
 
 void RegisterPowderDialog() {
-  kx::RegisterDialog(kPowderDialogName, [](kx::WindowHandle parent) {
+  kx::RegisterDialog(kPowderDialog, [](PowderDialogMembers& members, kx::WindowHandle parent) {
     Cpowder dialog;
-    return ShowPowderDialog(dialog, static_cast<wxWindow*>(parent));
+    return ShowPowderDialog(dialog, members, static_cast<wxWindow*>(parent));
   });
 }

@@ -46,11 +46,10 @@ class Cpowder : public Validialog {
   wxDECLARE_EVENT_TABLE();
 };
 
-// Runs the dialog over `parent`: 1 when a calculation may follow, 0 after
-// Cancel, a refusal or a window that cannot be created. The settings change
-// only after OK.
-int ShowPowderDialog(Cpowder& dialog, wxWindow* parent);
+// Runs the dialog on `members` over `parent`: 1 after OK (the members
+// written back), 0 after Cancel or when the window cannot be created.
+int ShowPowderDialog(Cpowder& dialog, PowderDialogMembers& members, wxWindow* parent);
 
-// Registers ShowPowderDialog as the runner of "POWDER"; called once at
-// start-up.
+// Registers ShowPowderDialog as the runner of kPowderDialog ("POWDER");
+// called once at start-up.
 void RegisterPowderDialog();

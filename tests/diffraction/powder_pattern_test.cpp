@@ -89,7 +89,9 @@ TEST_F(PowderTest, TheRadiationAndTubeGiveTheWavelengthsInUse) {
     ModelState.PowderRadiation = c.tube;
     SetPowderWavelengths();
     EXPECT_DOUBLE_EQ(c.first, ModelState.PowderWavelengths[0]);
-    if (c.count == 2 || c.second > 9) EXPECT_DOUBLE_EQ(c.second, ModelState.PowderWavelengths[1]);
+    if (c.count == 2 || c.second > 9) {
+      EXPECT_DOUBLE_EQ(c.second, ModelState.PowderWavelengths[1]);
+    }
     EXPECT_EQ(c.count, ModelState.PowderWavelengthCount);
     EXPECT_DOUBLE_EQ(c.ratio, ModelState.PowderSecondLineRatio);
   }
@@ -277,7 +279,8 @@ TEST_F(PowderTest, PrepareRunsTheDialogCalculatesAndWritesTheListing) {
 }
 
 TEST_F(PowderTest, PrepareStopsWhenTheTableOrTheListingCannotBeOpened) {
-  BuildNaCl(1);
+  BuildNaCl(0);
+  BuildNaCl(1);  // the transformed structure is the current one
   ModelState.PowderOutputType = 0;
   Radiation(0, 4, 60.0);
   ASSERT_EQ(0, mkdir(dir.File("Powder2.kxd").c_str(), 0700));  // a folder where the file should go

@@ -34,13 +34,19 @@ class PowderDialogTest : public DialogTest {
     DialogTest::TearDown();
   }
 
-  // Runs the dialog, plays `user` in it and returns ShowPowderDialog's result.
+  // Runs the options as the powder command does, with the real dialog in
+  // which `user` plays; `expectAfter` scripts what follows the dialog.
+  // Returns RunPowderOptions' result.
   int Run(const std::function<void(Cpowder&)>& user, const std::function<void()>& expectAfter = {}) {
-    Cpowder dialog;
+    kx::RegisterDialog(kPowderDialog, [&](PowderDialogMembers& members, kx::WindowHandle parent) {
+      Cpowder dialog;
+      return RunModal(
+          dialog, [&] { return ShowPowderDialog(dialog, members, static_cast<wxWindow*>(parent)); },
+          [&] { user(dialog); });
+    });
     seam.ExpectRealDialog(kPowderDialogName);
     if (expectAfter) expectAfter();
-    return RunModal(dialog, [&] { return ShowPowderDialog(dialog, nullptr); },
-                    [&] { user(dialog); });
+    return RunPowderOptions(nullptr);
   }
 
   static void ClickRadiation(wxWindow& dialog, int radiation) {
@@ -164,21 +170,27 @@ TEST_F(PowderDialogTest, TransformedAtomsBeforeAnyTransformationAreRefused) {
   EXPECT_DOUBLE_EQ(0.2, ModelState.PowderFwhm);
 }
 
-TEST_F(PowderDialogTest, ThePowderCommandRunsTheRealDialogByName) {
+TEST_F(PowderDialogTest, ThePowderCommandRunsTheRealDialog) {
   UseProgramFolder(SourceDataFolder());
   bool shown = false;
-  kx::RegisterDialog(kPowderDialogName, [&](kx::WindowHandle parent) {
-    Cpowder dialog;
-    return RunModal(dialog, [&] { return ShowPowderDialog(dialog, static_cast<wxWindow*>(parent)); },
-                    [&] {
-                      shown = true;
-                      PressOk(dialog);
-                    });
-  });
   seam.ExpectRealDialog(kPowderDialogName);
+  kx::RegisterDialog(kPowderDialog, [&](PowderDialogMembers& members, kx::WindowHandle parent) {
+    Cpowder dialog;
+    return RunModal(
+        dialog, [&] { return ShowPowderDialog(dialog, members, static_cast<wxWindow*>(parent)); },
+        [&] {
+          shown = true;
+          PressOk(dialog);
+        });
+  });
   EXPECT_EQ(0, PreparePowderPattern(nullptr));  // a graph: nothing written
   EXPECT_TRUE(shown);
   EXPECT_EQ(5, ModelState.ReflectionCounts[0]);
+
+  // The program's own registration puts a runner under the same key.
+  kx::ClearDialogRegistry();
+  RegisterPowderDialog();
+  EXPECT_NE(nullptr, kx::detail::FindRunnerAs<kx::DialogKey<PowderDialogMembers>::Runner>(kPowderDialogName));
 }
 
 }  // namespace
