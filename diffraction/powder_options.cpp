@@ -2,27 +2,28 @@
 
 #include "app/base/user_seam.h"
 #include "diffraction/powder_pattern.h"
+#include "model/pattern_settings.h"
 #include "model/structure.h"
 
 PowderDialogMembers LoadPowderMembers() {
   const ModelStateRecord& m = ModelState;
   PowderDialogMembers p;
-  p.Fwhm = m.PowderFwhm;
-  p.VerticalScale = m.PowderVerticalScale;
-  p.TwoThetaMax = m.PowderTwoThetaMax;
-  p.TwoThetaMin = m.PowderTwoThetaMin;
-  p.OutputType = m.PowderOutputType;
-  p.GraphType = m.PowderGraphType;
-  p.Tube = m.PowderRadiation;
-  p.BetaIntensity = m.PowderBetaIntensity;
-  p.XrayWavelength = m.PowderXrayWavelength;
-  p.NeutronWavelength = m.PowderNeutronWavelength;
-  p.Radiation = m.PowderRadiationMode;
-  p.DefaultB = m.DefaultTemperatureFactor;
-  p.LineWidth = m.PowderLineWidth;
-  p.DegreesPerInch = m.PowderDegreesPerInch;
-  p.Scaling = m.PowderScaling;
-  p.IndexGraph = m.PowderIndexGraph != 0;
+  p.Fwhm = PowderSettings.PowderFwhm;
+  p.VerticalScale = PowderSettings.PowderVerticalScale;
+  p.TwoThetaMax = PowderSettings.PowderTwoThetaMax;
+  p.TwoThetaMin = PowderSettings.PowderTwoThetaMin;
+  p.OutputType = PowderSettings.PowderOutputType;
+  p.GraphType = PowderSettings.PowderGraphType;
+  p.Tube = PowderSettings.PowderRadiation;
+  p.BetaIntensity = PowderSettings.PowderBetaIntensity;
+  p.XrayWavelength = PowderSettings.PowderXrayWavelength;
+  p.NeutronWavelength = PowderSettings.PowderNeutronWavelength;
+  p.Radiation = PowderSettings.PowderRadiationMode;
+  p.DefaultB = PatternSettings.DefaultTemperatureFactor;
+  p.LineWidth = PowderSettings.PowderLineWidth;
+  p.DegreesPerInch = PowderSettings.PowderDegreesPerInch;
+  p.Scaling = PowderSettings.PowderScaling;
+  p.IndexGraph = PowderSettings.PowderIndexGraph != 0;
   p.WhichAtoms = m.CurrentSet;
   return p;
 }
@@ -35,22 +36,22 @@ int StorePowderMembers(const PowderDialogMembers& p) {
     return 0;
   }
 
-  m.PowderFwhm = p.Fwhm;
-  m.PowderVerticalScale = p.VerticalScale < 0.02 ? 0.02 : p.VerticalScale;
-  m.PowderTwoThetaMax = p.TwoThetaMax;
-  m.PowderTwoThetaMin = p.TwoThetaMin;
-  m.PowderOutputType = p.OutputType;
-  m.PowderGraphType = p.GraphType;
-  m.PowderRadiation = p.Tube;
-  m.PowderBetaIntensity = p.BetaIntensity;
-  m.PowderXrayWavelength = p.XrayWavelength;
-  m.PowderNeutronWavelength = p.NeutronWavelength;
-  m.PowderRadiationMode = p.Radiation;
-  m.DefaultTemperatureFactor = p.DefaultB;
-  m.PowderLineWidth = p.LineWidth;
-  m.PowderDegreesPerInch = p.DegreesPerInch;
-  m.PowderScaling = p.Scaling;
-  m.PowderIndexGraph = p.IndexGraph ? 1 : 0;
+  PowderSettings.PowderFwhm = p.Fwhm;
+  PowderSettings.PowderVerticalScale = p.VerticalScale < 0.02 ? 0.02 : p.VerticalScale;
+  PowderSettings.PowderTwoThetaMax = p.TwoThetaMax;
+  PowderSettings.PowderTwoThetaMin = p.TwoThetaMin;
+  PowderSettings.PowderOutputType = p.OutputType;
+  PowderSettings.PowderGraphType = p.GraphType;
+  PowderSettings.PowderRadiation = p.Tube;
+  PowderSettings.PowderBetaIntensity = p.BetaIntensity;
+  PowderSettings.PowderXrayWavelength = p.XrayWavelength;
+  PowderSettings.PowderNeutronWavelength = p.NeutronWavelength;
+  PowderSettings.PowderRadiationMode = p.Radiation;
+  PatternSettings.DefaultTemperatureFactor = p.DefaultB;
+  PowderSettings.PowderLineWidth = p.LineWidth;
+  PowderSettings.PowderDegreesPerInch = p.DegreesPerInch;
+  PowderSettings.PowderScaling = p.Scaling;
+  PowderSettings.PowderIndexGraph = p.IndexGraph ? 1 : 0;
 
   if (m.InputAtomCount <= 0) {
     kx::Message("No input atoms", "Message");
@@ -58,7 +59,7 @@ int StorePowderMembers(const PowderDialogMembers& p) {
   }
 
   SetPowderWavelengths();
-  if (!(m.PowderWavelengths[0] > 0.0)) {
+  if (!(PowderSettings.PowderWavelengths[0] > 0.0)) {
     kx::Message("The wavelength must be greater than 0", "Message");
     return 0;
   }

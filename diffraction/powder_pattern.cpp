@@ -12,6 +12,7 @@
 #include "diffraction/scattering_factors.h"
 #include "model/cell_metric.h"
 #include "model/reflections.h"
+#include "model/pattern_settings.h"
 #include "model/structure.h"
 #include "model/structure_ops.h"
 #include "model/unit_cell_atoms.h"
@@ -28,11 +29,11 @@ double DegToRad() {
   return r > 0.0 ? r : 3.1415927 / 180.0;
 }
 
-int WavelengthsInUse() { return ModelState.PowderWavelengthCount == 2 ? 2 : 1; }
+int WavelengthsInUse() { return PowderSettings.PowderWavelengthCount == 2 ? 2 : 1; }
 
 // The label of wavelength `line` (0 or 1) in the listing's column header.
 const char* LineLabel(int line) {
-  switch (ModelState.PowderRadiationMode) {
+  switch (PowderSettings.PowderRadiationMode) {
     case 0: return "Ka";
     case 1: return line == 0 ? "Ka1" : "Ka2";
     case 2: return line == 0 ? "Ka" : "Kb";
@@ -41,7 +42,7 @@ const char* LineLabel(int line) {
 }
 
 int RelativeIntensity(double intensity) {
-  const double maximum = ModelState.PowderMaxIntensity;
+  const double maximum = PowderSettings.PowderMaxIntensity;
   if (!(maximum > 0.0)) return 0;
   return static_cast<int>(100.0 * intensity / maximum + 0.5);
 }
@@ -60,35 +61,35 @@ void ReleaseOldCellAtoms() {
 const char* PowderListingName(int32_t set) { return set == 1 ? "Powder2.kxd" : "Powder1.kxd"; }
 
 void SetPowderWavelengths() {
-  ModelStateRecord& m = ModelState;
-  int tube = m.PowderRadiation;
+  PowderSettingsRecord& p = PowderSettings;
+  int tube = p.PowderRadiation;
   if (tube < 0 || tube >= kTubeCount) tube = 4;
   const double meanKAlpha = (2.0 * TubeKAlpha1[tube] + TubeKAlpha2[tube]) / 3.0;
-  switch (m.PowderRadiationMode) {
+  switch (p.PowderRadiationMode) {
     case 0:
-      m.PowderWavelengths[0] = meanKAlpha;
-      m.PowderWavelengthCount = 1;
+      p.PowderWavelengths[0] = meanKAlpha;
+      p.PowderWavelengthCount = 1;
       break;
     case 1:
-      m.PowderWavelengths[0] = TubeKAlpha1[tube];
-      m.PowderWavelengths[1] = TubeKAlpha2[tube];
-      m.PowderWavelengthCount = 2;
-      m.PowderSecondLineRatio = 0.5;
+      p.PowderWavelengths[0] = TubeKAlpha1[tube];
+      p.PowderWavelengths[1] = TubeKAlpha2[tube];
+      p.PowderWavelengthCount = 2;
+      p.PowderSecondLineRatio = 0.5;
       break;
     case 2:
-      m.PowderWavelengths[0] = meanKAlpha;
-      m.PowderWavelengths[1] = TubeKBeta[tube];
+      p.PowderWavelengths[0] = meanKAlpha;
+      p.PowderWavelengths[1] = TubeKBeta[tube];
       // Without a K-beta line the tube gives the one K-alpha wavelength.
-      m.PowderWavelengthCount = TubeKBeta[tube] > 0.0 ? 2 : 1;
-      m.PowderSecondLineRatio = m.PowderBetaIntensity;
+      p.PowderWavelengthCount = TubeKBeta[tube] > 0.0 ? 2 : 1;
+      p.PowderSecondLineRatio = p.PowderBetaIntensity;
       break;
     case 3:
-      m.PowderWavelengths[0] = m.PowderXrayWavelength;
-      m.PowderWavelengthCount = 1;
+      p.PowderWavelengths[0] = p.PowderXrayWavelength;
+      p.PowderWavelengthCount = 1;
       break;
     case 4:
-      m.PowderWavelengths[0] = m.PowderNeutronWavelength;
-      m.PowderWavelengthCount = 1;
+      p.PowderWavelengths[0] = p.PowderNeutronWavelength;
+      p.PowderWavelengthCount = 1;
       break;
     default:
       break;
@@ -109,8 +110,8 @@ bool CalculatePowderPattern() {
   const double d100 = DSpacing(1, 0, 0);
   const double d010 = DSpacing(0, 1, 0);
   const double d001 = DSpacing(0, 0, 1);
-  double lambdaMin = m.PowderWavelengths[0];
-  if (lines == 2 && m.PowderWavelengths[1] < lambdaMin) lambdaMin = m.PowderWavelengths[1];
+  double lambdaMin = PowderSettings.PowderWavelengths[0];
+  if (lines == 2 && PowderSettings.PowderWavelengths[1] < lambdaMin) lambdaMin = PowderSettings.PowderWavelengths[1];
 
   const double c = lambdaMin > 0.0 ? std::sin(m.ReflectionThetaMax * DegToRad()) / lambdaMin : 0.0;
   auto limit = [c](double d) {
@@ -138,10 +139,10 @@ bool CalculatePowderPattern() {
   }
 
   const double toRad = DegToRad();
-  const bool neutrons = m.PowderRadiationMode == 4;
+  const bool neutrons = PowderSettings.PowderRadiationMode == 4;
   const bool centred = rec.CentreOption == 0;
   ClearMissingScatteringType();
-  m.PowderMaxIntensity = 0.0;
+  PowderSettings.PowderMaxIntensity = 0.0;
   PowderReflection* list = PowderReflections[set];
   int32_t count = m.ReflectionCounts[set];
   if (count < 0) count = 0;
@@ -153,14 +154,14 @@ bool CalculatePowderPattern() {
     r.StructureFactor = std::sqrt(f2) * (neutrons ? 10.0 : 1.0);
     for (int i = 0; i < 4; ++i) r.TwoTheta[i] = r.Intensity[i] = 0.0;
     for (int i = 0; i < lines; ++i) {
-      const double x = m.PowderWavelengths[i] / (2.0 * r.D);
+      const double x = PowderSettings.PowderWavelengths[i] / (2.0 * r.D);
       if (!(x > 0.0 && x <= 1.0)) continue;  // the line does not reach this reflection
       const double theta = std::asin(x);
       const double twoTheta = 2.0 * theta;
       r.TwoTheta[i] = twoTheta / toRad;
       const double cos2 = std::cos(twoTheta);
       double intensity = f2 * (1.0 + cos2 * cos2) / (std::sin(theta) * std::sin(twoTheta)) * r.Multiplicity;
-      if (i == 1) intensity *= m.PowderSecondLineRatio;
+      if (i == 1) intensity *= PowderSettings.PowderSecondLineRatio;
       r.Intensity[i] = intensity;
     }
     if (A == 0.0 && B == 0.0) {
@@ -170,7 +171,7 @@ bool CalculatePowderPattern() {
     } else {
       r.Phase = std::atan(B / A);
     }
-    if (r.Intensity[0] > m.PowderMaxIntensity) m.PowderMaxIntensity = r.Intensity[0];
+    if (r.Intensity[0] > PowderSettings.PowderMaxIntensity) PowderSettings.PowderMaxIntensity = r.Intensity[0];
   }
 
   ReleaseOldCellAtoms();
@@ -190,15 +191,15 @@ void WritePowderListing(std::FILE* out) {
 
   std::fprintf(out, "%s%s\n", set == 1 ? "New atoms: " : "Old atoms: ",
                std::string(m.Title, strnlen(m.Title, sizeof m.Title)).c_str());
-  if (m.PowderRadiationMode == 4) {
-    std::fprintf(out, "Neutron - lambda: %8.5f  Magnif: %5.1f  FWHM: %6.3f\n", m.PowderWavelengths[0],
-                 m.PowderVerticalScale, m.PowderFwhm);
+  if (PowderSettings.PowderRadiationMode == 4) {
+    std::fprintf(out, "Neutron - lambda: %8.5f  Magnif: %5.1f  FWHM: %6.3f\n", PowderSettings.PowderWavelengths[0],
+                 PowderSettings.PowderVerticalScale, PowderSettings.PowderFwhm);
   } else if (lines == 1) {
-    std::fprintf(out, "Lambda: %8.5f  Magnif: %5.1f  FWHM: %6.3f\n", m.PowderWavelengths[0],
-                 m.PowderVerticalScale, m.PowderFwhm);
+    std::fprintf(out, "Lambda: %8.5f  Magnif: %5.1f  FWHM: %6.3f\n", PowderSettings.PowderWavelengths[0],
+                 PowderSettings.PowderVerticalScale, PowderSettings.PowderFwhm);
   } else {
     std::fprintf(out, "Lambda(1): %8.5f  Lambda(2): %8.5f  Magnif: %5.1f  FWHM: %6.3f\n",
-                 m.PowderWavelengths[0], m.PowderWavelengths[1], m.PowderVerticalScale, m.PowderFwhm);
+                 PowderSettings.PowderWavelengths[0], PowderSettings.PowderWavelengths[1], PowderSettings.PowderVerticalScale, PowderSettings.PowderFwhm);
   }
   const double toRad = DegToRad();
   std::fprintf(out, "Space grp: %s  Direct cell: %9.4f %9.4f %9.4f %7.2f %7.2f %7.2f\n\n",
@@ -231,14 +232,14 @@ int PreparePowderPattern(kx::WindowHandle parent) {
   if (RunPowderOptions(parent) != 1) return -1;
 
   ModelState.ReflectionCountLimit = kMaxReflections;
-  ModelState.ReflectionThetaMax = 0.5 * ModelState.PowderTwoThetaMax;
+  ModelState.ReflectionThetaMax = 0.5 * PowderSettings.PowderTwoThetaMax;
 
   BusyCursorOn();
   const bool computed = CalculatePowderPattern();
   BusyCursorOff();
   if (!computed) return -1;
 
-  if (ModelState.PowderOutputType != 0 && ModelState.PowderOutputType != 2) return 0;
+  if (PowderSettings.PowderOutputType != 0 && PowderSettings.PowderOutputType != 2) return 0;
 
   const std::string path = ProgramFilePath(PowderListingName(CurrentSetIndex()));
   std::FILE* out = std::fopen(path.c_str(), "w");

@@ -14,14 +14,14 @@ extern const double TubeKAlpha1[kTubeCount];
 extern const double TubeKAlpha2[kTubeCount];
 extern const double TubeKBeta[kTubeCount];
 
-// Sets ModelState.PowderWavelengths, PowderWavelengthCount and
+// Sets PowderSettings.PowderWavelengths, PowderWavelengthCount and
 // PowderSecondLineRatio from the radiation (PowderRadiationMode: 0 "Ka -
 // average", 1 "Ka1/Ka2", 2 "Ka/Kb", 3 "Specified X-ray", 4 "Neutrons") and
 // the tube (PowderRadiation). A tube without K-beta leaves "Ka/Kb" with the
 // one mean K-alpha wavelength. A radiation outside 0..4 changes nothing.
 void SetPowderWavelengths();
 
-// Fills the reflection list of CurrentSet and ModelState.PowderMaxIntensity
+// Fills the reflection list of CurrentSet and PowderSettings.PowderMaxIntensity
 // up to ModelState.ReflectionThetaMax. False when there are no results (the
 // scattering-factor file could not be read).
 //

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "app/base/global_resets.h"
 #include "app/base/scan.h"
 #include "app/base/text_utils.h"
 #include "app/base/user_seam.h"
+#include "model/pattern_settings.h"
 #include "model/structure.h"
 #include "model/structure_ops.h"
 #include "model/unit_cell_atoms.h"
@@ -73,7 +75,7 @@ double IsoFactor(const InputAtom& atom, double s2) {
     case 10:
       return std::exp(-78.9568 * atom.IsoValue * s2);
     default:
-      return std::exp(-ModelState.DefaultTemperatureFactor * s2);
+      return std::exp(-PatternSettings.DefaultTemperatureFactor * s2);
   }
 }
 
@@ -91,6 +93,13 @@ Scratch& Work() {
   static Scratch scratch;
   return scratch;
 }
+
+void ResetScatteringFactors() {
+  ReleaseScatteringFactors();
+  ClearMissingScatteringType();
+}
+
+const kx::GlobalReset resetScatteringFactorsAtLoad(ResetScatteringFactors);
 
 }  // namespace
 
@@ -167,7 +176,7 @@ double StructureFactor(int32_t h, int32_t k, int32_t l, double d, double* A, dou
 
   const double s = 0.5 / d;
   const double s2 = s * s;
-  const bool neutrons = ModelState.PowderRadiationMode == 4;
+  const bool neutrons = PowderSettings.PowderRadiationMode == 4;
 
   Scratch& work = Work();
   const size_t room = static_cast<size_t>(ScatteringFactorTable.Count > 0 ? ScatteringFactorTable.Count : 0);

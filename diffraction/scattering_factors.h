@@ -43,8 +43,8 @@ int ReadScatteringFactorsFrom(std::FILE* file);
 // |F|^2 = A^2 + B^2 of (h, k, l) with d-spacing `d` (angstrom) for the
 // current structure: the unit cell that GenerateUnitCellAtoms left in
 // UnitCellAtoms, the atoms of its set, the current record's reciprocal
-// lengths a*, b*, c*, ModelState.PowderRadiationMode (4 neutrons) and
-// ModelState.DefaultTemperatureFactor. Each atom's FactorScratch gets its
+// lengths a*, b*, c*, PowderSettings.PowderRadiationMode (4 neutrons) and
+// PatternSettings.DefaultTemperatureFactor. Each atom's FactorScratch gets its
 // occupancy-weighted scattering factor (or length). F(000) comes from
 // h = k = l = 0 with d = 1e20.
 //

@@ -22,6 +22,7 @@
 #include "mainwin/gui/main_panel.h"
 #include "platform/gui/window_proxy.h"
 #include "platform/window_documents.h"
+#include "app/base/gui/window_geometry.h"
 
 namespace {
 
@@ -299,12 +300,7 @@ void MainFrame::OnCloseMainFrame(wxCloseEvent& event) {
     event.Veto();
     return;
   }
-  const wxPoint position = GetPosition();
-  const wxSize size = GetSize();
-  ProgramState.MainWindowRect[0] = position.x;
-  ProgramState.MainWindowRect[1] = position.y;
-  ProgramState.MainWindowRect[2] = size.x;
-  ProgramState.MainWindowRect[3] = size.y;
+  KeepWindowRect(*this, ProgramState.MainWindowRect);
   DetachFileHistory();
   Destroy();
 }

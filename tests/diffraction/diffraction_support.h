@@ -17,6 +17,7 @@
 #include "app/base/program_state.h"
 #include "app/factory_defaults.h"
 #include "model/import_build.h"
+#include "model/pattern_settings.h"
 #include "model/structure.h"
 #include "model/structure_symmetry.h"
 #include "tests/support/kx_test.h"

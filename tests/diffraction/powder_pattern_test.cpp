@@ -35,9 +35,9 @@ class PowderTest : public KxTest {
 
   // The settings as the dialog leaves them after OK.
   static void Radiation(int radiation, int tube, double twoThetaMax) {
-    ModelState.PowderRadiationMode = radiation;
-    ModelState.PowderRadiation = tube;
-    ModelState.PowderTwoThetaMax = twoThetaMax;
+    PowderSettings.PowderRadiationMode = radiation;
+    PowderSettings.PowderRadiation = tube;
+    PowderSettings.PowderTwoThetaMax = twoThetaMax;
     ModelState.ReflectionCountLimit = kMaxReflections;
     ModelState.ReflectionThetaMax = 0.5 * twoThetaMax;
     SetPowderWavelengths();
@@ -53,7 +53,7 @@ class PowderTest : public KxTest {
   }
 
   static int Relative(const PowderReflection& r, int line) {
-    return static_cast<int>(100.0 * r.Intensity[line] / ModelState.PowderMaxIntensity + 0.5);
+    return static_cast<int>(100.0 * r.Intensity[line] / PowderSettings.PowderMaxIntensity + 0.5);
   }
 
   TempDir dir;
@@ -66,9 +66,9 @@ TEST_F(PowderTest, TheRadiationAndTubeGiveTheWavelengthsInUse) {
     int count;
     double ratio;
   };
-  ModelState.PowderXrayWavelength = 1.075;
-  ModelState.PowderNeutronWavelength = 1.8;
-  ModelState.PowderBetaIntensity = 0.2;
+  PowderSettings.PowderXrayWavelength = 1.075;
+  PowderSettings.PowderNeutronWavelength = 1.8;
+  PowderSettings.PowderBetaIntensity = 0.2;
   const Case cases[] = {
       {0, 4, (2 * 1.54051 + 1.54433) / 3, -1, 1, 0.7},
       {1, 4, 1.54051, 1.54433, 2, 0.5},
@@ -81,19 +81,19 @@ TEST_F(PowderTest, TheRadiationAndTubeGiveTheWavelengthsInUse) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.radiation * 10 + c.tube);
-    ModelState.PowderWavelengths[0] = 9.9;
-    ModelState.PowderWavelengths[1] = 9.8;
-    ModelState.PowderWavelengthCount = 7;
-    ModelState.PowderSecondLineRatio = 0.7;
-    ModelState.PowderRadiationMode = c.radiation;
-    ModelState.PowderRadiation = c.tube;
+    PowderSettings.PowderWavelengths[0] = 9.9;
+    PowderSettings.PowderWavelengths[1] = 9.8;
+    PowderSettings.PowderWavelengthCount = 7;
+    PowderSettings.PowderSecondLineRatio = 0.7;
+    PowderSettings.PowderRadiationMode = c.radiation;
+    PowderSettings.PowderRadiation = c.tube;
     SetPowderWavelengths();
-    EXPECT_DOUBLE_EQ(c.first, ModelState.PowderWavelengths[0]);
+    EXPECT_DOUBLE_EQ(c.first, PowderSettings.PowderWavelengths[0]);
     if (c.count == 2 || c.second > 9) {
-      EXPECT_DOUBLE_EQ(c.second, ModelState.PowderWavelengths[1]);
+      EXPECT_DOUBLE_EQ(c.second, PowderSettings.PowderWavelengths[1]);
     }
-    EXPECT_EQ(c.count, ModelState.PowderWavelengthCount);
-    EXPECT_DOUBLE_EQ(c.ratio, ModelState.PowderSecondLineRatio);
+    EXPECT_EQ(c.count, PowderSettings.PowderWavelengthCount);
+    EXPECT_DOUBLE_EQ(c.ratio, PowderSettings.PowderSecondLineRatio);
   }
   EXPECT_NEAR(1.54178, (2 * TubeKAlpha1[4] + TubeKAlpha2[4]) / 3, 5e-6);
 }
@@ -175,7 +175,7 @@ TEST_F(PowderTest, KaKbWithATubeWithoutKbetaListsOneWavelength) {
 
 TEST_F(PowderTest, NeutronsListTenTimesTheLengthSumWithTheSameIntensities) {
   BuildNaCl();
-  ModelState.PowderNeutronWavelength = 1.54178;
+  PowderSettings.PowderNeutronWavelength = 1.54178;
   Radiation(4, 4, 60.0);
   ASSERT_TRUE(CalculatePowderPattern());
   const ExpectedValues expected = ReadExpected();
@@ -233,7 +233,7 @@ TEST_F(PowderTest, AtomsWithoutScatteringFactorsGiveZeroIntensitiesAndOneMessage
   seam.ExpectMessage("No scattering factor for atom type 0", "Message");
   ASSERT_TRUE(CalculatePowderPattern());
   ASSERT_GT(ModelState.ReflectionCounts[0], 3);
-  EXPECT_DOUBLE_EQ(0.0, ModelState.PowderMaxIntensity);
+  EXPECT_DOUBLE_EQ(0.0, PowderSettings.PowderMaxIntensity);
   const std::string text = Listing();
   EXPECT_NE(std::string::npos, text.find("    4.0000      0.0   0.000    6       22.22        0\n")) << text;
 }
@@ -257,7 +257,7 @@ TEST_F(PowderTest, AnAcentricStructureListsTheArctangentPhase) {
 
 TEST_F(PowderTest, PrepareRunsTheDialogCalculatesAndWritesTheListing) {
   BuildNaCl();
-  ModelState.PowderOutputType = 0;
+  PowderSettings.PowderOutputType = 0;
   Radiation(0, 4, 60.0);
   ModelState.ReflectionThetaMax = 0;
   seam.ExpectDialog(kPowderDialogName, 1);
@@ -269,7 +269,7 @@ TEST_F(PowderTest, PrepareRunsTheDialogCalculatesAndWritesTheListing) {
   EXPECT_DOUBLE_EQ(30.0, ModelState.ReflectionThetaMax);
 
   // A graph writes nothing; a cancelled dialog computes nothing.
-  ModelState.PowderOutputType = 1;
+  PowderSettings.PowderOutputType = 1;
   seam.ExpectDialog(kPowderDialogName, 1);
   EXPECT_EQ(0, PreparePowderPattern(nullptr));
   ModelState.ReflectionCounts[0] = 0;
@@ -281,7 +281,7 @@ TEST_F(PowderTest, PrepareRunsTheDialogCalculatesAndWritesTheListing) {
 TEST_F(PowderTest, PrepareStopsWhenTheTableOrTheListingCannotBeOpened) {
   BuildNaCl(0);
   BuildNaCl(1);  // the transformed structure is the current one
-  ModelState.PowderOutputType = 0;
+  PowderSettings.PowderOutputType = 0;
   Radiation(0, 4, 60.0);
   ASSERT_EQ(0, mkdir(dir.File("Powder2.kxd").c_str(), 0700));  // a folder where the file should go
   seam.ExpectDialog(kPowderDialogName, 1);
@@ -309,28 +309,28 @@ TEST_F(PowderTest, TheOptionsAreStoredOnlyWhenTheChoiceCanBeComputed) {
   seam.ExpectMessage("No transformed atoms - cannot do diffraction", "Message");
   EXPECT_EQ(0, StorePowderMembers(p));
   EXPECT_EQ(1, ModelState.CurrentSet);
-  EXPECT_DOUBLE_EQ(0.2, ModelState.PowderFwhm);
+  EXPECT_DOUBLE_EQ(0.2, PowderSettings.PowderFwhm);
 
   p.WhichAtoms = 0;
   p.VerticalScale = 0.0;
   p.Radiation = 1;
   EXPECT_EQ(1, StorePowderMembers(p));
-  EXPECT_DOUBLE_EQ(0.02, ModelState.PowderVerticalScale);
-  EXPECT_DOUBLE_EQ(0.5, ModelState.PowderFwhm);
-  EXPECT_DOUBLE_EQ(1.54433, ModelState.PowderWavelengths[1]);
+  EXPECT_DOUBLE_EQ(0.02, PowderSettings.PowderVerticalScale);
+  EXPECT_DOUBLE_EQ(0.5, PowderSettings.PowderFwhm);
+  EXPECT_DOUBLE_EQ(1.54433, PowderSettings.PowderWavelengths[1]);
 
   // Neutrons at the factory wavelength 0 are refused after the settings are stored.
   p.Radiation = 4;
   seam.ExpectMessage("The wavelength must be greater than 0", "Message");
   EXPECT_EQ(0, StorePowderMembers(p));
-  EXPECT_EQ(4, ModelState.PowderRadiationMode);
+  EXPECT_EQ(4, PowderSettings.PowderRadiationMode);
 
   SetAtomArray(0, {});
   p.Radiation = 0;
   p.Fwhm = 0.3;
   seam.ExpectMessage("No input atoms", "Message");
   EXPECT_EQ(0, StorePowderMembers(p));
-  EXPECT_DOUBLE_EQ(0.3, ModelState.PowderFwhm);
+  EXPECT_DOUBLE_EQ(0.3, PowderSettings.PowderFwhm);
 }
 
 }  // namespace

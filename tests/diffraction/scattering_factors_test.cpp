@@ -140,7 +140,7 @@ TEST_F(ScatteringTest, StructureFactorsEqualGemmisForXraysAndNeutrons) {
     Prepare();
     for (const ExpectedF& e : expected.factors) {
       if (e.structure != name) continue;
-      ModelState.PowderRadiationMode = e.radiation == 'n' ? 4 : 0;
+      PowderSettings.PowderRadiationMode = e.radiation == 'n' ? 4 : 0;
       // Neutron lengths are held in 1e-12 cm; gemmi gives fm.
       const double ours = F(e.h, e.k, e.l) * (e.radiation == 'n' ? 10.0 : 1.0);
       const double tolerance = e.structure == "rutile" ? 1e-5 * e.f : 1e-3;
@@ -195,7 +195,7 @@ TEST_F(ScatteringTest, EveryIsotropicAndAnisotropicFormOfOneDisplacementGivesOne
   for (size_t i = 1; i < values.size(); ++i) EXPECT_NEAR(values[0], values[i], 2e-6) << forms[i].type;
 
   // Without a temperature factor the default B applies.
-  ModelState.DefaultTemperatureFactor = b;
+  PatternSettings.DefaultTemperatureFactor = b;
   BuildStructure(0, {a, a, a, 90, 90, 90}, "Pm-3m", {{"C", {0, 0, 0}, {{6, 1.0}}, -1}});
   Prepare();
   EXPECT_NEAR(values[0], F(2, 1, 3), 1e-9);
@@ -203,7 +203,7 @@ TEST_F(ScatteringTest, EveryIsotropicAndAnisotropicFormOfOneDisplacementGivesOne
 
 TEST_F(ScatteringTest, AHalfAndHalfSiteScattersAsTheMeanOfItsTwoElements) {
   for (int radiation : {0, 4}) {
-    ModelState.PowderRadiationMode = radiation;
+    PowderSettings.PowderRadiationMode = radiation;
     double single[2];
     const int types[2] = {26, 27};
     for (int i = 0; i < 2; ++i) {

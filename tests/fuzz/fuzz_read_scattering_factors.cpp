@@ -14,6 +14,7 @@
 #include "app/factory_defaults.h"
 #include "diffraction/scattering_factors.h"
 #include "model/cell_metric.h"
+#include "model/pattern_settings.h"
 #include "model/structure.h"
 #include "model/unit_cell_atoms.h"
 #include "tests/fuzz/support/fuzz_input.h"
@@ -49,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   AllocUnitCellAtoms();
   GenerateUnitCellAtoms(0, &ModelState.InputAtomCount, &ModelState.UnitCellAtomCount);
   for (int radiation : {0, 4}) {
-    ModelState.PowderRadiationMode = radiation;
+    PowderSettings.PowderRadiationMode = radiation;
     double A = 0, B = 0;
     StructureFactor(1, 2, 3, DSpacing(1, 2, 3), &A, &B);
     StructureFactor(0, 0, 0, 1e20, &A, &B);

@@ -30,6 +30,7 @@
 #include "model/cell_metric.h"
 #include "model/import_build.h"
 #include "model/reflections.h"
+#include "model/pattern_settings.h"
 #include "model/structure.h"
 #include "model/structure_symmetry.h"
 #include "model/unit_cell_atoms.h"
@@ -152,10 +153,10 @@ int main(int argc, char** argv) {
 
   // The whole powder calculation of the Fm-3m cell.
   Structure("Fm-3m", 25.0, ReadAtoms(folder + "/fm3m.txt"), 6, 2.0);
-  ModelState.PowderRadiationMode = 0;
-  ModelState.PowderRadiation = 4;
+  PowderSettings.PowderRadiationMode = 0;
+  PowderSettings.PowderRadiation = 4;
   SetPowderWavelengths();
-  ModelState.PowderTwoThetaMax = 90.0;
+  PowderSettings.PowderTwoThetaMax = 90.0;
   ModelState.ReflectionThetaMax = 45.0;
   ModelState.ReflectionCountLimit = kMaxReflections;
   best = 1e30;

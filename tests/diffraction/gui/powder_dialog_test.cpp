@@ -75,9 +75,11 @@ class PowderDialogTest : public DialogTest {
 };
 
 TEST_F(PowderDialogTest, ShowsTheSettingsAndCancelChangesNothing) {
-  ModelState.PowderRadiationMode = 3;
+  PowderSettings.PowderRadiationMode = 3;
   ModelStateRecord before;
   std::memcpy(static_cast<void*>(&before), &ModelState, sizeof ModelState);
+  const PowderSettingsRecord powderBefore = PowderSettings;
+  const PatternSettingsRecord patternBefore = PatternSettings;
   wxString title, lineWidth, degrees, twoThetaMax, scale, wavelength;
   std::vector<bool> buttons;
   int tube = -1;
@@ -108,6 +110,8 @@ TEST_F(PowderDialogTest, ShowsTheSettingsAndCancelChangesNothing) {
   EXPECT_EQ((std::vector<bool>{false, false, false, true, false}), buttons);
   EXPECT_EQ(4, tube);
   EXPECT_EQ(0, std::memcmp(&before, &ModelState, sizeof ModelState));
+  EXPECT_EQ(0, std::memcmp(&powderBefore, &PowderSettings, sizeof PowderSettings));
+  EXPECT_EQ(0, std::memcmp(&patternBefore, &PatternSettings, sizeof PatternSettings));
   EXPECT_EQ(0, ModelState.CurrentSet);
 }
 
@@ -129,20 +133,20 @@ TEST_F(PowderDialogTest, OkStoresTheChoicesAndTheWavelengthsOfTheTube) {
   });
   EXPECT_EQ(1, result);
   EXPECT_EQ((std::vector<bool>{false, true, false, false, false}), afterClick);
-  EXPECT_EQ(0, ModelState.PowderOutputType);
-  EXPECT_EQ(0, ModelState.PowderGraphType);
-  EXPECT_EQ(1, ModelState.PowderScaling);
-  EXPECT_EQ(0, ModelState.PowderIndexGraph);
-  EXPECT_DOUBLE_EQ(0.02, ModelState.PowderVerticalScale);
-  EXPECT_DOUBLE_EQ(80.5, ModelState.PowderTwoThetaMax);
-  EXPECT_DOUBLE_EQ(0.15, ModelState.PowderFwhm);
-  EXPECT_DOUBLE_EQ(1.5, ModelState.DefaultTemperatureFactor);
-  EXPECT_DOUBLE_EQ(10.0, ModelState.PowderDegreesPerInch);
-  EXPECT_EQ(1, ModelState.PowderRadiationMode);
-  EXPECT_DOUBLE_EQ(1.54051, ModelState.PowderWavelengths[0]);
-  EXPECT_DOUBLE_EQ(1.54433, ModelState.PowderWavelengths[1]);
-  EXPECT_EQ(2, ModelState.PowderWavelengthCount);
-  EXPECT_DOUBLE_EQ(0.5, ModelState.PowderSecondLineRatio);
+  EXPECT_EQ(0, PowderSettings.PowderOutputType);
+  EXPECT_EQ(0, PowderSettings.PowderGraphType);
+  EXPECT_EQ(1, PowderSettings.PowderScaling);
+  EXPECT_EQ(0, PowderSettings.PowderIndexGraph);
+  EXPECT_DOUBLE_EQ(0.02, PowderSettings.PowderVerticalScale);
+  EXPECT_DOUBLE_EQ(80.5, PowderSettings.PowderTwoThetaMax);
+  EXPECT_DOUBLE_EQ(0.15, PowderSettings.PowderFwhm);
+  EXPECT_DOUBLE_EQ(1.5, PatternSettings.DefaultTemperatureFactor);
+  EXPECT_DOUBLE_EQ(10.0, PowderSettings.PowderDegreesPerInch);
+  EXPECT_EQ(1, PowderSettings.PowderRadiationMode);
+  EXPECT_DOUBLE_EQ(1.54051, PowderSettings.PowderWavelengths[0]);
+  EXPECT_DOUBLE_EQ(1.54433, PowderSettings.PowderWavelengths[1]);
+  EXPECT_EQ(2, PowderSettings.PowderWavelengthCount);
+  EXPECT_DOUBLE_EQ(0.5, PowderSettings.PowderSecondLineRatio);
 }
 
 TEST_F(PowderDialogTest, ClickingTheSelectedRadiationLeavesItOn) {
@@ -153,8 +157,8 @@ TEST_F(PowderDialogTest, ClickingTheSelectedRadiationLeavesItOn) {
     PressOk(d);
   });
   EXPECT_EQ((std::vector<bool>{true, false, false, false, false}), buttons);
-  EXPECT_EQ(0, ModelState.PowderRadiationMode);
-  EXPECT_NEAR(1.54178, ModelState.PowderWavelengths[0], 5e-6);
+  EXPECT_EQ(0, PowderSettings.PowderRadiationMode);
+  EXPECT_NEAR(1.54178, PowderSettings.PowderWavelengths[0], 5e-6);
 }
 
 TEST_F(PowderDialogTest, TransformedAtomsBeforeAnyTransformationAreRefused) {
@@ -167,7 +171,7 @@ TEST_F(PowderDialogTest, TransformedAtomsBeforeAnyTransformationAreRefused) {
       [&] { seam.ExpectMessage("No transformed atoms - cannot do diffraction", "Message"); });
   EXPECT_EQ(0, result);
   EXPECT_EQ(1, ModelState.CurrentSet);
-  EXPECT_DOUBLE_EQ(0.2, ModelState.PowderFwhm);
+  EXPECT_DOUBLE_EQ(0.2, PowderSettings.PowderFwhm);
 }
 
 TEST_F(PowderDialogTest, ThePowderCommandRunsTheRealDialog) {
