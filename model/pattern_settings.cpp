@@ -5,6 +5,7 @@
 PowderSettingsRecord PowderSettings;
 PrecessionSettingsRecord PrecessionSettings;
 PatternSettingsRecord PatternSettings;
+PowderPlotGeometryRecord PowderPlotGeometry[2];
 
 namespace {
 
@@ -12,6 +13,7 @@ void ResetPatternSettings() {
   PowderSettings = PowderSettingsRecord{};
   PrecessionSettings = PrecessionSettingsRecord{};
   PatternSettings = PatternSettingsRecord{};
+  PowderPlotGeometry[0] = PowderPlotGeometry[1] = PowderPlotGeometryRecord{};
 }
 
 const kx::GlobalReset reset(ResetPatternSettings);

@@ -52,6 +52,17 @@ struct PatternSettingsRecord {
   FontRecord DiffractionFont;
 };
 
+// Where the last powder drawing of a structure put its plot, for the
+// pointer readout of its window: zero until the first drawing.
+struct PowderPlotGeometryRecord {
+  int32_t OriginX;            // x of 2-theta minimum, device units
+  double DotsPerDegree;       // device units per degree of 2-theta
+  int32_t BaselineY;          // y of the baseline
+  double FullScaleHeight;     // device units of the full-scale intensity
+};
+
 extern PowderSettingsRecord PowderSettings;
 extern PrecessionSettingsRecord PrecessionSettings;
 extern PatternSettingsRecord PatternSettings;
+// One per structure set (0 input, 1 transformed).
+extern PowderPlotGeometryRecord PowderPlotGeometry[2];
