@@ -1,5 +1,6 @@
 #include "formats/pdb_reader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -50,22 +51,20 @@ std::string WithoutBlanks(const std::string& text) {
 
 std::string Trimmed(const std::string& text) { return std::string(TrimWhite(text)); }
 
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 // The atomic number of an element symbol of one or two letters, compared
 // without regard to case; 0 when `symbol` is no element's symbol.
 int32_t ExactElementNumber(const std::string& symbol) {
   if (symbol.empty() || symbol.size() > 2) return 0;
   for (char c : symbol)
     if (!std::isalpha(static_cast<unsigned char>(c))) return 0;
-  const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(symbol[0])));
-  const char second =
-      symbol.size() > 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(symbol[1]))) : ' ';
-  for (int i = 0; i < kElementCount; ++i) {
-    const char* s = ElementSymbols[i];
-    const char a = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
-    const char b = static_cast<char>(std::toupper(static_cast<unsigned char>(s[1])));
-    // One-letter symbols are held with a leading blank.
-    if (a == ' ' ? (second == ' ' && b == first) : (a == first && b == second)) return i + 1;
-  }
+  // One-letter symbols are held with a leading blank.
+  const char first = symbol.size() > 1 ? UpperAscii(symbol[0]) : ' ';
+  const char second = UpperAscii(symbol.back());
+  for (int i = 0; i < kElementCount; ++i)
+    if (UpperAscii(ElementSymbols[i][0]) == first && UpperAscii(ElementSymbols[i][1]) == second)
+      return i + 1;
   return 0;
 }
 
@@ -162,6 +161,21 @@ int32_t ReadAtomRecord(const char* line, PdbReadState& state) {
   return 1;
 }
 
+// Room for the atoms a file of this size holds when most of its lines are
+// atom records of 81 bytes, so that a large file fills one array instead of
+// doubling it again and again (each time into fresh memory); up to
+// kMostReserved atoms, beyond which the array doubles as it fills.
+void ReserveForFile(std::FILE* file) {
+  constexpr long kRecordBytes = 81;
+  constexpr long kMostReserved = 250000;
+  if (!file || std::fseek(file, 0, SEEK_END) != 0) return;
+  const long bytes = std::ftell(file);
+  std::rewind(file);
+  if (bytes <= 0) return;
+  const long wanted = std::min(bytes / kRecordBytes + 1, kMostReserved);
+  if (wanted > ModelState.InputAtomCapacity) GrowAtomArray(static_cast<int32_t>(wanted));
+}
+
 }  // namespace
 
 std::string PdbElementText(const char* line) {
@@ -179,6 +193,7 @@ int32_t ParsePdbFile(ReaderContext& context) {
   // The matrix belongs to this file alone: a file without SCALE records must
   // not be offered the conversion of the file read before it.
   ScaleMatrix = ScaleMatrixRecord{};
+  ReserveForFile(context.file);
   ImportHeader& header = context.header;
   PdbReadState state;
   char line[kRecordSize];
