@@ -14,6 +14,7 @@
 #include "formats/import_framework.h"
 #include "formats/text_lines.h"
 #include "model/import_build.h"
+#include "model/lattice_centring.h"
 #include "model/structure.h"
 #include "model/structure_ops.h"
 
@@ -222,7 +223,7 @@ int32_t ParseWien2kFile(ReaderContext& context) {
   DataLine line;
   if (!NextLine(line)) return missing(kPartLattice);
   header.LatticeCentring = LatticeCode(line);
-  header.LatticeLetter[0] = "PABCFIR"[header.LatticeCentring - 1];
+  header.LatticeLetter[0] = CentringLetterFromCode(header.LatticeCentring);
   const int32_t atoms = FieldInt(Columns(line, 28, 30));
   ReadGroupField(line, header);
 

@@ -8,20 +8,11 @@
 #include "formats/import_framework.h"
 #include "model/model_snapshot.h"
 #include "model/structure.h"
+#include "tests/support/model_bytes.h"
 
 namespace import_checks {
 
-ModelBytes ModelBytes::Take() {
-  auto bytes = [](const void* from, std::size_t n) {
-    const auto* b = static_cast<const unsigned char*>(from);
-    return std::vector<unsigned char>(b, b + n);
-  };
-  ModelBytes m;
-  m.structures = bytes(Structures, sizeof Structures);
-  m.modelState = bytes(&ModelState, sizeof ModelState);
-  m.atoms = bytes(inat[0], sizeof(InputAtom) * static_cast<std::size_t>(ModelState.InputAtomCapacity));
-  return m;
-}
+ModelBytes ModelBytes::Take() { return ModelBytes{kxtest::TakeModelBytes().bytes}; }
 
 kx::Answer AnsweringSeam::ShowMessage(const kx::MessageRequest& request) {
   texts.push_back(request.text);

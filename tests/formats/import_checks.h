@@ -13,12 +13,13 @@
 
 namespace import_checks {
 
+// The model's bytes as kxtest::TakeModelBytes takes them, without the
+// addresses of the arrays: an import that fails puts the user's atoms back
+// into an array allocated afresh when the reader had grown it.
 struct ModelBytes {
-  std::vector<unsigned char> structures, modelState, atoms;
+  std::vector<unsigned char> bytes;
   static ModelBytes Take();
-  bool operator==(const ModelBytes& o) const {
-    return structures == o.structures && modelState == o.modelState && atoms == o.atoms;
-  }
+  bool operator==(const ModelBytes& o) const { return bytes == o.bytes; }
 };
 
 class AnsweringSeam : public kx::UserSeam {

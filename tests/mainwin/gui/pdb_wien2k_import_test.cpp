@@ -4,24 +4,21 @@
 // shows in the main window. With KX_SCREENSHOT_DIR set, the screen is saved
 // there after each import (import -window root), for a look at the window.
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
 #include <string>
 
-#include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/listbox.h>
-#include <wx/utils.h>
 
 #include "app/base/gui/program_gui_state.h"
-#include "app/base/program_state.h"
 #include "app/base/window_handles.h"
-#include "app/factory_defaults.h"
 #include "app/gui/init_frame.h"
 #include "app/gui/my_app.h"
 #include "mainwin/gui/main_frame.h"
 #include "mainwin/gui/main_panel.h"
 #include "model/structure.h"
 #include "tests/support/dialog_harness.h"
+#include "tests/support/shell_windows.h"
 
 namespace {
 
@@ -30,36 +27,18 @@ class PdbWien2kImportTest : public kxtest::DialogTest {
   void SetUp() override {
     DialogTest::SetUp();
     ResetProgramGuiState();
-    std::strcpy(ProgramState.ProgramFolder, KX_SOURCE_DIR "/data");
-    InitImportFormats();
-    SetProductIdentity();
-    SetWindowAndOutputDefaults();
-    SetFactoryDefaults();
-    FinishDefaultsAfterArchive();
-    ProgramState.ControlSize[1][0] = -1;
-    ProgramState.ControlSize[1][1] = 20;
-    ProgramState.ControlHeight = 20;
-    std::strcpy(ProgramState.DataFolder, dir_.path().c_str());
-    ProgramState.DialogPath = dir_.path();
+    // The file dialogs move into the data folder, which goes with the test.
+    oldFolder_ = std::filesystem::current_path();
+    kxtest::SetUpStartupDefaults(dir_.path());
     CreateStartWindow();
-    Settle();
+    kxtest::SettleDisplay();
   }
 
   void TearDown() override {
-    if (MainFrame* frame = TheMainFrame()) frame->Destroy();
-    if (StartWindow) StartWindow->Destroy();
-    wxTheApp->ProcessIdle();
-    StartWindow = nullptr;
+    kxtest::DestroyShellWindows();
     ResetProgramGuiState();
+    std::filesystem::current_path(oldFolder_);
     DialogTest::TearDown();
-  }
-
-  static void Settle() {
-    for (int k = 0; k < 10; ++k) {
-      wxTheApp->ProcessIdle();
-      wxYield();
-      wxMilliSleep(5);
-    }
   }
 
   static void Send(wxWindow* window, wxEventType type, int id) {
@@ -71,7 +50,7 @@ class PdbWien2kImportTest : public kxtest::DialogTest {
   static void Screenshot(const char* name) {
     const char* folder = std::getenv("KX_SCREENSHOT_DIR");
     if (!folder || !*folder) return;
-    Settle();
+    kxtest::SettleDisplay();
     const std::string command =
         std::string("import -window root '") + folder + "/" + name + ".png' 2>/dev/null";
     EXPECT_EQ(0, std::system(command.c_str()));
@@ -86,6 +65,7 @@ class PdbWien2kImportTest : public kxtest::DialogTest {
     Send(StartWindow->FindWindow(kImportButtonId), wxEVT_BUTTON, kImportButtonId);
   }
 
+  std::filesystem::path oldFolder_;
   kxtest::TempDir dir_;
 };
 
