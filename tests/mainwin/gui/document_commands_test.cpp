@@ -70,7 +70,7 @@ class DocumentCommandsTest : public kxtest::MainWindowTest {
 
 TEST_F(DocumentCommandsTest, ImportAndExportItemsAreLiveExactlyWhereAReaderOrWriterExists) {
   MainFrame* frame = Open();
-  const int readers[] = {18825, 18827, 18828};
+  const int readers[] = {18825, 18827, 18828, 18840, 18847};
   for (int id = 18825; id <= 18847; ++id) {
     wxMenuItem* item = frame->menuBar->FindItem(id);
     if (!item) continue;
