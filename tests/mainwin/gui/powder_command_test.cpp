@@ -15,7 +15,9 @@
 #include "diffraction/gui/powder_window.h"
 #include "diffraction/powder_options.h"
 #include "diffraction/scattering_factors.h"
+#include "formats/cif_reader.h"
 #include "model/pattern_settings.h"
+#include "model/reflections.h"
 #include "model/unit_cell_atoms.h"
 #include "tests/diffraction/diffraction_support.h"
 #include "tests/mainwin/gui/main_window_fixture.h"
@@ -285,6 +287,75 @@ TEST_F(PowderCommandTest, HelpAndWindowItemsOfThePatternWindowReachTheMainWindow
   EXPECT_TRUE(frame->IsShown());
   EXPECT_TRUE(WindowItemEnabled(window, kPowderWindowItem));
   EXPECT_FALSE(WindowItemEnabled(window, kPowderWindowItem + 1));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace kxtest;
+
+// The quartz sample as a user meets it: imported, its pattern drawn as a
+// curve and then as bars with indices, the pointer on the strongest line.
+class PowderSampleTest : public MainWindowTest {
+ protected:
+  void TearDown() override {
+    ReleaseScatteringFactors();
+    ReleaseUnitCellAtoms();
+    MainWindowTest::TearDown();
+  }
+  TempDir folder;
+};
+
+TEST_F(PowderSampleTest, QuartzDrawnAsAUserWould) {
+  folder.Write("SCATFAC.DAT", ReadWholeFile(SourceDataFolder() + "/SCATFAC.DAT"));
+  InitImportFormats();
+  ASSERT_EQ(1, ImportCifFile(KX_SOURCE_DIR "/data/samples/quartz.cif"));
+  seam.Clear();
+  UseProgramFolder(folder.path());
+  MainFrame* frame = Open();
+  const int32_t rect[5] = {10, 10, 900, 560, 0};
+  std::memcpy(ModelState.ChildWindowRects[5], rect, sizeof rect);
+
+  for (int graph : {1, 0}) {
+    SCOPED_TRACE(graph);
+    seam.ExpectRealDialog(kPowderDialogName);
+    player.Expect("Powder Diffraction", [graph](wxDialog& d) {
+      SelectRadio(d, kPowderOutputRadio, 1);
+      SelectRadio(d, kPowderGraphTypeRadio, graph);
+      SetCheck(d, kPowderIndexGraphCheck, true);
+      EXPECT_TRUE(PressOk(d));
+    });
+    wxCommandEvent event(wxEVT_MENU, kPowderId);
+    frame->ProcessWindowEvent(event);
+    Settle();
+    EXPECT_EQ(graph, PowderSettings.PowderGraphType);
+    auto* window = dynamic_cast<powframe*>(frame->ChildWindows[kPowderPatternSlot]);
+    ASSERT_NE(nullptr, window);
+    window->Refresh();
+    window->Update();
+    Settle();
+
+    // The strongest line of quartz, 1 0 1 at 26.6 degrees (3.34 angstrom).
+    int strongest = 0;
+    for (int r = 0; r < ModelState.ReflectionCounts[0]; ++r) {
+      if (PowderReflections[0][r].Intensity[0] > PowderReflections[0][strongest].Intensity[0]) strongest = r;
+    }
+    EXPECT_NEAR(26.64, PowderReflections[0][strongest].TwoTheta[0], 0.05);
+    const PowderPlotGeometryRecord& g = PowderPlotGeometry[0];
+    wxMouseEvent motion(wxEVT_MOTION);
+    motion.m_x = g.OriginX + static_cast<int>(26.64 * g.DotsPerDegree + 0.5);
+    motion.m_y = g.BaselineY - static_cast<int>(g.FullScaleHeight / 2);
+    window->ProcessWindowEvent(motion);
+    const std::string readout = window->GetStatusBar()->GetStatusText(0).utf8_string();
+    double twoTheta = 0, d = 0, intensity = 0;
+    ASSERT_EQ(3, std::sscanf(readout.c_str(), "2-theta: %lf  d-spacing: %lf  Intensity: %lf", &twoTheta,
+                             &d, &intensity))
+        << readout;
+    EXPECT_NEAR(26.64, twoTheta, 0.1);
+    EXPECT_NEAR(3.343, d, 0.015);
+    EXPECT_NEAR(50.0, intensity, 0.5);
+  }
 }
 
 }  // namespace
