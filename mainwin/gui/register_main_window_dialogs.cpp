@@ -2,13 +2,15 @@
 // and those of the diffraction commands.
 #include "app/base/dialog_registry.h"
 #include "diffraction/gui/powder_dialog.h"
+#include "diffraction/gui/precession_dialog.h"
 #include "mainwin/gui/input_atom_dialog.h"
 #include "mainwin/gui/main_frame.h"
 #include "mainwin/gui/title_axes_dialog.h"
 
 void RegisterMainWindowDialogs() {
-  // The Powder Diffraction command's options dialog.
+  // The options dialogs of the diffraction commands.
   RegisterPowderDialog();
+  RegisterPrecessionDialog();
   kx::RegisterDialog(kTitleAxesDialogName, [](kx::WindowHandle parent) {
     Ctlxdlg dialog;
     return ShowTitleAxesDialog(dialog, static_cast<wxWindow*>(parent)) ? kx::kDialogOk
