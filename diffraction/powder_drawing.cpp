@@ -1,5 +1,7 @@
 #include "diffraction/powder_drawing.h"
 
+#include "diffraction/pattern_target.h"
+
 #include <algorithm>
 #include <cstdarg>
 #include <cmath>
@@ -18,84 +20,15 @@
 
 namespace {
 
-// Rounded half away from zero, and held inside what an int can take so
-// that a far-off point stays a number.
-int Rnd(double v) {
-  if (!(v == v)) return 0;
-  v = std::clamp(v, -1.0e9, 1.0e9);
-  return static_cast<int>(v >= 0.0 ? v + 0.5 : v - 0.5);
-}
+using pattern::FieldText;
+using pattern::Format;
+using pattern::Rnd;
+using pattern::Target;
 
 double DegToRad() {
   const double r = ProgramState.MathConstants.DegToRad;
   return r > 0.0 ? r : 3.1415927 / 180.0;
 }
-
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  const int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string out(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-  if (length > 0) std::vsnprintf(&out[0], out.size() + 1, format, args);
-  va_end(args);
-  return out;
-}
-
-template <size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
-
-// Where the drawing goes: the port, or PostScript (with the landscape turn).
-struct Target {
-  DrawingPort* port;
-  PostScriptEmitter* ps;
-  bool rotated;
-  int H;
-
-  void Move(int x, int y) {
-    if (ps) {
-      if (rotated) {
-        ps->EmitMoveTo(H - y, x);
-      } else {
-        ps->EmitMoveTo(x, y);
-      }
-    } else {
-      port->MoveTo(x, y);
-    }
-  }
-  void Line(int x, int y) {
-    if (ps) {
-      if (rotated) {
-        ps->EmitLineTo(H - y, x);
-      } else {
-        ps->EmitLineTo(x, y);
-      }
-    } else {
-      port->LineTo(x, y);
-    }
-  }
-  // One stroked segment.
-  void Segment(int x1, int y1, int x2, int y2) {
-    Move(x1, y1);
-    Line(x2, y2);
-    if (ps) ps->EmitStroke();
-  }
-  // "... (text) show ..." at the pen, in the form of the orientation: the
-  // text escaped and the line written whole.
-  struct ShowForm {
-    const char* before;
-    const char* after;
-  };
-  void Show(ShowForm upright, ShowForm turned, const std::string& text) {
-    const ShowForm& form = rotated ? turned : upright;
-    ps->EmitPostScriptLine(form.before + EscapePostScriptText(text) + form.after);
-  }
-};
 
 }  // namespace
 
@@ -121,8 +54,7 @@ int DrawPowderPattern(DrawingPort* port, PostScriptEmitter* emitter, int width, 
   const PowderPlotGeometryRecord savedGeometry = PowderPlotGeometry[set];
 
   // 2. PostScript mode, and its landscape turn.
-  const bool P = postscript != 0 && emitter != nullptr &&
-                 (out.OutputPath == 2 || out.OutputPath == kPathPrintStreamPostScript);
+  const bool P = pattern::PostScriptMode(postscript, emitter);
   if (!P && port == nullptr) return 1;
   if (!(dpi > 0.0) || !std::isfinite(dpi)) dpi = 72.0;
   int W = width;
@@ -364,13 +296,7 @@ int DrawPowderPattern(DrawingPort* port, PostScriptEmitter* emitter, int width, 
                     rec.Cell[3] / r, rec.Cell[4] / r, rec.Cell[5] / r);
   int y = P ? top + L / 2 + static_cast<int>(0.1 * dpi) : top + L / 2 + L;
   for (const std::string& text : texts) {
-    t.Move(x0, y);
-    if (!P) {
-      port->DrawText(text);
-    } else {
-      t.Show({"1 -1 scale (", ") show 1 -1 scale "},
-             {"1 -1 scale -90 rotate (", ") show 90 rotate 1 -1 scale "}, text);
-    }
+    t.TextLine(x0, y, text);
     y += L;
   }
 

@@ -6,6 +6,7 @@ PowderSettingsRecord PowderSettings;
 PrecessionSettingsRecord PrecessionSettings;
 PatternSettingsRecord PatternSettings;
 PowderPlotGeometryRecord PowderPlotGeometry[2];
+PrecessionGeometryRecord PrecessionGeometry[2];
 
 namespace {
 
@@ -14,6 +15,7 @@ void ResetPatternSettings() {
   PrecessionSettings = PrecessionSettingsRecord{};
   PatternSettings = PatternSettingsRecord{};
   PowderPlotGeometry[0] = PowderPlotGeometry[1] = PowderPlotGeometryRecord{};
+  PrecessionGeometry[0] = PrecessionGeometry[1] = PrecessionGeometryRecord{};
 }
 
 const kx::GlobalReset reset(ResetPatternSettings);
