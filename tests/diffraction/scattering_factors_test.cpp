@@ -133,10 +133,12 @@ TEST_F(ScatteringTest, AMissingFileIsReportedAndLeavesTheTable) {
 TEST_F(ScatteringTest, StructureFactorsEqualGemmisForXraysAndNeutrons) {
   const ExpectedValues expected = ReadExpected();
   ASSERT_GT(expected.factors.size(), 40u);
-  for (const char* name : {"nacl", "mixed", "rutile"}) {
+  for (const char* name : {"nacl", "mixed", "rutile", "tungsten", "mono"}) {
     if (std::string(name) == "nacl") BuildNaCl();
     if (std::string(name) == "mixed") BuildMixed();
     if (std::string(name) == "rutile") BuildRutile();
+    if (std::string(name) == "tungsten") BuildTungsten();
+    if (std::string(name) == "mono") BuildMono();
     Prepare();
     for (const ExpectedF& e : expected.factors) {
       if (e.structure != name) continue;
