@@ -1,4 +1,4 @@
-// The Diffraction menu's powder pattern and font commands.
+// The Diffraction menu's powder pattern, precession and font commands.
 #include <string>
 
 #include "app/base/gui/font_dialog.h"
@@ -8,7 +8,9 @@
 #include "app/base/window_clamps.h"
 #include "app/base/window_slots.h"
 #include "diffraction/gui/powder_window.h"
+#include "diffraction/gui/precession_window.h"
 #include "diffraction/powder_pattern.h"
+#include "diffraction/precession_options.h"
 #include "mainwin/gui/main_frame.h"
 #include "model/pattern_settings.h"
 #include "model/structure.h"
@@ -53,4 +55,26 @@ void MainFrame::OnPowderPattern(wxCommandEvent&) {
 // Open pattern windows take the font at their next drawing.
 void MainFrame::OnDiffractionFont(wxCommandEvent&) {
   RunFontDialog("diffraction", PatternSettings.DiffractionFont, this);
+}
+
+void MainFrame::OnPrecessionPattern(wxCommandEvent&) {
+  // The options dialog chooses the structure: CurrentSet stays at it.
+  if (RunPrecessionOptions(this) == 1) {
+    PatternSettings.LastPatternType = 1;
+    const int set = ModelState.CurrentSet == 1 ? 1 : 0;
+    const int slot = kPrecessionPatternSlot + set;
+    if (ChildOpenFlags[slot] && ChildWindows[slot] != nullptr) {
+      ChildWindows[slot]->Refresh();
+    } else {
+      const WindowGeometry place =
+          ClampWindowRect(ModelState.ChildWindowRects[GeometryRecordOfSlot(slot)], 600, 400);
+      const wxString title = set == 0 ? "Precession Pattern - Original Atoms"
+                                      : "Precession Pattern - Transformed Atoms";
+      ChildWindows[slot] = new preframe(this, title, wxPoint(place.x, place.y),
+                                        wxSize(place.width, place.height), &ChildOpenFlags[slot]);
+      ChildWindows[slot]->Show();
+    }
+  }
+  // Marked modified also after Cancel.
+  ProgramState.ModifiedFlag = 1;
 }

@@ -55,7 +55,7 @@ enum MainMenuId {
 };
 
 // Menu items whose commands are not built yet: present, but disabled.
-const int kPendingItems[] = {kSymmetryId, kBondsId, kPrecessionId};
+const int kPendingItems[] = {kSymmetryId, kBondsId};
 
 // The panel's button of New to Old.
 constexpr int kNewToOldButton = 6023;
@@ -84,6 +84,7 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
   EVT_BUTTON(kNewToOldButton, MainFrame::OnNewToOld)
   EVT_MENU(kPowderId, MainFrame::OnPowderPattern)
   EVT_MENU(kDiffractionFontId, MainFrame::OnDiffractionFont)
+  EVT_MENU(kPrecessionId, MainFrame::OnPrecessionPattern)
   EVT_CHAR_HOOK(MainFrame::OnCharHook)
   EVT_CLOSE(MainFrame::OnCloseMainFrame)
   EVT_IDLE(MainFrame::OnIdleShowModified)

@@ -61,6 +61,7 @@ class MainFrame : public wxFrame {
   // Diffraction menu (diffraction_commands.cpp).
   void OnPowderPattern(wxCommandEvent& event);
   void OnDiffractionFont(wxCommandEvent& event);
+  void OnPrecessionPattern(wxCommandEvent& event);
 
   bool historyAttached_ = false;
   void DetachFileHistory();
