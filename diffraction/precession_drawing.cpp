@@ -135,11 +135,34 @@ bool FillCache(int set, const std::vector<Indices>& wanted) {
   // A precession camera records X-rays, whatever the powder pattern used.
   const int32_t radiation = PowderSettings.PowderRadiationMode;
   PowderSettings.PowderRadiationMode = 0;
-  for (const Indices& i : missing) {
-    const bool origin = i[0] == 0 && i[1] == 0 && i[2] == 0;
-    const double d = origin ? 1e20 : DSpacing(i[0], i[1], i[2]);
-    double A = 0.0, B = 0.0;
-    c.f2[Key(i)] = StructureFactor(i[0], i[1], i[2], d, &A, &B);
+  // The spots come in rows of one step: each row's phases follow by
+  // multiplication.
+  std::vector<double> d, f2;
+  for (size_t start = 0; start < missing.size();) {
+    size_t end = start + 1;
+    Indices step{0, 0, 0};
+    if (end < missing.size()) {
+      for (int a = 0; a < 3; ++a) step[a] = missing[end][a] - missing[start][a];
+      while (end < missing.size()) {
+        bool same = true;
+        for (int a = 0; a < 3; ++a) same = same && missing[end][a] - missing[end - 1][a] == step[a];
+        if (!same) break;
+        ++end;
+      }
+    }
+    const size_t count = end - start;
+    d.resize(count);
+    f2.resize(count);
+    for (size_t j = 0; j < count; ++j) {
+      const Indices& i = missing[start + j];
+      const bool origin = i[0] == 0 && i[1] == 0 && i[2] == 0;
+      d[j] = origin ? 1e20 : DSpacing(i[0], i[1], i[2]);
+    }
+    const Indices& first = missing[start];
+    StructureFactorRow(first[0], first[1], first[2], step[0], step[1], step[2], static_cast<int32_t>(count),
+                       d.data(), f2.data());
+    for (size_t j = 0; j < count; ++j) c.f2[Key(missing[start + j])] = f2[j];
+    start = end;
   }
   PowderSettings.PowderRadiationMode = radiation;
   ReleaseOldCellAtoms();
