@@ -14,7 +14,7 @@ std::FILE* ImportFile = nullptr;
 
 namespace {
 
-bool HasTableEntry(int32_t code) { return code >= 0 && code < kImportTypeCount; }
+bool HasTableEntry(int32_t code) { return code >= 0 && code < kImportCodeCapacity; }
 
 }  // namespace
 
