@@ -175,3 +175,8 @@ int32_t ImportIcsdFile(const char* fileName, int32_t code) {
   steps.HeaderCentreOption = 1;
   return RunReaderProtocol(steps, fileName, ReadIcsdFile);
 }
+
+int32_t ImportIcsdRetrieveFile(const char* fileName) { return ImportIcsdFile(fileName, kImportIcsdRetrieve); }
+int32_t ImportIcsdCansndFile(const char* fileName) { return ImportIcsdFile(fileName, kImportIcsdCansnd); }
+int32_t ImportIcsdOriginalFile(const char* fileName) { return ImportIcsdFile(fileName, kImportIcsdOriginal); }
+int32_t ImportIcsdFinditFile(const char* fileName) { return ImportIcsdFile(fileName, kImportIcsdFindit); }

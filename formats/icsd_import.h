@@ -17,6 +17,12 @@
 // cancelled or failed (the model is put back).
 int32_t ImportIcsdFile(const char* fileName, int32_t code);
 
+// The reader entries of the four import types.
+int32_t ImportIcsdRetrieveFile(const char* fileName);
+int32_t ImportIcsdCansndFile(const char* fileName);
+int32_t ImportIcsdOriginalFile(const char* fileName);
+int32_t ImportIcsdFinditFile(const char* fileName);
+
 // The parse step: lists the entries, has one chosen and reads it into
 // context.header and the add steps. 0 when no entry header was found, the
 // chooser was cancelled or the layout is one not read yet.
