@@ -60,3 +60,27 @@ class IcsdTest : public kxtest::KxTest {
 };
 
 }  // namespace icsdtest
+
+#include <cstdio>
+
+#include "formats/reader_protocol.h"
+#include "model/structure_ops.h"
+
+namespace icsdtest {
+
+// Runs one layout's reader on `text` (the whole file, no entry chosen) into
+// a fresh input structure and returns the header it filled.
+template <typename Reader>
+ImportHeader ReadWith(Reader reader, const std::string& text, IcsdEntryChoice choice = {}) {
+  ResetStructureForImport(0);
+  ReaderContext context;
+  context.file = std::tmpfile();
+  std::fputs(text.c_str(), context.file);
+  std::rewind(context.file);
+  context.header.CentreOption = 1;
+  reader(context, choice);
+  std::fclose(context.file);
+  return context.header;
+}
+
+}  // namespace icsdtest
