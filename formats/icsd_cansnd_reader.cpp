@@ -1,5 +1,6 @@
 #include "formats/icsd_cansnd_reader.h"
 
+#include <cctype>
 #include <string>
 
 #include "app/base/program_state.h"
@@ -120,7 +121,9 @@ void CansndReader::CellWord(const std::string& text) {
 }
 
 void CansndReader::AtomRow(const std::string& line) {
-  const std::string element = WithoutBlanks(Columns(line, 11, 2));
+  // The element is the letters of the two columns: "O1" is oxygen.
+  std::string element = WithoutBlanks(Columns(line, 11, 2));
+  if (element.size() == 2 && !std::isalpha(static_cast<unsigned char>(element[1]))) element.resize(1);
   std::string label = WithoutBlanks(Columns(line, 11, 6));
   if (label.size() > 7) label.resize(7);
   double xyz[3] = {};

@@ -15,7 +15,7 @@ constexpr std::size_t kTermWidth = 11;
 
 std::string SymbolText(const StructureRecord& s) {
   std::string out;
-  for (char c : FieldText(s.HMSymbol, sizeof s.HMSymbol))
+  for (char c : IcsdHMSymbol(s))
     if (c != ' ' && out.size() < 31) out.push_back(c);
   return out;
 }

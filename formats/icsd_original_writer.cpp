@@ -31,7 +31,7 @@ void WriteIcsdOriginalLines(std::FILE* out) {
   std::fprintf(out, " NAME %s\n", FieldText(ModelState.Title, sizeof ModelState.Title).c_str());
   std::fprintf(out, " CELL A=%f B=%f C=%f AL=%f BE=%f GA=%f\n", s.Cell[0], s.Cell[1], s.Cell[2],
                s.Cell[3] / r, s.Cell[4] / r, s.Cell[5] / r);
-  std::fprintf(out, " SGR  %s\n", FieldText(s.HMSymbol, sizeof s.HMSymbol).c_str());
+  std::fprintf(out, " SGR  %s\n", IcsdHMSymbol(s).c_str());
   // Custom symmetry would be lost with the symbol alone.
   if (s.SymmetryOption == 4)
     for (const std::string& line : IcsdOperatorLines(s)) std::fprintf(out, " SYM  %s\n", line.c_str());

@@ -43,7 +43,7 @@ void WriteIcsdRetrieveLines(std::FILE* out) {
   std::fprintf(out, " CELL a=%f b=%f c=%f a=%f b=%f g=%f\n", s.Cell[0], s.Cell[1], s.Cell[2],
                s.Cell[3] / r, s.Cell[4] / r, s.Cell[5] / r);
   if (s.SymmetryOption == 1) {
-    std::fprintf(out, " SGR  %s          (%s)\n", FieldText(s.HMSymbol, sizeof s.HMSymbol).c_str(),
+    std::fprintf(out, " SGR  %s          (%s)\n", IcsdHMSymbol(s).c_str(),
                  FieldText(s.NumberText, sizeof s.NumberText).c_str());
   } else if (s.SymmetryOption == 4) {
     for (const std::string& line : IcsdOperatorLines(s))

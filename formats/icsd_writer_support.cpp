@@ -39,6 +39,13 @@ std::vector<std::string> IcsdOperatorLines(const StructureRecord& s) {
   return out;
 }
 
+std::string IcsdHMSymbol(const StructureRecord& record) {
+  std::string symbol = FieldText(record.HMSymbol, sizeof record.HMSymbol);
+  for (char& c : symbol)
+    if (c == '_') c = ' ';
+  return symbol;
+}
+
 std::string IcsdTempFactorElement(const SiteOccupant& occupant) {
   const std::string element = FieldText(occupant.Element, sizeof occupant.Element);
   return element == "OH2" || element == "OH1" ? "O" : element;

@@ -23,6 +23,10 @@ IcsdExportSet CurrentIcsdExportSet();
 // as it stands (without its ";").
 std::vector<std::string> IcsdOperatorLines(const StructureRecord& record);
 
+// The H-M symbol of the record as files give it: blanks for the
+// underscores the record keeps between its parts.
+std::string IcsdHMSymbol(const StructureRecord& record);
+
 // The element text of a temperature-factor row ("OH2" and "OH1" are "O").
 std::string IcsdTempFactorElement(const SiteOccupant& occupant);
 
