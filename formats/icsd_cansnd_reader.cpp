@@ -134,7 +134,7 @@ void CansndReader::AtomRow(const std::string& line) {
   }
   InputAtom atom = IcsdAtom(label, element);
   for (int i = 0; i < 3; ++i) atom.Position[i] = xyz[i];
-  if (AddImportedAtom(atom, atom.Label, atom.Occupants[0].Element)) atoms_.Add(label);
+  atoms_.AddAtom(atom, label);
 }
 
 bool CansndReader::AnisoRows(const std::string& heading) {

@@ -106,8 +106,7 @@ void OriginalReader::AtomRow(const std::string& line) {
   SiteOccupant& occupant = atom.Occupants[0];
   occupant.Charge = charge;
   occupant.Occupancy = read >= 6 ? occupancy : 1.0;
-  if (AddImportedAtom(atom, atom.Label, occupant.Element))
-    atoms_.Add(IcsdAtomIndex::ElementKey(element, number));
+  atoms_.AddAtom(atom, IcsdAtomIndex::ElementKey(element, number));
 }
 
 void OriginalReader::AnisoRow(const std::string& line) {

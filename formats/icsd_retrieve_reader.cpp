@@ -86,8 +86,7 @@ void RetrieveReader::AtomRow(const std::string& line) {
   SiteOccupant& occupant = atom.Occupants[0];
   occupant.Charge = charge;
   occupant.Occupancy = read >= 8 ? occupancy : 1.0;
-  if (AddImportedAtom(atom, atom.Label, occupant.Element))
-    atoms_.Add(IcsdAtomIndex::ElementKey(element, number));
+  atoms_.AddAtom(atom, IcsdAtomIndex::ElementKey(element, number));
 }
 
 void RetrieveReader::AnisoRow(const std::string& line) {

@@ -151,6 +151,13 @@ void IcsdAtomIndex::Add(const std::string& key) {
   if (ModelState.InputAtomCount > 0) first_.emplace(key, ModelState.InputAtomCount - 1);
 }
 
+void IcsdAtomIndex::AddAtom(const InputAtom& atom, const std::string& key) {
+  const int32_t capacity = ModelState.InputAtomCapacity;
+  if (ModelState.InputAtomCount >= capacity)
+    GrowAtomArray(capacity < 10 ? 20 : capacity > (1 << 29) ? capacity + 20 : capacity * 2);
+  if (AddImportedAtom(atom, atom.Label, atom.Occupants[0].Element)) Add(key);
+}
+
 void IcsdAtomIndex::Apply(const std::string& key, const AnisoRow& row) const {
   const auto found = first_.find(key);
   if (found == first_.end() || !inat[0] || found->second >= ModelState.InputAtomCount) {

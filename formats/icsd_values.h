@@ -87,6 +87,10 @@ class IcsdAtomIndex {
  public:
   // Notes the atom just added (the last of inat[0]) under `key`.
   void Add(const std::string& key);
+  // Adds `atom` to inat[0] (AddImportedAtom with its element as the type
+  // text), the array grown by doubling so that large entries read in
+  // linear time, and notes it under `key`.
+  void AddAtom(const InputAtom& atom, const std::string& key);
   // Gives the atom of `key` the terms of `row` (its type, isotropic value
   // and six terms); a key of no atom goes to SetAnisotropicFactors, which
   // says so.
