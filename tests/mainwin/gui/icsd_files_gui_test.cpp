@@ -6,6 +6,7 @@
 // /tmp/kx-icsd-chooser.png).
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ class IcsdFilesGuiTest : public kxtest::DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
+    // The file dialogs enter the data folder, which goes with the test.
+    oldFolder_ = std::filesystem::current_path();
     ResetProgramGuiState();
     std::strcpy(ProgramState.ProgramFolder, KX_SOURCE_DIR "/data");
     InitImportFormats();
@@ -97,6 +100,7 @@ class IcsdFilesGuiTest : public kxtest::DialogTest {
     StartWindow = nullptr;
     kx::ClearDialogRegistry();
     ResetProgramGuiState();
+    std::filesystem::current_path(oldFolder_);
     DialogTest::TearDown();
   }
 
@@ -116,6 +120,7 @@ class IcsdFilesGuiTest : public kxtest::DialogTest {
 
   static std::string Title() { return FieldText(ModelState.Title, sizeof ModelState.Title); }
 
+  std::filesystem::path oldFolder_;
   kxtest::TempDir dir_;
   int choose_ = 2;
   bool shot_ = false;
