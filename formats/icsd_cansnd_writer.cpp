@@ -57,6 +57,9 @@ void WriteIcsdCansndLines(std::FILE* out) {
     const int32_t type = ConvertTempFactor(-1, i);
     if (type != kAnisoU && type != kAnisoBeta) continue;
     const std::string label = StarIfBlank(FieldText(e.atoms[i].Label, sizeof e.atoms[i].Label));
+    // A row holds four characters of the label: a longer label, cut, could
+    // name another atom.
+    if (label.size() > 4) continue;
     std::fprintf(out, "%-4.4s", label.c_str());
     for (double term : ModelState.ConvertedAniso)
       std::fprintf(out, "%-11s ", CansndTerm(term).c_str());

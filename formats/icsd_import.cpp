@@ -5,6 +5,8 @@
 #include "app/base/program_state.h"
 #include "app/base/user_seam.h"
 #include "formats/icsd_cansnd_reader.h"
+#include "formats/icsd_dated_reader.h"
+#include "formats/icsd_findit_reader.h"
 #include "formats/icsd_original_reader.h"
 #include "formats/icsd_retrieve_reader.h"
 #include "formats/icsd_values.h"
@@ -158,12 +160,8 @@ int32_t ReadIcsdFile(ReaderContext& context) {
     case kIcsdRetrieve: return ReadIcsdRetrieve(context, choice);
     case kIcsdOriginal: return ReadIcsdOriginal(context, choice);
     case kIcsdCansnd: return ReadIcsdCansnd(context, choice);
-    case kIcsdDated:
-      kx::Message("ICSD files with a DATE= stamp are not read yet", "Message");
-      return 0;
-    default:
-      kx::Message("ICSD FINDIT files are not read yet", "Message");
-      return 0;
+    case kIcsdDated: return ReadIcsdDated(context, choice);
+    default: return ReadIcsdFindit(context, choice);
   }
 }
 

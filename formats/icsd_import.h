@@ -24,8 +24,8 @@ int32_t ImportIcsdOriginalFile(const char* fileName);
 int32_t ImportIcsdFinditFile(const char* fileName);
 
 // The parse step: lists the entries, has one chosen and reads it into
-// context.header and the add steps. 0 when no entry header was found, the
-// chooser was cancelled or the layout is one not read yet.
+// context.header and the add steps. 0 when no entry header was found or the
+// chooser was cancelled.
 int32_t ReadIcsdFile(ReaderContext& context);
 
 // Which entry a layout's reader reads: with `chosen` the position-th entry

@@ -188,13 +188,6 @@ TEST_F(IcsdTest, UnderTypeEveryAtomGetsItsElementsNumber) {
   EXPECT_EQ(17, Atom("Cl1")->TypeNumber);
 }
 
-TEST_F(IcsdTest, DatedAndFinditEntriesAreNotReadYet) {
-  seam.ExpectMessage("ICSD files with a DATE= stamp are not read yet", "Message");
-  EXPECT_EQ(0, Import(Lines({" COL  ICSD Collection Code 12345  DATE=01-01-2000", " NAME X"})));
-  seam.ExpectMessage("ICSD FINDIT files are not read yet", "Message");
-  EXPECT_EQ(0, Import(Lines({"*data for ICSD #12345", "Chem Name    Quartz"}), kImportIcsdFindit));
-}
-
 TEST(IcsdValues, HeadersAndTheirCodes) {
   struct Case {
     const char* line;

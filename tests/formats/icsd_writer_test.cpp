@@ -236,6 +236,20 @@ TEST_F(IcsdWriterTest, CansndTermsFitTheirColumns) {
                                          "           Si1       0.46970   0.00000   0.66667\n"))
       << text;
   EXPECT_EQ("Write an ICSD CANSND File", seam.fileRequests.back().title);
+
+  // Rows only for labels of four characters or fewer: "Si1x", cut to four,
+  // would give its terms to "Si1".
+  std::strcpy(inat[0][1].Label, "Si1x");
+  for (int i = 0; i < 2; ++i) {
+    inat[0][i].OrtepType = kAnisoU;
+    for (double& t : inat[0][i].Aniso) t = 0.01 * (i + 1);
+  }
+  std::strcpy(inat[0][0].Label, "Si12345");
+  DeriveTempFactorContent();
+  const std::string rows = kxtest::ReadWholeFile(Write(kLayouts[1]));
+  EXPECT_NE(std::string::npos, rows.find("ANISOTROPIC TEMPERATURE FACTORS: U FORM\nSi1x0.02        0.02 "))
+      << rows;
+  EXPECT_EQ(std::string::npos, rows.find("Si120.01")) << rows;
 }
 
 TEST_F(IcsdWriterTest, OriginalLines) {
