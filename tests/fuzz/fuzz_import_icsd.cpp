@@ -13,6 +13,8 @@
 
 #include "formats/icsd_cansnd_reader.h"
 #include "formats/icsd_cansnd_writer.h"
+#include "formats/icsd_dated_reader.h"
+#include "formats/icsd_findit_reader.h"
 #include "formats/icsd_original_reader.h"
 #include "formats/icsd_original_writer.h"
 #include "formats/icsd_retrieve_reader.h"
@@ -60,5 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReadChosen(ReadIcsdRetrieve, bytes, position);
   ReadChosen(ReadIcsdCansnd, bytes, position);
   ReadChosen(ReadIcsdOriginal, bytes, position);
+  ReadChosen(ReadIcsdDated, bytes, position);
+  ReadChosen(ReadIcsdFindit, bytes, position);
   return 0;
 }

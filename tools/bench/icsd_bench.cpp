@@ -1,4 +1,4 @@
-// Times the ICSD reader on RETRIEVE and CAN/SND entries of 2,000, 20,000 and
+// Times the ICSD reader on RETRIEVE, CAN/SND, dated and FINDIT entries of 2,000, 20,000 and
 // 200,000 atoms, each atom with its anisotropic row, and prints the time per
 // atom of each size: the rows find their atoms through an index, so the time
 // per atom stays flat as the entry grows. No outside program reads these
@@ -61,6 +61,57 @@ bool WriteRetrieve(const std::string& path, int atoms) {
   return std::fclose(out) == 0;
 }
 
+// Element letters that make each atom's element and number unique in the
+// dated and FINDIT rows, whose numbers have three digits (and FINDIT labels
+// five characters): the element names the atom's thousand.
+std::string UniqueElement(int i) {
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  const int block = i / 999;
+  std::string e(1, kLetters[block % 26]);
+  e += static_cast<char>('a' + block / 26 % 26);
+  return e;
+}
+
+bool WriteDatedUnique(const std::string& path, int atoms) {
+  std::FILE* out = std::fopen(path.c_str(), "w");
+  if (!out) return false;
+  std::fprintf(out, " COL  ICSD Collection Code 1  DATE=01-Jan-2000\n NAME bench\n"
+                    " CELL a=90 b=95 c=99 a=90 b=90 g=90\n SGR  P 1\n PARM\n");
+  for (int i = 0; i < atoms; ++i) {
+    double p[3];
+    Position(i, atoms, p);
+    std::fprintf(out, "      %-4s%3d 0.000 1a %8.6f %8.6f %8.6f 1.0\n", UniqueElement(i).c_str(), 1 + i % 999,
+                 p[0], p[1], p[2]);
+  }
+  std::fprintf(out, "      Atom U11      U22       U33       U12       U13       U23\n");
+  for (int i = 0; i < atoms; ++i)
+    std::fprintf(out, "      %-2s %3d   0.0100    0.0110    0.0120    0.0010    0.0020    0.0030\n",
+                 UniqueElement(i).c_str(), 1 + i % 999);
+  return std::fclose(out) == 0;
+}
+
+bool WriteFindit(const std::string& path, int atoms) {
+  std::FILE* out = std::fopen(path.c_str(), "w");
+  if (!out) return false;
+  std::fprintf(out, "*data for ICSD #1\nChem Name   bench\nUnit Cell   90 95 99 90 90 90\nSpace Group P 1\n"
+                    "Atom  #  OX   SITE     x        y        z       SOF  H\n");
+  for (int i = 0; i < atoms; ++i) {
+    double p[3];
+    Position(i, atoms, p);
+    std::fprintf(out, " %-2s %3d  0.0  1 a   %8.6f %8.6f %8.6f 1.0   0\n", UniqueElement(i).c_str(), 1 + i % 999,
+                 p[0], p[1], p[2]);
+  }
+  std::fprintf(out, "\nLbl  Type U11         U22         U33         U12         U13         U23\n");
+  for (int i = 0; i < atoms; ++i) {
+    char label[16];
+    std::snprintf(label, sizeof label, "%s%d", UniqueElement(i).c_str(), 1 + i % 999);
+    std::fprintf(out, "%-5.5s%-5.5s%-12s%-12s%-12s%-12s%-12s%-12s\n", label, "x", "0.0100", "0.0110",
+                 "0.0120", "0.0010", "0.0020", "0.0030");
+  }
+  std::fprintf(out, "*end\n");
+  return std::fclose(out) == 0;
+}
+
 // Labels of four characters: an element letter and three base-36 digits.
 std::string CansndLabel(int i) {
   static const char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -116,7 +167,10 @@ int main() {
     const char* name;
     int32_t code;
     bool (*write)(const std::string&, int);
-  } const layouts[] = {{"RETRIEVE", kImportIcsdRetrieve, WriteRetrieve}, {"CANSND", kImportIcsdCansnd, WriteCansnd}};
+  } const layouts[] = {{"RETRIEVE", kImportIcsdRetrieve, WriteRetrieve},
+                       {"CANSND", kImportIcsdCansnd, WriteCansnd},
+                       {"dated", kImportIcsdRetrieve, WriteDatedUnique},
+                       {"FINDIT", kImportIcsdFindit, WriteFindit}};
   int status = 0;
   for (const Layout& layout : layouts) {
     double perAtom20k = 0.0;

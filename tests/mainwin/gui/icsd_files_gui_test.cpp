@@ -132,16 +132,22 @@ struct LayoutFile {
   const char* file;
   int32_t code;
   int importItem;
-  const char* second;  // title of the second entry
+  const char* first;   // titles of the entries
+  const char* second;
   std::vector<std::string> lines;
 };
 
 TEST_F(IcsdFilesGuiTest, TwoEntryFilesFromTheStartWindowAndTheImportSubmenu) {
   const LayoutFile files[] = {
-      {"two_entries.ret", kImportIcsdRetrieve, 18831, "Quartz", {"  1   100 Halite", "  2   200 Quartz"}},
-      {"two_entries.cry", kImportIcsdCansnd, 18832, "Corundum", {"  1   300 Rutile", "  2   400 Corundum"}},
-      {"two_entries_original.cry", kImportIcsdOriginal, 18833, "Periclase",
+      {"two_entries.ret", kImportIcsdRetrieve, 18831, "Halite", "Quartz", {"  1   100 Halite", "  2   200 Quartz"}},
+      {"two_entries.cry", kImportIcsdCansnd, 18832, "Rutile", "Corundum", {"  1   300 Rutile", "  2   400 Corundum"}},
+      {"two_entries_original.cry", kImportIcsdOriginal, 18833, "Barium titanate", "Periclase",
        {"  1   500 Barium titanate", "  2   600 Periclase"}},
+      {"two_entries_dated.ret", kImportIcsdRetrieve, 18831, "Halite", "Sylvite", {"  1   12345 Halite", "  2   23456 Sylvite"}},
+      // The list takes a FINDIT entry's chemical name when it comes first; the
+      // title is the mineral name.
+      {"two_entries.fnd", kImportIcsdFindit, 18843, "Halite", "Quartz",
+       {"  1   9853 Sodium chloride", "  2   200 Silicon oxide"}},
   };
   wxChoice* list = StartWindow->Panel->ImportChoice;
   for (const LayoutFile& f : files) {
@@ -178,9 +184,9 @@ TEST_F(IcsdFilesGuiTest, TwoEntryFilesFromTheStartWindowAndTheImportSubmenu) {
     seam.ExpectOpenFile(path);
     seam.ExpectRealDialog("CIF_LIST");
     choose_ = 1;
-    Send(frame, wxEVT_MENU, 18831 + (f.importItem - 18831 + 1) % 3);
+    Send(frame, wxEVT_MENU, f.importItem == 18843 ? 18831 : 18831 + (f.importItem - 18831 + 1) % 3);
     seam.VerifyDone();
-    EXPECT_EQ(f.lines[0].substr(f.lines[0].find_first_of(' ', 6) + 1), Title());
+    EXPECT_EQ(f.first, Title());
   }
 }
 
