@@ -87,9 +87,9 @@ void WriteLhpmDbwsLines(std::FILE* out, bool dbws) {
     std::fprintf(out, "1.0\n0.0\n1.0\n0.0\n");
   else
     std::fprintf(out, "1.0\n1.0\n");
-  std::fprintf(out, "%s%s%s%s%s%s\n", EightColumns(s.Cell[0], 6).c_str(), EightColumns(s.Cell[1], 6).c_str(),
-               EightColumns(s.Cell[2], 6).c_str(), EightColumns(s.Cell[3] / r, 6).c_str(),
-               EightColumns(s.Cell[4] / r, 6).c_str(), EightColumns(s.Cell[5] / r, 6).c_str());
+  std::fprintf(out, "%s%s%s%s%s%s\n", EightColumns(s.Cell[0], 5).c_str(), EightColumns(s.Cell[1], 5).c_str(),
+               EightColumns(s.Cell[2], 5).c_str(), EightColumns(s.Cell[3] / r, 5).c_str(),
+               EightColumns(s.Cell[4] / r, 5).c_str(), EightColumns(s.Cell[5] / r, 5).c_str());
   // The rest of the phase as zero cards.
   if (dbws) {
     std::fputs("\n", out);                               // the cell's codes

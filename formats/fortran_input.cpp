@@ -396,14 +396,21 @@ double ReadFormattedReal() {
     value = DecimalValue(LeadingNumber(field, true));
   } else {
     const std::size_t d = static_cast<std::size_t>(std::max(item->Decimals, 0));
-    if (field.size() <= d) {
+    // A field of blanks and the line end (an empty line) reads 0, whatever
+    // its decimals; one that holds anything else must be longer than them.
+    const bool blank = field.find_first_not_of(std::string_view(" \n\r\0", 4)) == std::string_view::npos;
+    if (blank) {
+      value = 0.0;
+    } else if (field.size() <= d) {
       u.Status = kFortranNoItem;
       return 0.0;
+    } else {
+      const std::string_view whole = field.substr(0, field.size() - d);
+      const double integer = DecimalValue(LeadingNumber(whole, false));
+      const double fraction =
+          DecimalValue(LeadingNumber("0." + std::string(field.substr(field.size() - d)), true));
+      value = whole.find('-') != std::string_view::npos ? integer - fraction : integer + fraction;
     }
-    const std::string_view whole = field.substr(0, field.size() - d);
-    const double integer = DecimalValue(LeadingNumber(whole, false));
-    const double fraction = DecimalValue(LeadingNumber("0." + std::string(field.substr(field.size() - d)), true));
-    value = whole.find('-') != std::string_view::npos ? integer - fraction : integer + fraction;
   }
   Advance(static_cast<int32_t>(field.size()));
   return value;

@@ -2,6 +2,7 @@
 
 #include "app/base/program_state.h"
 #include "formats/cif_writer.h"
+#include "formats/dbws_lhpm_writer.h"
 #include "formats/export_framework.h"
 #include "formats/freeform_writer.h"
 #include "formats/shelx_writer.h"
@@ -12,6 +13,8 @@ ExportWriter ExportWriterFor(int32_t code) {
     case kExportFreeForm: return &WriteFreeFormFile;
     case kExportShelx: return &WriteShelxFile;
     case kExportCif: return &WriteCifFile;
+    case kExportDbws: return &WriteDbwsFile;
+    case kExportLhpm: return &WriteLhpmFile;
     default: return nullptr;
   }
 }
