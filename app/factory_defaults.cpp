@@ -1,5 +1,6 @@
 #include "app/factory_defaults.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -8,45 +9,11 @@
 #include "app/base/font_record.h"
 #include "app/base/program_state.h"
 #include "app/base/text_utils.h"
+#include "formats/format_table.h"
 #include "model/structure_ops.h"
 #include "model/structure.h"
 
 namespace {
-
-struct ImportFormat {
-  const char* name;
-  const char* extension;
-};
-
-// By import type code 0..25; code 26 has no entry.
-const ImportFormat kImportFormats[] = {
-    {"FreeForm (.INP)", ".inp"}, {"CCDC FDAT", ".fdt"},      {"SHELX-93", ".ins"},
-    {"CIF", ".cif"},             {"DBWS", ".dbw"},           {"LHPM", ".lhp"},
-    {"ICSD-RETRIEVE", ".ret"},   {"ICSD-CAN/SND", ".cry"},   {"ICSD-Original", ".ret"},
-    {"ORTEP", ".ort"},           {"XTLVIEW", ".xtl"},        {"RIETAN", ".xyz"},
-    {"GSAS", ".exp"},            {"Am Mineral", ".amc"},     {"FULLPROF", ".pcr"},
-    {"PDB", ".pdb"},             {"QUILM", ".str"},          {"DORMEKZ (.MOT)", ".mot"},
-    {"DORMEKZ (.DMK)", ".dmk"},  {"ICSD-FINDIT", ".fnd"},    {"Kestovarnik", ".inp"},
-    {"WIEN2K", ".stw"},          {"IZA (zeolites)", ".iza"}, {"GAUSSIAN .FCHK", ".fch"},
-    {"GAUSSIAN .LOG", ".log"},   {"ADF .ADF", ".adf"},
-};
-static_assert(sizeof kImportFormats / sizeof kImportFormats[0] == kImportTypeCount,
-              "one entry per import type code");
-
-struct ImportMenuEntry {
-  const char* label;
-  int32_t code;
-};
-
-// The start window's import list, by position.
-const ImportMenuEntry kImportMenu[kImportMenuEntries] = {
-    {"Free-Form .INP", 0}, {"CCDC FDAT", 1},      {"SHELX .INS", 2},      {"CIF", 3},
-    {"DBWS", 4},           {"LHPM", 5},           {"ICSD - RETRIEVE", 6}, {"ICSD - CANSND", 7},
-    {"ICSD - Original", 8}, {"ICSD - FINDIT", 19}, {"ORTEP", 9},          {"XTLVIEW", 10},
-    {"RIETAN", 11},        {"GSAS", 12},          {"AM MINERAL", 13},     {"FULLPROF", 14},
-    {"PDB", 15},           {"QUILM", 16},         {"DORMEKZ .DMK", 18},   {"Kestovarnik", 20},
-    {"WIEN2K", 21},        {"IZA zeolites", 22},
-};
 
 // Instruction lines that the SHELX reader passes over.
 constexpr int kFactoryKeywordCount = 67;
@@ -84,9 +51,10 @@ void InitImportFormats() {
 
   ProgramState.BeepEnabled = 1;
 
-  for (int code = 0; code < kImportTypeCount; ++code) {
-    kx::CopyToField(ProgramState.ImportFormatNames[code], kImportFormats[code].name);
-    kx::CopyToField(ProgramState.ImportFormatExtensions[code], kImportFormats[code].extension);
+  for (const FormatRow& row : FormatTable()) {
+    if (row.code < 0 || row.code >= kImportCodeCapacity) continue;
+    if (row.name) kx::CopyToField(ProgramState.ImportFormatNames[row.code], row.name);
+    if (row.extension) kx::CopyToField(ProgramState.ImportFormatExtensions[row.code], row.extension);
   }
 }
 
@@ -115,11 +83,13 @@ void SetWindowAndOutputDefaults() {
   const int32_t start_rect[5] = {10, 10, 500, 400, 0};
   std::memcpy(ProgramState.StartWindowRect, start_rect, sizeof start_rect);
   ProgramState.ImportPanelLabel = "Import a structure file";
-  for (int i = 0; i < kImportMenuEntries; ++i) {
-    ProgramState.ImportMenuNames[i] = kImportMenu[i].label;
-    ProgramState.ImportMenuCodes[i] = kImportMenu[i].code;
+  const std::vector<FormatMenuEntry> list = ImportListEntries();
+  const int count = std::min(static_cast<int>(list.size()), kImportMenuCapacity);
+  for (int i = 0; i < count; ++i) {
+    ProgramState.ImportMenuNames[i] = list[i].label ? list[i].label : "";
+    ProgramState.ImportMenuCodes[i] = list[i].code;
   }
-  ProgramState.ImportMenuCount = kImportMenuEntries;
+  ProgramState.ImportMenuCount = count;
 
   out.RasterGreyColour = PackColour(200, 200, 200);
   out.PictUnitsCode = 2;

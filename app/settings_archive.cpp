@@ -205,7 +205,7 @@ std::vector<ArchiveLine> ArchiveLines() {
   ProgramStateRecord& p = ProgramState;
   ModelStateRecord& m = ModelState;
   GraphicsOutputSettings& o = p.Output;
-  char(&ext)[kImportTypeCount + 1][5] = p.ImportFormatExtensions;
+  char(&ext)[kImportCodeCapacity][5] = p.ImportFormatExtensions;
   const Spacing lead = Spacing::kLeading;
   const Spacing trail = Spacing::kTrailing;
   const Spacing between = Spacing::kBetween;

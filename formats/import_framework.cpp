@@ -14,7 +14,7 @@ std::FILE* ImportFile = nullptr;
 
 namespace {
 
-bool HasTableEntry(int32_t code) { return code >= 0 && code < kImportTypeCount; }
+bool HasTableEntry(int32_t code) { return code >= 0 && code < kImportCodeCapacity; }
 
 }  // namespace
 
@@ -56,10 +56,7 @@ void StoreImportOptions(const kx::ImportOptionsMembers& m) {
 
 int32_t ShowImportOptionsDialog() {
   kx::ImportOptionsMembers members = ImportOptionsPresets();
-  const auto& runner = kx::StructureFileDialogs().ImportOptions;
-  const int result = kx::RunDialogRunner(
-      kx::kImportOptionsDialogName,
-      runner ? std::function<int()>([&] { return runner(members, nullptr); }) : nullptr, 0);
+  const int result = kx::RunDialog(kx::kImportOptionsDialog, members, nullptr, 0);
   if (result != 1) return 0;
   StoreImportOptions(members);
   return 1;
@@ -111,10 +108,7 @@ int32_t SelectDataSet() {
   kx::DataSetChooserMembers members;
   members.FileLabel = "File: " + ImportPath();
   members.Lines = DataSetListLines();
-  const auto& runner = kx::StructureFileDialogs().ChooseDataSet;
-  const int result = kx::RunDialogRunner(
-      kx::kDataSetDialogName,
-      runner ? std::function<int()>([&] { return runner(members, nullptr); }) : nullptr, 0);
+  const int result = kx::RunDialog(kx::kDataSetDialog, members, nullptr, 0);
   if (result != 1) return 0;
   if (members.Chosen < 1 || members.Chosen > static_cast<int>(members.Lines.size())) return 0;
   return members.Chosen;

@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "app/base/alerts.h"
 #include "app/base/text_utils.h"
 #include "app/base/user_seam.h"
+#include "app/base/window_handles.h"
 #include "model/sg_complete.h"
 #include "model/sg_error.h"
 #include "model/sg_seitz.h"
@@ -270,9 +270,7 @@ void CheckCell(StructureRecord& s, const SpaceGroupRecord& sg, const TabSgNameRo
     Note("Error - space group is rhombohedral and crystal axes are non-rhombohedral");
 }
 
-int RunSymmetryDialog(const char* name, const std::function<int()>& runner) {
-  return kx::RunDialogRunner(name, runner, 0);
-}
+int RunSymmetryDialog(const char* name) { return kx::RunDialog(name, MainWindow, 0); }
 
 void SetSpaceGroupP1(StructureRecord& s) {
   s.DefaultP1 = 1;
@@ -501,16 +499,15 @@ int SetSpaceGroupFromSymbol(const char* symbol, int kind, int volume, int comple
 }
 
 void ChooseSymmetryOption() {
-  kx::SymmetryDialogRunners& dialogs = kx::SymmetryDialogs();
   for (;;) {
     StructureRecord& s = CurrentStructureRecord();
     if (s.SymmetryOption == 1 || s.SymmetryOption == 11)
-      RunSymmetryDialog(kx::kSpaceGroupDialogName, dialogs.ShowSpaceGroupDialog);
+      RunSymmetryDialog(kx::kSpaceGroupDialogName);
     else if (s.SymmetryOption == 4)
-      RunSymmetryDialog(kx::kCustomSymmetryDialogName, dialogs.ShowCustomSymmetryDialog);
+      RunSymmetryDialog(kx::kCustomSymmetryDialogName);
     if (CurrentStructureRecord().SymmetryOption != 0) return;
 
-    int option = RunSymmetryDialog(kx::kSymmetryOptionDialogName, dialogs.ShowSymmetryOptionDialog);
+    int option = RunSymmetryDialog(kx::kSymmetryOptionDialogName);
     if (option > 0) {
       CurrentStructureRecord().SymmetryOption = option;
       continue;

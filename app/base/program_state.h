@@ -10,8 +10,10 @@
 
 #include "app/base/font_record.h"
 
-// Number of import formats offered in the start window's import list.
+// Number of the program's import formats offered in the start window's
+// import list (the format table holds them), and the room the list has.
 constexpr int kImportMenuEntries = 22;
+constexpr int kImportMenuCapacity = 40;
 
 // Entries of ProgramState.ProductIdentity.
 enum ProductIdentityIndex {
@@ -89,7 +91,9 @@ struct GraphicsOutputSettings {
 
 constexpr int kMaxDataSets = 100;
 constexpr int kDataSetNameSize = 32;
-constexpr int kImportTypeCount = 26;
+// Room in the import-format names and extensions for codes 0 to
+// kImportCodeCapacity - 1 (the format table gives the program's, 0 to 25).
+constexpr int kImportCodeCapacity = 40;
 
 // The data sets (blocks, phases, entries) of one import file and the import
 // options.
@@ -117,8 +121,8 @@ struct ProgramStateRecord {
   char ProgramFolder[256];
   char DataFolder[256];
   char DataFileName[1024];
-  char ImportFormatNames[kImportTypeCount + 1][16];
-  char ImportFormatExtensions[kImportTypeCount + 1][5];
+  char ImportFormatNames[kImportCodeCapacity][16];
+  char ImportFormatExtensions[kImportCodeCapacity][5];
   uint8_t ModifiedFlag;
   int32_t StartWindowRect[5];
   int32_t MainWindowRect[5];
@@ -132,9 +136,9 @@ struct ProgramStateRecord {
   int32_t FormatCode;
   DataSetTable DataSets;
   GraphicsOutputSettings Output;
-  std::string ImportMenuNames[24];
+  std::string ImportMenuNames[kImportMenuCapacity];
   int32_t ImportMenuCount;
-  int32_t ImportMenuCodes[22];
+  int32_t ImportMenuCodes[kImportMenuCapacity];
   int32_t ControlSize[2][2];
   int32_t ControlHeight;
   int32_t ListFontSize;

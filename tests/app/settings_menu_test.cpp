@@ -76,13 +76,13 @@ TEST_F(SettingsMenuTest, TheQuestionsNameTheRavezoFile) {
   for (const Case& c : cases) {
     std::string asked;
     std::string page;
-    kx::RegisterQuestionWithHelp(
-        [&](kx::WindowHandle parent, const std::string& message, const std::string& resourceName) {
-          EXPECT_EQ(nullptr, parent);
-          asked = message;
-          page = resourceName;
-          return false;
-        });
+    kx::RegisterDialog(kx::kQuestionWithHelpDialog,
+                       [&](kx::QuestionWithHelpMembers& question, kx::WindowHandle parent) {
+                         EXPECT_EQ(nullptr, parent);
+                         asked = question.Message;
+                         page = question.ResourceName;
+                         return kx::kDialogCancel;
+                       });
     ArchiveMenuAction(c.index);
     EXPECT_EQ(c.question, asked);
     EXPECT_EQ("STR_SETTINGSFILES", page);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/dialog_registry.h"
 #include "app/base/program_state.h"
 #include "app/base/text_utils.h"
 #include "app/factory_defaults.h"
@@ -90,10 +91,6 @@ class DbwsLhpmTest : public KxTest {
     InitImportFormats();
     SetFactoryDefaults();
   }
-  void TearDown() override {
-    kx::StructureFileDialogs().ChooseDataSet = nullptr;
-    KxTest::TearDown();
-  }
 
   int32_t Import(bool lhpm, const std::string& content) {
     const std::string path = dir.Write(lhpm ? "in.lhp" : "in.dbw", content);
@@ -101,12 +98,11 @@ class DbwsLhpmTest : public KxTest {
   }
 
   void ChooseDataSet(int chosen, std::vector<std::string>* offered = nullptr) {
-    kx::StructureFileDialogs().ChooseDataSet = [chosen, offered](kx::DataSetChooserMembers& m,
-                                                                 kx::WindowHandle) {
+    kx::RegisterDialog(kx::kDataSetDialog, [chosen, offered](kx::DataSetChooserMembers& m, kx::WindowHandle) {
       if (offered) *offered = m.Lines;
       m.Chosen = chosen;
       return chosen > 0 ? 1 : 0;
-    };
+    });
   }
 
   std::string Title() const { return FieldText(ModelState.Title, sizeof ModelState.Title); }

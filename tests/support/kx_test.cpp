@@ -19,11 +19,9 @@
 #include "model/structure.h"
 #include "model/structure_ops.h"
 #include "model/unit_cell_atoms.h"
-#include "model/symmetry_dialogs.h"
 #include "platform/window_documents.h"
 #include "formats/import_dispatch.h"
 #include "formats/import_framework.h"
-#include "formats/structure_file_dialogs.h"
 
 namespace kxtest {
 
@@ -48,10 +46,8 @@ void ResetAllGlobals() {
   NavFilterChoice = 0;
   FreeCurrentSpaceGroup();
   ResetSpaceGroupRecord(CurrentSpaceGroup);
-  kx::SymmetryDialogs() = kx::SymmetryDialogRunners{};
   ClearWindowDocuments();
   kx::ClearDialogRegistry();
-  kx::StructureFileDialogs() = kx::StructureFileDialogRunners{};
   ResetImportReaders();
   if (ImportFile) std::fclose(ImportFile);
   ImportFile = nullptr;
