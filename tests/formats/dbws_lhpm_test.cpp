@@ -320,7 +320,7 @@ TEST_F(DbwsLhpmWriterTest, FilesReadBackToTheStructure) {
                                cif + "cod_1513252_batio3.cif"};
   for (const std::string& path : files) {
     for (bool dbws : {true, false}) {
-      for (int mode : {0, 3}) {
+      for (int mode : {0, 2, 3}) {
         SCOPED_TRACE(path + (dbws ? " DBWS" : " LHPM") + " mode " + std::to_string(mode));
         kxtest::ResetAllGlobals();
         InitImportFormats();
@@ -330,9 +330,10 @@ TEST_F(DbwsLhpmWriterTest, FilesReadBackToTheStructure) {
         const StructureRecord before = Structures[0];
         const int32_t count = ModelState.InputAtomCount;
         std::vector<InputAtom> atoms(inat[0], inat[0] + count);
-        std::vector<double> betas;
+        std::vector<double> betas, bs;
         ReciprocalCell();
         for (int32_t i = 0; i < count; ++i) {
+          bs.push_back(ConvertTempFactor(kIsoB, i) >= 0 ? ModelState.ConvertedIso : 0.0);
           ConvertTempFactor(kAnisoBeta, i);
           betas.insert(betas.end(), ModelState.ConvertedAniso, ModelState.ConvertedAniso + 6);
         }
@@ -354,7 +355,9 @@ TEST_F(DbwsLhpmWriterTest, FilesReadBackToTheStructure) {
           for (int k = 0; k < 3; ++k) EXPECT_NEAR(atoms[i].Position[k], a.Position[k], 1e-5);
           EXPECT_NEAR(atoms[i].Occupants[0].Occupancy, a.Occupants[0].Occupancy, 1e-3);
           // An atom without a temperature factor is written with the zeros card.
-          const bool aniso = atoms[i].OrtepType >= 0 && (mode == 3 || !IsIsotropicTempType(atoms[i].OrtepType));
+          const bool aniso = atoms[i].OrtepType >= 0 && mode != 2 &&
+                             (mode == 3 || !IsIsotropicTempType(atoms[i].OrtepType));
+          EXPECT_NEAR(bs[i], a.IsoValue, aniso ? 1e300 : 1e-5);
           if (aniso) {
             EXPECT_EQ(0, a.OrtepType);
             for (int k = 0; k < 6; ++k) EXPECT_NEAR(betas[6 * i + k], a.Aniso[k], 1e-5) << k;
