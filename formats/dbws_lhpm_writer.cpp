@@ -5,6 +5,7 @@
 
 #include "app/base/text_utils.h"
 #include "formats/export_framework.h"
+#include "formats/fixed_columns.h"
 #include "formats/writer_protocol.h"
 #include "model/structure.h"
 #include "model/temperature_factors.h"
@@ -19,17 +20,7 @@ const char* const kZeroOne = "     0.0\n";
 
 }  // namespace
 
-std::string EightColumns(double value, int decimals) {
-  if (!std::isfinite(value)) value = 0.0;
-  char text[64];
-  for (int d = decimals; d >= 0; --d) {
-    if (std::snprintf(text, sizeof text, "%8.*f", d, value) <= 8) return text;
-  }
-  // Past 8 digits: an exponent (of at most two digits: a cell or position
-  // that large is no crystal's).
-  if (std::snprintf(text, sizeof text, "%8.1e", value) <= 8) return text;
-  return value < 0 ? "-9.9e+99" : " 9.9e+99";
-}
+std::string EightColumns(double value, int decimals) { return FixedColumns(value, 8, decimals); }
 
 void WriteLhpmDbwsLines(std::FILE* out, bool dbws) {
   const int32_t set = ModelState.CurrentSet == 1 ? 1 : 0;

@@ -11,6 +11,8 @@
 #include "formats/freeform_reader.h"
 #include "formats/freeform_writer.h"
 #include "formats/import_framework.h"
+#include "formats/ortep_reader.h"
+#include "formats/ortep_writer.h"
 #include "formats/shelx_reader.h"
 #include "formats/shelx_writer.h"
 
@@ -46,7 +48,7 @@ constexpr FormatRow kProgramFormats[] = {
     {kImportIcsdOriginal, "ICSD-Original", ".ret", "ICSD - Original", 8, "ICSD - Original",
      {8, 18833}, {8, 18878}, nullptr, nullptr, "U/B", "U/beta", kCheck},
     {kImportOrtep, "ORTEP", ".ort", "ORTEP", 10, "ORTEP",
-     {10, 18834}, {9, 18879}, nullptr, nullptr, "U/B", "U/beta", kNoFlags},
+     {10, 18834}, {9, 18879}, &ImportOrtepFile, &WriteOrtepFile, "U/B", "U/beta", kNoFlags},
     {kImportXtlview, "XTLVIEW", ".xtl", "XTLVIEW", 11, "XTLVIEW",
      {11, 18839}, kNo, nullptr, nullptr, "U/B", "U/B", kNoFlags},
     {kImportRietan, "RIETAN", ".xyz", "RIETAN", 12, "RIETAN",
