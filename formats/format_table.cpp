@@ -8,6 +8,7 @@
 #include "formats/cif_writer.h"
 #include "formats/dbws_lhpm_reader.h"
 #include "formats/dbws_lhpm_writer.h"
+#include "formats/fdat_reader.h"
 #include "formats/freeform_reader.h"
 #include "formats/freeform_writer.h"
 #include "formats/import_framework.h"
@@ -32,7 +33,7 @@ constexpr FormatRow kProgramFormats[] = {
     {kImportFreeForm, "FreeForm (.INP)", ".inp", "Free-Form .INP", 0, "Free-Form .INP",
      {0, 18825}, {0, 18869}, &ImportFreeFormFile, &WriteFreeFormFile, "U/B", "U/beta", kCheck},
     {kImportCcdcFdat, "CCDC FDAT", ".fdt", "CCDC FDAT", 1, "CCDC FDAT",
-     {1, 18826}, {1, 18877}, nullptr, nullptr, "no", "no", kNoFlags},
+     {1, 18826}, {1, 18877}, &ImportFdatFile, nullptr, "no", "no", kNoFlags},
     {kImportShelx, "SHELX-93", ".ins", "SHELX .INS", 2, "SHELX .INS",
      {2, 18827}, {2, 18871}, &ImportShelxFile, &WriteShelxFile, "U", "U", kCheck | kNote},
     {kImportCif, "CIF", ".cif", "CIF", 3, "CIF",
