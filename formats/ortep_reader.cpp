@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/base/text_utils.h"
@@ -44,6 +45,24 @@ int32_t CutToInteger(double value, int32_t low, int32_t high) {
 double Angle(double value, bool cosines) {
   if (!cosines) return value;
   return std::acos(std::clamp(value, -1.0, 1.0)) / kDegree;
+}
+
+// The lines from the file's position to its end, counted up to `limit`;
+// the position is kept.
+int32_t RemainingLines(std::FILE* file, int32_t limit) {
+  if (!file) return 0;
+  const long at = std::ftell(file);
+  if (at < 0) return 0;
+  int32_t lines = 0;
+  char buffer[1 << 16];
+  std::size_t n;
+  while (lines < limit && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    for (const char* p = buffer; (p = static_cast<const char*>(std::memchr(p, '\n', n - (p - buffer))));
+         ++p)
+      ++lines;
+  std::clearerr(file);
+  std::fseek(file, at, SEEK_SET);
+  return std::min(lines + 1, limit);
 }
 
 int32_t Fail(const char* message) {
@@ -99,7 +118,9 @@ int32_t ReadOrtepFile(ReaderContext& context) {
     if (flag != 0) break;
   }
 
-  if (!GrowAtomArray(20)) {
+  // Room for the atoms at once: two cards each, as many as the rest of the
+  // file holds lines (up to a million atoms; past that the room doubles).
+  if (!GrowAtomArray(std::max<int32_t>(20, RemainingLines(FortranUnitFile(), 2 << 20) / 2 + 1))) {
     CloseFortranUnit(kUnit);
     return 0;
   }
@@ -141,6 +162,11 @@ int32_t ReadOrtepFile(ReaderContext& context) {
     atom.OrtepType = ortep <= 10 ? ortep : -1;
     std::copy(t, t + 6, atom.Aniso);
     if (atom.OrtepType == 6 || atom.OrtepType == 7) atom.IsoValue = t[0];
+    // Room doubles as the atoms come, so that a long list is not copied
+    // twenty atoms at a time.
+    if (ModelState.InputAtomCount >= ModelState.InputAtomCapacity &&
+        !GrowAtomArray(std::max(2 * ModelState.InputAtomCapacity, 20)))
+      break;
     if (!AddImportedAtom(atom, atom.Label, atom.Occupants[0].Element)) break;
     if (flag != 0) break;
   }

@@ -1,9 +1,10 @@
 // Times the readers of the fixed-column formats: for each format it writes
 // a file of a given number of atoms, imports it a few times and prints the
-// best time per atom. Later formats add a row to kFormats.
+// best time per atom. Later formats add a row to Formats().
 //
 //   kx_reader_bench                 every format at its default atom counts
-//   kx_reader_bench FORMAT N...     one format ("dbws", "lhpm") at those counts
+//   kx_reader_bench FORMAT N...     one format ("dbws", "lhpm", "ortep",
+//                                   "fdat") at those counts
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,8 +17,11 @@
 #include "app/factory_defaults.h"
 #include "app/base/program_state.h"
 #include "formats/dbws_lhpm_reader.h"
+#include "formats/fdat_reader.h"
+#include "formats/ortep_reader.h"
 #include "formats/import_framework.h"
 #include "model/structure.h"
+#include "model/structure_ops.h"
 
 namespace {
 
@@ -52,6 +56,51 @@ std::string ControlFile(bool lhpm, int atoms) {
   return f;
 }
 
+// Atom `i` of `atoms` at a place of its own in the unit cell.
+void PlaceOf(int i, double x[3]) {
+  const int side = 60;  // 216,000 places
+  x[0] = (i % side + 0.5) / side;
+  x[1] = ((i / side) % side + 0.5) / side;
+  x[2] = ((i / side / side) % side + 0.5) / side;
+}
+
+// An ORTEP file of a P1 cell with `atoms` isotropic atoms.
+std::string OrtepFile(int atoms) {
+  std::string f = "bench\n 30.00000 30.00000 30.00000 90.00000 90.00000 90.00000\n";
+  f += "1    0.00000000  1  0  0     0.00000000  0  1  0     0.00000000  0  0  1\n";
+  char line[160];
+  for (int i = 0; i < atoms; ++i) {
+    double x[3];
+    PlaceOf(i, x);
+    std::snprintf(line, sizeof line, "C%-5d   %9.6f%9.6f%9.6f%9.6f%9.6f        0\n", i % 100000, 0.0, 0.0,
+                  x[0], x[1], x[2]);
+    f += line;
+    std::snprintf(line, sizeof line, "%c1.500000 0.000000 0.000000 0.000000 0.000000 0.000000        6\n",
+                  i + 1 == atoms ? '1' : ' ');
+    f += line;
+  }
+  return f;
+}
+
+// An FDAT entry of a P1 cell with `atoms` atoms (the i3 count holds 999).
+std::string FdatFile(int atoms) {
+  char line[200];
+  std::snprintf(line, sizeof line,
+                "#BENCHM0110     0        0  0  0  0  0  1  0%3d  0  0  01002000000000000000000\n", atoms);
+  std::string f = line;
+  f += " 30000 30000 30000  9000  9000  9000333222                    1P1\n";
+  f += "211 0121 0112 0\n";
+  for (int i = 0; i < atoms; ++i) {
+    double x[3];
+    PlaceOf(i, x);
+    std::snprintf(line, sizeof line, "C%-4d%7d%7d%7d", i, static_cast<int>(x[0] * 1e5),
+                  static_cast<int>(x[1] * 1e5), static_cast<int>(x[2] * 1e5));
+    f += line;
+    f += i % 3 == 2 || i + 1 == atoms ? "\n" : " ";
+  }
+  return f;
+}
+
 struct BenchFormat {
   const char* name;
   std::function<std::string(int)> write;
@@ -63,6 +112,8 @@ const std::vector<BenchFormat>& Formats() {
   static const std::vector<BenchFormat> formats = {
       {"dbws", [](int n) { return ControlFile(false, n); }, ImportDbwsFile, {1000, 9999}},
       {"lhpm", [](int n) { return ControlFile(true, n); }, ImportLhpmFile, {1000, 9999}},
+      {"ortep", OrtepFile, ImportOrtepFile, {2000, 20000, 200000}},
+      {"fdat", FdatFile, ImportFdatFile, {999}},
   };
   return formats;
 }
@@ -80,6 +131,9 @@ double TimePerAtom(const BenchFormat& format, int atoms) {
   }
   double best = 1e300;
   for (int run = 0; run < 5; ++run) {
+    // The import keeps a copy of the structure it replaces: start from none,
+    // so that only this file is timed.
+    ClearStructureData();
     const auto t0 = Clock::now();
     const int32_t ok = format.import(path.c_str());
     const auto t1 = Clock::now();
@@ -91,7 +145,7 @@ double TimePerAtom(const BenchFormat& format, int atoms) {
     best = std::min(best, std::chrono::duration<double, std::micro>(t1 - t0).count() / atoms);
   }
   std::remove(path.c_str());
-  return best;
+  return best < 1e300 ? best : -1;
 }
 
 void Run(const BenchFormat& format, const std::vector<int>& counts) {
