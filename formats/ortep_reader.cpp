@@ -161,7 +161,8 @@ int32_t ReadOrtepFile(ReaderContext& context) {
     const int32_t ortep = CutToInteger(type, -1, 11);
     atom.OrtepType = ortep <= 10 ? ortep : -1;
     std::copy(t, t + 6, atom.Aniso);
-    if (atom.OrtepType == 6 || atom.OrtepType == 7) atom.IsoValue = t[0];
+    // The isotropic forms (B, mu and U) keep their value as the isotropic one.
+    if (atom.OrtepType == 6 || atom.OrtepType == 7 || atom.OrtepType == 10) atom.IsoValue = t[0];
     // Room doubles as the atoms come, so that a long list is not copied
     // twenty atoms at a time.
     if (ModelState.InputAtomCount >= ModelState.InputAtomCapacity &&

@@ -267,6 +267,27 @@ TEST_F(OrtepWriterTest, FilesReadBackToTheStructure) {
   }
 }
 
+TEST_F(OrtepWriterTest, IsotropicUIsWrittenAsB) {
+  const double u[6] = {0.02, 0, 0, 0, 0, 0};
+  const double none[6] = {0, 0, 0, 0, 0, 0};
+  ASSERT_EQ(1, Import("t\n  5.00000  6.00000  7.00000 90.00000 90.00000 90.00000\n" +
+                      SymmetryCard(kIdentity, kZero, true) + AtomCards("U1", 0.1, 0.2, 0.3, 0, u, 10, false) +
+                      AtomCards("N1", 0.4, 0.2, 0.3, 0, none, -1, true)));
+  EXPECT_EQ(10, inat[0][0].OrtepType);
+  EXPECT_NEAR(0.02, inat[0][0].IsoValue, 1e-12);
+  EXPECT_EQ(-1, inat[0][1].OrtepType);
+  ModelState.ExportOptions.ConvertMode = 1;  // isotropic stays isotropic
+  const std::string file = Write();
+  // U iso as type 6 B; no temperature factor as 1.0 of type 0, on the last
+  // atom's card flagged in column 1.
+  EXPECT_NE(std::string::npos, file.find("\n 1.579137 0.000000 0.000000 0.000000 0.000000 0.000000        6\n"))
+      << file;
+  EXPECT_NE(std::string::npos, file.find("\n11.000000 0.000000 0.000000 0.000000 0.000000 0.000000        0\n"))
+      << file;
+  EXPECT_EQ(0u, file.find("t\n  5.00000  6.00000  7.00000  90.0000  90.0000  90.0000\n1    0.00000000  1  0  0"))
+      << file;
+}
+
 TEST_F(OrtepWriterTest, ValuesFitTheirFields) {
   const std::string line = FixedColumns(-12.345678, 8, 6) + FixedColumns(123.4567891, 9, 6);
   EXPECT_EQ("-12.3457123.45679", line);
