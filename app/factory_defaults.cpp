@@ -12,6 +12,8 @@
 #include "formats/format_table.h"
 #include "model/structure_ops.h"
 #include "model/structure.h"
+#include "model/pattern_settings.h"
+#include "app/base/output_settings.h"
 
 namespace {
 
@@ -72,12 +74,12 @@ void SetProductIdentity() {
 }
 
 void SetWindowAndOutputDefaults() {
-  GraphicsOutputSettings& out = ProgramState.Output;
-  out.CmPerInch = 2.54;
-  kx::CopyToField(out.OutputUnitNames[0], "in.");
-  kx::CopyToField(out.OutputUnitNames[1], "cm.");
-  out.OutputUnitIndex = 0;
-  out.OutputUnitFactor = 1.0;
+  GraphicsOutputSettings& out = OutputSettings;
+  out.CentimetresPerInch = 2.54;
+  kx::CopyToField(out.LengthUnitNames[0], "in.");
+  kx::CopyToField(out.LengthUnitNames[1], "cm.");
+  out.LengthUnitIndex = 0;
+  out.LengthUnitFactor = 1.0;
 
   ProgramState.DialogBorder = 4;
   const int32_t start_rect[5] = {10, 10, 500, 400, 0};
@@ -93,27 +95,36 @@ void SetWindowAndOutputDefaults() {
 
   out.RasterGreyColour = PackColour(200, 200, 200);
   out.PictUnitsCode = 2;
-  out.RasterFileKind = 1;
-  out.RasterFrameSize[0] = 3.0;
-  out.RasterFrameSize[1] = 3.0;
-  out.DialogUnits = 1;
-  out.RasterDotsPerInch = 72.0;
-  out.PostScriptPageSize[0] = 8.5;
-  out.PostScriptPageSize[1] = 11.0;
-  out.PostScriptMargins[0] = 0.25;
-  out.PostScriptMargins[1] = 0.5;
-  out.PostScriptDotsPerInch = 300.0;
+  out.RasterFormat = 1;
+  out.RasterSizeAcross = 3.0;
+  out.RasterSizeDown = 3.0;
+  out.OutputUnits = 1;
+  out.RasterResolution = 72.0;
+  out.PostScriptPageWidth = 8.5;
+  out.PostScriptPageHeight = 11.0;
+  out.PostScriptMarginAcross = 0.25;
+  out.PostScriptMarginDown = 0.5;
+  out.PostScriptResolution = 300.0;
   // The identity grey transfer: entry k is the grey written for k/10, so that
   // white stays white (entry 10 is 1.0, not 0).
-  for (int k = 0; k <= 10; ++k) out.TransferTable[k] = k / 10.0;
-  out.EpsFrameSize[0] = 4.0;
-  out.EpsFrameSize[1] = 4.0;
-  out.EpsFrameOffset[0] = 0.0;
-  out.EpsFrameOffset[1] = 0.0;
+  for (int k = 0; k <= 10; ++k) out.PostScriptTransfer[k] = k / 10.0;
+  // A PICT picture of 4 x 3 inches at 300 dots per inch, so that a first
+  // PICT output draws at a real resolution.
+  out.PictResolution = 300.0;
+  out.PictSizeAcross = 4.0;
+  out.PictSizeDown = 3.0;
+  out.EpsSizeAcross = 4.0;
+  out.EpsSizeDown = 4.0;
+  out.EpsOffsetAcross = 0.0;
+  out.EpsOffsetDown = 0.0;
 }
 
 void SetFactoryDefaults() {
   ModelStateRecord& m = ModelState;
+  PowderSettingsRecord& pw = PowderSettings;
+  PrecessionSettingsRecord& pr = PrecessionSettings;
+  PatternSettingsRecord& pt = PatternSettings;
+  GraphicsOutputSettings& o = OutputSettings;
 
   std::memcpy(m.InstructionKeywords, kFactoryKeywords, sizeof kFactoryKeywords);
 
@@ -122,8 +133,8 @@ void SetFactoryDefaults() {
   m.Decimals = 6;
   kx::CopyToField(m.NumberFormat, "%10.6f");
   kx::CopyToField(m.SpacedNumberFormat, " %10.6f");
-  kx::CopyToField(m.PostScriptFontName, "Times-Roman");
-  m.PostScriptFontScale = 1.0;
+  kx::CopyToField(o.PostScriptFontName, "Times-Roman");
+  o.PostScriptFontScale = 1.0;
   m.HklColumns[0] = 1;
   m.HklColumns[1] = 2;
   m.HklColumns[2] = 3;
@@ -146,39 +157,39 @@ void SetFactoryDefaults() {
   m.CurrentSet = 0;
   m.NewCellSymmetry = 0;
   m.FindsymTolerance = 2e-05;
-  m.DiffractionFont = ProgramState.TextFontSettings;
-  kx::CopyToField(m.DiffractionFont.FaceName, "times");
+  pt.DiffractionFont = ProgramState.TextFontSettings;
+  kx::CopyToField(pt.DiffractionFont.FaceName, "times");
   m.ApplyTo = 2;
   ProgramState.ListFontSize = 9;
 
-  m.PrecessionAngle = 30.0;
-  m.PrecessionFixedFactor = 1.0;
-  m.PrecessionFilmDistance = 60.0;
-  m.PrecessionRadiation = 5;
-  m.PrecessionFitInWindow = 1;
-  m.PrecessionHorizontalAxis = 0;
-  m.PrecessionOtherAxis = 1;
-  m.PrecessionLevel = 0;
-  m.PowderOutputType = 1;
-  m.PowderRadiation = 4;
-  m.PowderGraphType = 1;
-  m.PowderFwhm = 0.2;
-  m.PowderTwoThetaMax = 60.0;
-  m.PowderTwoThetaMin = 0.0;
-  m.PowderVerticalScale = 1.0;
-  m.PowderWavelengths[0] = 1.5418;
-  m.PowderRadiationMode = 0;
-  m.PowderXrayWavelength = 1.075;
-  m.PowderBetaIntensity = 0.2;
-  m.PrecessionIntensityFactor = 1.0;
-  m.PrecessionShowGrid = 1;
-  m.PowderLineWidth = 0.0;
-  m.DefaultTemperatureFactor = 2.0;
-  m.PowderScaling = 0;
-  m.PowderDegreesPerInch = 8.0;
-  m.PrecessionLorentzPolarization = 1;
-  m.PrecessionShowExtinctions = 0;
-  m.PowderIndexGraph = 1;
+  pr.PrecessionAngle = 30.0;
+  pr.PrecessionFixedFactor = 1.0;
+  pr.PrecessionFilmDistance = 60.0;
+  pr.PrecessionRadiation = 5;
+  pr.PrecessionFitInWindow = 1;
+  pr.PrecessionHorizontalAxis = 0;
+  pr.PrecessionOtherAxis = 1;
+  pr.PrecessionLevel = 0;
+  pw.PowderOutputType = 1;
+  pw.PowderRadiation = 4;
+  pw.PowderGraphType = 1;
+  pw.PowderFwhm = 0.2;
+  pw.PowderTwoThetaMax = 60.0;
+  pw.PowderTwoThetaMin = 0.0;
+  pw.PowderVerticalScale = 1.0;
+  pw.PowderWavelengths[0] = 1.5418;
+  pw.PowderRadiationMode = 0;
+  pw.PowderXrayWavelength = 1.075;
+  pw.PowderBetaIntensity = 0.2;
+  pr.PrecessionIntensityFactor = 1.0;
+  pr.PrecessionShowGrid = 1;
+  pw.PowderLineWidth = 0.0;
+  pt.DefaultTemperatureFactor = 2.0;
+  pw.PowderScaling = 0;
+  pw.PowderDegreesPerInch = 8.0;
+  pr.PrecessionLorentzPolarization = 1;
+  pr.PrecessionShowExtinctions = 0;
+  pw.PowderIndexGraph = 1;
 }
 
 void RebuildNumberFormats() {
@@ -192,11 +203,10 @@ void RebuildNumberFormats() {
 
 void FinishDefaultsAfterArchive() {
   RebuildNumberFormats();
-  FixFontRecord(ModelState.DiffractionFont, 0);
+  FixFontRecord(PatternSettings.DiffractionFont, 0);
   FixFontRecord(ProgramState.TextFontSettings, 0);
-  GraphicsOutputSettings& out = ProgramState.Output;
-  if (out.PrinterResolution[0] == 0.0) out.PrinterResolution[0] = 300.0;
-  if (out.PrinterResolution[1] == 0.0) out.PrinterResolution[1] = 300.0;
-  if (out.ScreenResolution == 0.0) out.ScreenResolution = 96.0;
+  GraphicsOutputSettings& out = OutputSettings;
+  if (out.OutputResolution == 0.0) out.OutputResolution = 300.0;
+  if (out.DrawingResolution == 0.0) out.DrawingResolution = 96.0;
   if (out.PlotterUnitsPerInch == 0.0) out.PlotterUnitsPerInch = 250.0;
 }

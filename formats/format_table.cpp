@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "app/base/global_resets.h"
 #include "app/base/program_state.h"
 #include "formats/cif_reader.h"
 #include "formats/cif_writer.h"
@@ -176,3 +177,11 @@ ExportWriter ExportWriterFor(int32_t code) {
   const FormatRow* row = FindFormat(code);
   return row ? row->writer : nullptr;
 }
+
+namespace {
+
+void ResetFormatTableAtReset() { ResetFormatTable(); }
+
+const kx::GlobalReset resetFormatTableAtLoad(ResetFormatTableAtReset);
+
+}  // namespace

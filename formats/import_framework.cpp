@@ -9,6 +9,7 @@
 #include "app/base/text_utils.h"
 #include "app/base/user_seam.h"
 #include "formats/text_lines.h"
+#include "app/base/global_resets.h"
 
 std::FILE* ImportFile = nullptr;
 
@@ -132,3 +133,13 @@ int32_t ReadDataLine(char* buffer) {
   return 0;
 }
 
+namespace {
+
+void ResetImportFile() {
+  if (ImportFile) std::fclose(ImportFile);
+  ImportFile = nullptr;
+}
+
+const kx::GlobalReset resetImportFileAtLoad(ResetImportFile);
+
+}  // namespace

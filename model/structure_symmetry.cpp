@@ -17,7 +17,8 @@
 #include "model/sg_tables.h"
 #include "model/sg_xyz.h"
 #include "model/structure.h"
-#include "model/structure_ops.h"
+#include "model/p1_symmetry.h"
+#include "model/record_arrays.h"
 #include "model/symmetry_dialogs.h"
 
 namespace {
@@ -274,17 +275,7 @@ int RunSymmetryDialog(const char* name) { return kx::RunDialog(name, MainWindow,
 
 void SetSpaceGroupP1(StructureRecord& s) {
   s.DefaultP1 = 1;
-  kx::CopyToField(s.HMSymbol, "P1");
-  kx::CopyToField(s.PointGroupSchoenflies, "C1");
-  kx::CopyToField(s.PointGroupHM, "1");
-  s.LatticeCentring = 1;
-  kx::CopyToField(s.LatticeLetter, "P");
-  s.CentreOption = 1;
-  std::memset(s.OperatorLines, 0, sizeof s.OperatorLines);
-  kx::CopyToField(s.OperatorLines[0], "X,Y,Z;");
-  s.LineCount = 1;
-  s.MatricesBuilt = 0;
-  s.SymmetryOption = 1;
+  SetP1Symmetry(s);
 }
 
 }  // namespace

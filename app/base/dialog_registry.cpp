@@ -1,6 +1,7 @@
 #include "app/base/dialog_registry.h"
 
 #include <map>
+#include "app/base/global_resets.h"
 
 namespace kx {
 namespace {
@@ -58,3 +59,13 @@ bool AskWithHelp(WindowHandle parent, const std::string& message, const std::str
 void ClearDialogRegistry() { Runners().clear(); }
 
 }  // namespace kx
+
+namespace {
+
+void ResetDialogRegistry() {
+  kx::ClearDialogRegistry();
+}
+
+const kx::GlobalReset resetDialogRegistryAtLoad(ResetDialogRegistry);
+
+}  // namespace

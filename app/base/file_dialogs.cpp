@@ -8,6 +8,8 @@
 #include "app/base/program_state.h"
 #include "app/base/text_utils.h"
 #include "app/base/user_seam.h"
+#include "app/base/output_settings.h"
+#include "app/base/global_resets.h"
 
 int NavFilterChoice = 0;
 
@@ -22,20 +24,20 @@ struct OutputWorkingValues {
 };
 
 OutputWorkingValues SaveOutputValues() {
-  const GraphicsOutputSettings& o = ProgramState.Output;
-  return {o.OutputStateFlag,        o.CurrentOutputDevice, o.PostScriptOutputMode,
-          {o.OutputInts[0], o.OutputInts[1]},              o.WorkScreenResolution,
+  const GraphicsOutputSettings& o = OutputSettings;
+  return {o.MonochromeDrawing,        o.OutputDevice, o.OutputPath,
+          {o.OutputInts[0], o.OutputInts[1]},              o.DrawingResolution,
           o.OutputScale,            {o.BandScale[0], o.BandScale[1]}};
 }
 
 void RestoreOutputValues(const OutputWorkingValues& v) {
-  GraphicsOutputSettings& o = ProgramState.Output;
-  o.OutputStateFlag = v.stateFlag;
-  o.CurrentOutputDevice = v.device;
-  o.PostScriptOutputMode = v.postScriptMode;
+  GraphicsOutputSettings& o = OutputSettings;
+  o.MonochromeDrawing = v.stateFlag;
+  o.OutputDevice = v.device;
+  o.OutputPath = v.postScriptMode;
   o.OutputInts[0] = v.ints[0];
   o.OutputInts[1] = v.ints[1];
-  o.WorkScreenResolution = v.screenResolution;
+  o.DrawingResolution = v.screenResolution;
   o.OutputScale = v.scale;
   o.BandScale[0] = v.bandScale[0];
   o.BandScale[1] = v.bandScale[1];
@@ -152,3 +154,13 @@ bool ChooseFileName(int mode, const std::string& prompt, const std::string& exte
   RestoreOutputValues(saved);
   return true;
 }
+
+namespace {
+
+void ResetNavFilterChoice() {
+  NavFilterChoice = 0;
+}
+
+const kx::GlobalReset resetNavFilterChoiceAtLoad(ResetNavFilterChoice);
+
+}  // namespace

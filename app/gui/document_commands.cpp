@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 #include <wx/frame.h>
+#include <wx/utils.h>
 
 #include "app/base/dialog_registry.h"
 #include "app/factory_defaults.h"
@@ -17,17 +18,18 @@
 #include "app/settings_menu.h"
 #include "app/base/text_utils.h"
 #include "app/base/user_seam.h"
-#include "app/base/window_clamps.h"
 #include "app/base/window_handles.h"
 #include "formats/data_file.h"
 #include "formats/import_dispatch.h"
 #include "formats/import_framework.h"
 #include "model/model_snapshot.h"
+#include "model/p1_symmetry.h"
 #include "model/structure.h"
 #include "model/structure_ops.h"
 #include "model/structure_symmetry.h"
 #include "platform/gui/window_proxy.h"
 #include "platform/print_service.h"
+#include "app/base/gui/window_geometry.h"
 
 namespace {
 
@@ -74,16 +76,7 @@ void SetNewStructureRecord(StructureRecord& s) {
   s.Cell[0] = s.Cell[1] = s.Cell[2] = 1.0;
   s.Cell[3] = s.Cell[4] = s.Cell[5] = right;
   s.NonPeriodic[0] = s.NonPeriodic[1] = s.NonPeriodic[2] = 1;
-  kx::CopyToField(s.HMSymbol, "P1");
-  kx::CopyToField(s.PointGroupSchoenflies, "C1");
-  kx::CopyToField(s.PointGroupHM, "1");
-  kx::CopyToField(s.LatticeLetter, "P");
-  s.LatticeCentring = 1;
-  s.CentreOption = 1;
-  s.SymmetryOption = 1;
-  s.LineCount = 1;
-  kx::CopyToField(s.OperatorLines[0], "X,Y,Z;");
-  s.MatricesBuilt = 0;
+  SetP1Symmetry(s);
 }
 
 }  // namespace
@@ -121,21 +114,25 @@ void NewStructure() {
   kx::RunDialog(kInputAtomDialogName, StartWindow, 0);
 
   kx::CopyToField(ProgramState.DataFileName, "Untitled.kxo");
-  // The new structure stands for an untitled file of the data folder, never
-  // for the file shown before: a later Save must not write over that file.
-  const std::string folder = ProgramState.DataFolder;
-  const std::string untitled = folder.empty() ? "Untitled.kxo" : folder + "/Untitled.kxo";
+  // The new structure stands for an untitled file of the data folder (the
+  // home folder while none is known), never for the file shown before, and
+  // it is never written unasked: Save asks for its name first.
+  std::string folder = FieldText(ProgramState.DataFolder);
+  if (folder.empty()) folder = ToFilePath(wxGetHomeDir());
+  const std::string untitled = folder + "/Untitled.kxo";
   if (untitled.size() < sizeof ProgramState.DataFilePath) {
     kx::CopyToField(ProgramState.DataFilePath, untitled);
   } else {
     kx::CopyToField(ProgramState.DataFilePath, "Untitled.kxo");
   }
+  ProgramState.DataFileNeverSaved = 1;
   ShowMainWindow();
 }
 
 void OpenStructureFile() {
   if (!AskToSaveChanges()) return;
   if (!OpenDataFile()) return;
+  ProgramState.DataFileNeverSaved = 0;
   ProgramGui.FileHistory.AddFileToHistory(ToWxString(ProgramState.DataFilePath));
   ShowMainWindow();
 }
@@ -158,6 +155,7 @@ void ImportStructureFile(int importTypeCode) {
     return;
   }
   ProgramState.ModifiedFlag = 1;
+  ProgramState.DataFileNeverSaved = 0;
   kx::CopyToField(ProgramState.DataFileName, FileNamePart(path));
 
   std::string dialogPath = "/" + path;
@@ -190,6 +188,7 @@ void OpenRecentFile(int index) {
   ProgramState.DialogPath = folder;
   kx::CopyToField(ProgramState.DataFolder, folder);
   ProgramState.ModifiedFlag = 1;
+  ProgramState.DataFileNeverSaved = 0;
   ShowMainWindow();
 }
 
@@ -205,8 +204,8 @@ void ShowMainWindow() {
     if (factory.refresh) factory.refresh();
   } else {
     if (!factory.create) return;
-    const WindowGeometry g = ClampWindowRect(ProgramState.MainWindowRect);
-    frame = factory.create(StartWindow, ToWxString(title), wxPoint(g.x, g.y), wxSize(g.width, g.height));
+    const wxRect place = SavedWindowRect(ProgramState.MainWindowRect);
+    frame = factory.create(StartWindow, ToWxString(title), place.GetPosition(), place.GetSize());
     MainWindow = frame;
   }
   SetWindowProxyFile(frame, ProgramState.DataFilePath);

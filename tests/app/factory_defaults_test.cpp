@@ -10,6 +10,8 @@
 #include "app/base/program_state.h"
 #include "model/structure.h"
 #include "tests/support/kx_test.h"
+#include "model/pattern_settings.h"
+#include "app/base/output_settings.h"
 
 namespace {
 
@@ -37,8 +39,11 @@ struct NumberCase {
 TEST_F(FactoryDefaultsTest, EveryNumericFactoryValue) {
   RunDefaults();
   const ModelStateRecord& m = ModelState;
+  const PowderSettingsRecord& pw = PowderSettings;
+  const PrecessionSettingsRecord& pr = PrecessionSettings;
+  const PatternSettingsRecord& pt = PatternSettings;
   const ProgramStateRecord& p = ProgramState;
-  const GraphicsOutputSettings& o = p.Output;
+  const GraphicsOutputSettings& o = OutputSettings;
   const std::vector<NumberCase> cases = {
       {"PositionTolerance", [&] { return p.MathConstants.PositionTolerance; }, 0.0005},
       {"DegToRad", [&] { return p.MathConstants.DegToRad; }, 0.01745329277777778},
@@ -52,35 +57,39 @@ TEST_F(FactoryDefaultsTest, EveryNumericFactoryValue) {
       {"StartWindowRect flag", [&] { return p.StartWindowRect[4]; }, 0},
       {"ImportMenuCount", [&] { return p.ImportMenuCount; }, 22},
       // output settings
-      {"CmPerInch", [&] { return o.CmPerInch; }, 2.54},
-      {"OutputUnitIndex", [&] { return o.OutputUnitIndex; }, 0},
-      {"OutputUnitFactor", [&] { return o.OutputUnitFactor; }, 1.0},
+      {"CentimetresPerInch", [&] { return o.CentimetresPerInch; }, 2.54},
+      {"LengthUnitIndex", [&] { return o.LengthUnitIndex; }, 0},
+      {"LengthUnitFactor", [&] { return o.LengthUnitFactor; }, 1.0},
       {"RasterGreyColour", [&] { return o.RasterGreyColour; }, 13158600},
       {"PictUnitsCode", [&] { return o.PictUnitsCode; }, 2},
-      {"RasterFileKind", [&] { return o.RasterFileKind; }, 1},
-      {"RasterFrameSize across", [&] { return o.RasterFrameSize[0]; }, 3.0},
-      {"RasterFrameSize down", [&] { return o.RasterFrameSize[1]; }, 3.0},
-      {"DialogUnits", [&] { return o.DialogUnits; }, 1},
-      {"RasterDotsPerInch", [&] { return o.RasterDotsPerInch; }, 72.0},
-      {"PostScriptPageSize across", [&] { return o.PostScriptPageSize[0]; }, 8.5},
-      {"PostScriptPageSize down", [&] { return o.PostScriptPageSize[1]; }, 11.0},
-      {"PostScriptMargins across", [&] { return o.PostScriptMargins[0]; }, 0.25},
-      {"PostScriptMargins down", [&] { return o.PostScriptMargins[1]; }, 0.5},
-      {"PostScriptDotsPerInch", [&] { return o.PostScriptDotsPerInch; }, 300.0},
-      {"TransferTable[0]", [&] { return o.TransferTable[0]; }, 0.0},
-      {"TransferTable[3]", [&] { return o.TransferTable[3]; }, 0.3},
-      {"TransferTable[9]", [&] { return o.TransferTable[9]; }, 0.9},
-      {"TransferTable[10] keeps white white", [&] { return o.TransferTable[10]; }, 1.0},
-      {"EpsFrameSize across", [&] { return o.EpsFrameSize[0]; }, 4.0},
-      {"EpsFrameSize down", [&] { return o.EpsFrameSize[1]; }, 4.0},
-      {"EpsFrameOffset across", [&] { return o.EpsFrameOffset[0]; }, 0.0},
-      {"PrinterResolution across", [&] { return o.PrinterResolution[0]; }, 300.0},
-      {"PrinterResolution down", [&] { return o.PrinterResolution[1]; }, 300.0},
-      {"ScreenResolution", [&] { return o.ScreenResolution; }, 96.0},
+      {"RasterFormat", [&] { return o.RasterFormat; }, 1},
+      {"RasterSizeAcross", [&] { return o.RasterSizeAcross; }, 3.0},
+      {"RasterSizeDown", [&] { return o.RasterSizeDown; }, 3.0},
+      {"OutputUnits", [&] { return o.OutputUnits; }, 1},
+      {"RasterResolution", [&] { return o.RasterResolution; }, 72.0},
+      {"PostScriptPageWidth", [&] { return o.PostScriptPageWidth; }, 8.5},
+      {"PostScriptPageHeight", [&] { return o.PostScriptPageHeight; }, 11.0},
+      {"PostScriptMarginAcross", [&] { return o.PostScriptMarginAcross; }, 0.25},
+      {"PostScriptMarginDown", [&] { return o.PostScriptMarginDown; }, 0.5},
+      {"PostScriptResolution", [&] { return o.PostScriptResolution; }, 300.0},
+      {"PostScriptTransfer[0]", [&] { return o.PostScriptTransfer[0]; }, 0.0},
+      {"PostScriptTransfer[3]", [&] { return o.PostScriptTransfer[3]; }, 0.3},
+      {"PostScriptTransfer[9]", [&] { return o.PostScriptTransfer[9]; }, 0.9},
+      {"PostScriptTransfer[10] keeps white white", [&] { return o.PostScriptTransfer[10]; }, 1.0},
+      {"EpsSizeAcross", [&] { return o.EpsSizeAcross; }, 4.0},
+      {"EpsSizeDown", [&] { return o.EpsSizeDown; }, 4.0},
+      {"EpsOffsetAcross", [&] { return o.EpsOffsetAcross; }, 0.0},
+      {"OutputResolution", [&] { return o.OutputResolution; }, 300.0},
+      // A zero PICT resolution would draw at 0 dpi: 300 and a 4 x 3 in frame.
+      {"PictResolution", [&] { return o.PictResolution; }, 300.0},
+      {"PictSizeAcross", [&] { return o.PictSizeAcross; }, 4.0},
+      {"PictSizeDown", [&] { return o.PictSizeDown; }, 3.0},
+      {"PostScriptTransferMode", [&] { return o.PostScriptTransferMode; }, 0},
+      {"DrawingResolution", [&] { return o.DrawingResolution; }, 96.0},
       {"PlotterUnitsPerInch", [&] { return o.PlotterUnitsPerInch; }, 250.0},
       // model settings
       {"Decimals", [&] { return m.Decimals; }, 6},
-      {"PostScriptFontScale", [&] { return m.PostScriptFontScale; }, 1.0},
+      {"PostScriptFontScale", [&] { return o.PostScriptFontScale; }, 1.0},
       {"HklColumns h", [&] { return m.HklColumns[0]; }, 1},
       {"HklColumns k", [&] { return m.HklColumns[1]; }, 2},
       {"HklColumns l", [&] { return m.HklColumns[2]; }, 3},
@@ -103,34 +112,34 @@ TEST_F(FactoryDefaultsTest, EveryNumericFactoryValue) {
       {"FindsymTolerance", [&] { return m.FindsymTolerance; }, 2e-05},
       {"ApplyTo", [&] { return m.ApplyTo; }, 2},
       // pattern settings
-      {"PrecessionAngle", [&] { return m.PrecessionAngle; }, 30.0},
-      {"PrecessionFixedFactor", [&] { return m.PrecessionFixedFactor; }, 1.0},
-      {"PrecessionFilmDistance", [&] { return m.PrecessionFilmDistance; }, 60.0},
-      {"PrecessionRadiation (Mo)", [&] { return m.PrecessionRadiation; }, 5},
-      {"PrecessionFitInWindow", [&] { return m.PrecessionFitInWindow; }, 1},
-      {"PrecessionHorizontalAxis", [&] { return m.PrecessionHorizontalAxis; }, 0},
-      {"PrecessionOtherAxis", [&] { return m.PrecessionOtherAxis; }, 1},
-      {"PrecessionLevel", [&] { return m.PrecessionLevel; }, 0},
-      {"PowderOutputType", [&] { return m.PowderOutputType; }, 1},
-      {"PowderRadiation (Cu)", [&] { return m.PowderRadiation; }, 4},
-      {"PowderGraphType", [&] { return m.PowderGraphType; }, 1},
-      {"PowderFwhm", [&] { return m.PowderFwhm; }, 0.2},
-      {"PowderTwoThetaMax", [&] { return m.PowderTwoThetaMax; }, 60.0},
-      {"PowderTwoThetaMin", [&] { return m.PowderTwoThetaMin; }, 0.0},
-      {"PowderVerticalScale", [&] { return m.PowderVerticalScale; }, 1.0},
-      {"PowderWavelengths[0]", [&] { return m.PowderWavelengths[0]; }, 1.5418},
-      {"PowderRadiationMode", [&] { return m.PowderRadiationMode; }, 0},
-      {"PowderXrayWavelength", [&] { return m.PowderXrayWavelength; }, 1.075},
-      {"PowderBetaIntensity", [&] { return m.PowderBetaIntensity; }, 0.2},
-      {"PrecessionIntensityFactor", [&] { return m.PrecessionIntensityFactor; }, 1.0},
-      {"PrecessionShowGrid", [&] { return m.PrecessionShowGrid; }, 1},
-      {"PowderLineWidth", [&] { return m.PowderLineWidth; }, 0.0},
-      {"DefaultTemperatureFactor", [&] { return m.DefaultTemperatureFactor; }, 2.0},
-      {"PowderScaling", [&] { return m.PowderScaling; }, 0},
-      {"PowderDegreesPerInch", [&] { return m.PowderDegreesPerInch; }, 8.0},
-      {"PrecessionLorentzPolarization", [&] { return m.PrecessionLorentzPolarization; }, 1},
-      {"PrecessionShowExtinctions", [&] { return m.PrecessionShowExtinctions; }, 0},
-      {"PowderIndexGraph", [&] { return m.PowderIndexGraph; }, 1},
+      {"PrecessionAngle", [&] { return pr.PrecessionAngle; }, 30.0},
+      {"PrecessionFixedFactor", [&] { return pr.PrecessionFixedFactor; }, 1.0},
+      {"PrecessionFilmDistance", [&] { return pr.PrecessionFilmDistance; }, 60.0},
+      {"PrecessionRadiation (Mo)", [&] { return pr.PrecessionRadiation; }, 5},
+      {"PrecessionFitInWindow", [&] { return pr.PrecessionFitInWindow; }, 1},
+      {"PrecessionHorizontalAxis", [&] { return pr.PrecessionHorizontalAxis; }, 0},
+      {"PrecessionOtherAxis", [&] { return pr.PrecessionOtherAxis; }, 1},
+      {"PrecessionLevel", [&] { return pr.PrecessionLevel; }, 0},
+      {"PowderOutputType", [&] { return pw.PowderOutputType; }, 1},
+      {"PowderRadiation (Cu)", [&] { return pw.PowderRadiation; }, 4},
+      {"PowderGraphType", [&] { return pw.PowderGraphType; }, 1},
+      {"PowderFwhm", [&] { return pw.PowderFwhm; }, 0.2},
+      {"PowderTwoThetaMax", [&] { return pw.PowderTwoThetaMax; }, 60.0},
+      {"PowderTwoThetaMin", [&] { return pw.PowderTwoThetaMin; }, 0.0},
+      {"PowderVerticalScale", [&] { return pw.PowderVerticalScale; }, 1.0},
+      {"PowderWavelengths[0]", [&] { return pw.PowderWavelengths[0]; }, 1.5418},
+      {"PowderRadiationMode", [&] { return pw.PowderRadiationMode; }, 0},
+      {"PowderXrayWavelength", [&] { return pw.PowderXrayWavelength; }, 1.075},
+      {"PowderBetaIntensity", [&] { return pw.PowderBetaIntensity; }, 0.2},
+      {"PrecessionIntensityFactor", [&] { return pr.PrecessionIntensityFactor; }, 1.0},
+      {"PrecessionShowGrid", [&] { return pr.PrecessionShowGrid; }, 1},
+      {"PowderLineWidth", [&] { return pw.PowderLineWidth; }, 0.0},
+      {"DefaultTemperatureFactor", [&] { return pt.DefaultTemperatureFactor; }, 2.0},
+      {"PowderScaling", [&] { return pw.PowderScaling; }, 0},
+      {"PowderDegreesPerInch", [&] { return pw.PowderDegreesPerInch; }, 8.0},
+      {"PrecessionLorentzPolarization", [&] { return pr.PrecessionLorentzPolarization; }, 1},
+      {"PrecessionShowExtinctions", [&] { return pr.PrecessionShowExtinctions; }, 0},
+      {"PowderIndexGraph", [&] { return pw.PowderIndexGraph; }, 1},
       // fonts
       {"TextFontSettings size after repair", [&] { return p.TextFontSettings.Size; }, 10},
       {"TextFontSettings colour (white)", [&] { return p.TextFontSettings.Colour; }, 16777215},
@@ -138,8 +147,8 @@ TEST_F(FactoryDefaultsTest, EveryNumericFactoryValue) {
       {"TextFontSettings italic", [&] { return p.TextFontSettings.Italic; }, 0},
       {"TextFontSettings second reserved word", [&] { return p.TextFontSettings.ReservedWords[1]; }, 1},
       {"TextFontSettings seventh reserved word", [&] { return p.TextFontSettings.ReservedWords[6]; }, 1},
-      {"DiffractionFont size after repair", [&] { return m.DiffractionFont.Size; }, 10},
-      {"DiffractionFont weight", [&] { return m.DiffractionFont.Weight; }, 40},
+      {"DiffractionFont size after repair", [&] { return pt.DiffractionFont.Size; }, 10},
+      {"DiffractionFont weight", [&] { return pt.DiffractionFont.Weight; }, 40},
   };
   for (const NumberCase& c : cases) EXPECT_DOUBLE_EQ(c.expected, c.actual()) << c.field;
 }
@@ -153,6 +162,8 @@ struct TextCase {
 TEST_F(FactoryDefaultsTest, EveryTextFactoryValue) {
   RunDefaults();
   const ModelStateRecord& m = ModelState;
+  const PatternSettingsRecord& pt = PatternSettings;
+  const GraphicsOutputSettings& o = OutputSettings;
   const ProgramStateRecord& p = ProgramState;
   const std::vector<TextCase> cases = {
       {"product name", p.ProductIdentity[kProductName], "KELVRIX"},
@@ -162,15 +173,15 @@ TEST_F(FactoryDefaultsTest, EveryTextFactoryValue) {
        "KELVRIX"},
       {"CreatorCode", p.CreatorCode, "KLVX"},
       {"ImportPanelLabel", p.ImportPanelLabel, "Import a structure file"},
-      {"OutputUnitNames[0]", p.Output.OutputUnitNames[0], "in."},
-      {"OutputUnitNames[1]", p.Output.OutputUnitNames[1], "cm."},
+      {"LengthUnitNames[0]", OutputSettings.LengthUnitNames[0], "in."},
+      {"LengthUnitNames[1]", OutputSettings.LengthUnitNames[1], "cm."},
       {"NumberFormat", m.NumberFormat, "%10.6f"},
       {"SpacedNumberFormat", m.SpacedNumberFormat, " %10.6f"},
-      {"PostScriptFontName", m.PostScriptFontName, "Times-Roman"},
+      {"PostScriptFontName", o.PostScriptFontName, "Times-Roman"},
       {"TextFontSettings face", p.TextFontSettings.FaceName, "Monaco"},
       {"TextFontSettings second face", p.TextFontSettings.SecondFaceName, "Courier"},
-      {"DiffractionFont face", m.DiffractionFont.FaceName, "times"},
-      {"DiffractionFont second face", m.DiffractionFont.SecondFaceName, "Courier"},
+      {"DiffractionFont face", pt.DiffractionFont.FaceName, "times"},
+      {"DiffractionFont second face", pt.DiffractionFont.SecondFaceName, "Courier"},
   };
   for (const TextCase& c : cases) EXPECT_EQ(c.expected, c.actual) << c.field;
   for (int i = 0; i < 8; ++i) EXPECT_FALSE(p.ProductIdentity[i].empty()) << "identity " << i;
@@ -301,12 +312,12 @@ TEST_F(FactoryDefaultsTest, FontsReadFromTheSettingsAreRepaired) {
   for (const Case& c : cases) {
     kxtest::ResetAllGlobals();
     RunDefaults([&] {
-      for (FontRecord* font : {&ProgramState.TextFontSettings, &ModelState.DiffractionFont}) {
+      for (FontRecord* font : {&ProgramState.TextFontSettings, &PatternSettings.DiffractionFont}) {
         font->Size = c.size;
         std::snprintf(font->FaceName, sizeof font->FaceName, "%s", c.face);
       }
     });
-    for (const FontRecord* font : {&ProgramState.TextFontSettings, &ModelState.DiffractionFont}) {
+    for (const FontRecord* font : {&ProgramState.TextFontSettings, &PatternSettings.DiffractionFont}) {
       EXPECT_EQ(c.size_after, font->Size) << c.size << " '" << c.face << "'";
       EXPECT_STREQ(c.face_after, font->FaceName) << c.size << " '" << c.face << "'";
     }
@@ -315,15 +326,13 @@ TEST_F(FactoryDefaultsTest, FontsReadFromTheSettingsAreRepaired) {
 
 TEST_F(FactoryDefaultsTest, ResolutionsReadFromTheSettingsAreKept) {
   RunDefaults([] {
-    ProgramState.Output.PrinterResolution[0] = 600.0;
-    ProgramState.Output.PrinterResolution[1] = 1200.0;
-    ProgramState.Output.ScreenResolution = 72.0;
-    ProgramState.Output.PlotterUnitsPerInch = 400.0;
+    OutputSettings.OutputResolution = 600.0;
+    OutputSettings.DrawingResolution = 72.0;
+    OutputSettings.PlotterUnitsPerInch = 400.0;
   });
-  EXPECT_EQ(600.0, ProgramState.Output.PrinterResolution[0]);
-  EXPECT_EQ(1200.0, ProgramState.Output.PrinterResolution[1]);
-  EXPECT_EQ(72.0, ProgramState.Output.ScreenResolution);
-  EXPECT_EQ(400.0, ProgramState.Output.PlotterUnitsPerInch);
+  EXPECT_EQ(600.0, OutputSettings.OutputResolution);
+  EXPECT_EQ(72.0, OutputSettings.DrawingResolution);
+  EXPECT_EQ(400.0, OutputSettings.PlotterUnitsPerInch);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "app/base/program_state.h"
 #include "model/structure.h"
 #include "tests/support/kx_test.h"
+#include "model/pattern_settings.h"
 
 namespace {
 
@@ -57,8 +58,8 @@ TEST_F(SettingsMenuTest, EachItemAsksItsQuestionAndRunsOnlyAfterOk) {
   ArchiveMenuAction(0);
   EXPECT_NE(7, ProgramState.ImportMenuPosition);
   EXPECT_GE(ProgramState.TextFontSettings.Size, 6);
-  EXPECT_GE(ModelState.DiffractionFont.Size, 6);
-  EXPECT_STRNE("", ModelState.DiffractionFont.FaceName);
+  EXPECT_GE(PatternSettings.DiffractionFont.Size, 6);
+  EXPECT_STRNE("", PatternSettings.DiffractionFont.FaceName);
   EXPECT_EQ(std::vector<std::string>({"STR_SETTINGSFILES", "STR_SETTINGSFILES", "STR_SETTINGSFILES",
                                       "STR_SETTINGSFILES"}),
             seam.dialogs);
