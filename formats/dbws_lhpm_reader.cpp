@@ -348,6 +348,7 @@ int32_t ReadDbwsLhpmFile(ReaderContext& context, bool lhpm) {
 int32_t ImportDbwsLhpmFile(int32_t lhpm, const char* fileName) {
   ReaderSteps steps;
   steps.Code = lhpm ? kImportLhpm : kImportDbws;
+  steps.OpenFailureCaption = "Error";
   const bool isLhpm = lhpm != 0;
   return RunReaderProtocol(steps, fileName,
                            [isLhpm](ReaderContext& context) { return ReadDbwsLhpmFile(context, isLhpm); });

@@ -248,5 +248,6 @@ int32_t ReadFdatFile(ReaderContext& context) {
 int32_t ImportFdatFile(const char* fileName) {
   ReaderSteps steps;
   steps.Code = kImportCcdcFdat;
+  steps.OpenFailureCaption = "Error";
   return RunReaderProtocol(steps, fileName, ReadFdatFile);
 }

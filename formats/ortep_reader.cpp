@@ -179,5 +179,6 @@ int32_t ReadOrtepFile(ReaderContext& context) {
 int32_t ImportOrtepFile(const char* fileName) {
   ReaderSteps steps;
   steps.Code = kImportOrtep;
+  steps.OpenFailureCaption = "Error";
   return RunReaderProtocol(steps, fileName, ReadOrtepFile);
 }

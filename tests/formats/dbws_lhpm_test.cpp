@@ -13,6 +13,9 @@
 #include "formats/dbws_lhpm_reader.h"
 #include "formats/dbws_lhpm_writer.h"
 #include "formats/export_framework.h"
+#include "formats/fdat_reader.h"
+#include "formats/import_dispatch.h"
+#include "formats/ortep_reader.h"
 #include "formats/fortran_input.h"
 #include "formats/import_framework.h"
 #include "formats/structure_file_dialogs.h"
@@ -273,6 +276,16 @@ TEST_F(DbwsLhpmTest, HostileFilesEndWithAMessage) {
     EXPECT_EQ(2, ModelState.InputAtomCount);
     EXPECT_STREQ("Na1", inat[0][0].Label);
     EXPECT_EQ(nullptr, FortranUnitFile());
+  }
+}
+
+TEST_F(DbwsLhpmTest, AFileThatCannotBeOpenedIsAnErrorOfEveryFortranReader) {
+  ASSERT_EQ(1, Import(false, ControlFile(false, {RockSalt()})));
+  for (ImportReaderEntry reader : {&ImportDbwsFile, &ImportLhpmFile, &ImportFdatFile, &ImportOrtepFile}) {
+    seam.ExpectMessage("File open failed", "Error");
+    EXPECT_EQ(0, reader(dir.File("missing").c_str()));
+    seam.VerifyDone();
+    EXPECT_EQ(2, ModelState.InputAtomCount);
   }
 }
 

@@ -42,10 +42,11 @@ struct Op {
 // records (labels and coordinates in units of 10^-5).
 std::string Entry(const std::string& code, int system, int centre, bool cell, const std::string& symbol,
                   int number, const std::vector<Op>& ops,
-                  const std::vector<std::pair<std::string, std::vector<int>>>& atoms, int textLength = 0) {
+                  const std::vector<std::pair<std::string, std::vector<int>>>& atoms, int textLength = 0,
+                  int radii = 0) {
   char line[200];
   std::snprintf(line, sizeof line, "#%-8.8s%1d0%6d      %3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%1d00%1d000000000000000000 0\n",
-                code.c_str(), system, 0, 0, textLength, 0, 0, 0, static_cast<int>(ops.size()), 0,
+                code.c_str(), system, 0, 0, textLength, 0, 0, 0, static_cast<int>(ops.size()), radii,
                 static_cast<int>(atoms.size()), 0, 0, 0, cell ? 1 : 0, centre);
   std::string out = line;
   if (cell) {
@@ -62,6 +63,7 @@ std::string Entry(const std::string& code, int system, int centre, bool cell, co
     }
     if (i % 5 == 4 || i + 1 == ops.size()) out += "\n";
   }
+  for (int i = 0; i < radii; ++i) out += i % 16 == 15 || i + 1 == radii ? "C  77\n" : "C  77";
   for (std::size_t i = 0; i < atoms.size(); ++i) {
     std::snprintf(line, sizeof line, "%-5.5s%7d%7d%7d", atoms[i].first.c_str(), atoms[i].second[0],
                   atoms[i].second[1], atoms[i].second[2]);
@@ -230,6 +232,10 @@ TEST_F(FdatTest, EachRecordGroupHasItsMessage) {
       {full.substr(0, ends[1]), "Read failed for FDAT file (3)", "Error"},
       {full.substr(0, ends[3]), "Read failed for FDAT file (4)", "Error"},
       {full.substr(0, ends[4]), "Read failed for FDAT file (6)", "Message"},
+      // Seventeen radius entries take two records; the second is missing.
+      {Entry("RADII", 3, 1, true, "Pbca", 61, Pbca(), {{"C1", {1000, 2000, 3000}}}, 0, 17)
+           .substr(0, Entry("RADII", 3, 1, true, "Pbca", 61, Pbca(), {}, 0, 17).find("C  77\n") + 6),
+       "Read failed for FDAT file (5)", "Error"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
