@@ -1,7 +1,7 @@
 // The three ICSD writers: each file of rock salt, quartz (with its space
 // group and with custom operators) and BaTiO3 (U and beta forms) reads back
 // through the ICSD front end to the same structure, within what the layout
-// holds; and the lines the Parts of the layouts fix.
+// holds; and the lines each layout writes.
 #include <cmath>
 #include <cstring>
 #include <set>
