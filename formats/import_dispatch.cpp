@@ -3,6 +3,7 @@
 #include "formats/cif_reader.h"
 #include "formats/freeform_reader.h"
 #include "formats/import_framework.h"
+#include "formats/rietan_reader.h"
 #include "formats/shelx_reader.h"
 
 namespace {
@@ -18,6 +19,7 @@ ImportReaderEntry ProgramReader(int32_t code) {
     case kImportFreeForm: return &ImportFreeFormFile;
     case kImportShelx: return &ImportShelxFile;
     case kImportCif: return &ImportCifFile;
+    case kImportRietan: return &ImportRietanFile;
     default:
       return nullptr;
   }

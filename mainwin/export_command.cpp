@@ -4,6 +4,7 @@
 #include "formats/cif_writer.h"
 #include "formats/export_framework.h"
 #include "formats/freeform_writer.h"
+#include "formats/rietan_writer.h"
 #include "formats/shelx_writer.h"
 #include "model/structure.h"
 
@@ -12,6 +13,7 @@ ExportWriter ExportWriterFor(int32_t code) {
     case kExportFreeForm: return &WriteFreeFormFile;
     case kExportShelx: return &WriteShelxFile;
     case kExportCif: return &WriteCifFile;
+    case kExportRietan: return &WriteRietanFile;
     default: return nullptr;
   }
 }
