@@ -1,5 +1,6 @@
 #include "app/factory_defaults.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -8,45 +9,13 @@
 #include "app/base/font_record.h"
 #include "app/base/program_state.h"
 #include "app/base/text_utils.h"
+#include "formats/format_table.h"
 #include "model/structure_ops.h"
 #include "model/structure.h"
+#include "model/pattern_settings.h"
+#include "app/base/output_settings.h"
 
 namespace {
-
-struct ImportFormat {
-  const char* name;
-  const char* extension;
-};
-
-// By import type code 0..25; code 26 has no entry.
-const ImportFormat kImportFormats[] = {
-    {"FreeForm (.INP)", ".inp"}, {"CCDC FDAT", ".fdt"},      {"SHELX-93", ".ins"},
-    {"CIF", ".cif"},             {"DBWS", ".dbw"},           {"LHPM", ".lhp"},
-    {"ICSD-RETRIEVE", ".ret"},   {"ICSD-CAN/SND", ".cry"},   {"ICSD-Original", ".ret"},
-    {"ORTEP", ".ort"},           {"XTLVIEW", ".xtl"},        {"RIETAN", ".xyz"},
-    {"GSAS", ".exp"},            {"Am Mineral", ".amc"},     {"FULLPROF", ".pcr"},
-    {"PDB", ".pdb"},             {"QUILM", ".str"},          {"DORMEKZ (.MOT)", ".mot"},
-    {"DORMEKZ (.DMK)", ".dmk"},  {"ICSD-FINDIT", ".fnd"},    {"Kestovarnik", ".inp"},
-    {"WIEN2K", ".stw"},          {"IZA (zeolites)", ".iza"}, {"GAUSSIAN .FCHK", ".fch"},
-    {"GAUSSIAN .LOG", ".log"},   {"ADF .ADF", ".adf"},
-};
-static_assert(sizeof kImportFormats / sizeof kImportFormats[0] == kImportTypeCount,
-              "one entry per import type code");
-
-struct ImportMenuEntry {
-  const char* label;
-  int32_t code;
-};
-
-// The start window's import list, by position.
-const ImportMenuEntry kImportMenu[kImportMenuEntries] = {
-    {"Free-Form .INP", 0}, {"CCDC FDAT", 1},      {"SHELX .INS", 2},      {"CIF", 3},
-    {"DBWS", 4},           {"LHPM", 5},           {"ICSD - RETRIEVE", 6}, {"ICSD - CANSND", 7},
-    {"ICSD - Original", 8}, {"ICSD - FINDIT", 19}, {"ORTEP", 9},          {"XTLVIEW", 10},
-    {"RIETAN", 11},        {"GSAS", 12},          {"AM MINERAL", 13},     {"FULLPROF", 14},
-    {"PDB", 15},           {"QUILM", 16},         {"DORMEKZ .DMK", 18},   {"Kestovarnik", 20},
-    {"WIEN2K", 21},        {"IZA zeolites", 22},
-};
 
 // Instruction lines that the SHELX reader passes over.
 constexpr int kFactoryKeywordCount = 67;
@@ -84,9 +53,10 @@ void InitImportFormats() {
 
   ProgramState.BeepEnabled = 1;
 
-  for (int code = 0; code < kImportTypeCount; ++code) {
-    kx::CopyToField(ProgramState.ImportFormatNames[code], kImportFormats[code].name);
-    kx::CopyToField(ProgramState.ImportFormatExtensions[code], kImportFormats[code].extension);
+  for (const FormatRow& row : FormatTable()) {
+    if (row.code < 0 || row.code >= kImportCodeCapacity) continue;
+    if (row.name) kx::CopyToField(ProgramState.ImportFormatNames[row.code], row.name);
+    if (row.extension) kx::CopyToField(ProgramState.ImportFormatExtensions[row.code], row.extension);
   }
 }
 
@@ -104,7 +74,7 @@ void SetProductIdentity() {
 }
 
 void SetWindowAndOutputDefaults() {
-  GraphicsOutputSettings& out = ProgramState.Output;
+  GraphicsOutputSettings& out = OutputSettings;
   out.CmPerInch = 2.54;
   kx::CopyToField(out.OutputUnitNames[0], "in.");
   kx::CopyToField(out.OutputUnitNames[1], "cm.");
@@ -115,11 +85,13 @@ void SetWindowAndOutputDefaults() {
   const int32_t start_rect[5] = {10, 10, 500, 400, 0};
   std::memcpy(ProgramState.StartWindowRect, start_rect, sizeof start_rect);
   ProgramState.ImportPanelLabel = "Import a structure file";
-  for (int i = 0; i < kImportMenuEntries; ++i) {
-    ProgramState.ImportMenuNames[i] = kImportMenu[i].label;
-    ProgramState.ImportMenuCodes[i] = kImportMenu[i].code;
+  const std::vector<FormatMenuEntry> list = ImportListEntries();
+  const int count = std::min(static_cast<int>(list.size()), kImportMenuCapacity);
+  for (int i = 0; i < count; ++i) {
+    ProgramState.ImportMenuNames[i] = list[i].label ? list[i].label : "";
+    ProgramState.ImportMenuCodes[i] = list[i].code;
   }
-  ProgramState.ImportMenuCount = kImportMenuEntries;
+  ProgramState.ImportMenuCount = count;
 
   out.RasterGreyColour = PackColour(200, 200, 200);
   out.PictUnitsCode = 2;
@@ -144,6 +116,10 @@ void SetWindowAndOutputDefaults() {
 
 void SetFactoryDefaults() {
   ModelStateRecord& m = ModelState;
+  PowderSettingsRecord& pw = PowderSettings;
+  PrecessionSettingsRecord& pr = PrecessionSettings;
+  PatternSettingsRecord& pt = PatternSettings;
+  GraphicsOutputSettings& o = OutputSettings;
 
   std::memcpy(m.InstructionKeywords, kFactoryKeywords, sizeof kFactoryKeywords);
 
@@ -152,8 +128,8 @@ void SetFactoryDefaults() {
   m.Decimals = 6;
   kx::CopyToField(m.NumberFormat, "%10.6f");
   kx::CopyToField(m.SpacedNumberFormat, " %10.6f");
-  kx::CopyToField(m.PostScriptFontName, "Times-Roman");
-  m.PostScriptFontScale = 1.0;
+  kx::CopyToField(o.PostScriptFontName, "Times-Roman");
+  o.PostScriptFontScale = 1.0;
   m.HklColumns[0] = 1;
   m.HklColumns[1] = 2;
   m.HklColumns[2] = 3;
@@ -176,39 +152,39 @@ void SetFactoryDefaults() {
   m.CurrentSet = 0;
   m.NewCellSymmetry = 0;
   m.FindsymTolerance = 2e-05;
-  m.DiffractionFont = ProgramState.TextFontSettings;
-  kx::CopyToField(m.DiffractionFont.FaceName, "times");
+  pt.DiffractionFont = ProgramState.TextFontSettings;
+  kx::CopyToField(pt.DiffractionFont.FaceName, "times");
   m.ApplyTo = 2;
   ProgramState.ListFontSize = 9;
 
-  m.PrecessionAngle = 30.0;
-  m.PrecessionFixedFactor = 1.0;
-  m.PrecessionFilmDistance = 60.0;
-  m.PrecessionRadiation = 5;
-  m.PrecessionFitInWindow = 1;
-  m.PrecessionHorizontalAxis = 0;
-  m.PrecessionOtherAxis = 1;
-  m.PrecessionLevel = 0;
-  m.PowderOutputType = 1;
-  m.PowderRadiation = 4;
-  m.PowderGraphType = 1;
-  m.PowderFwhm = 0.2;
-  m.PowderTwoThetaMax = 60.0;
-  m.PowderTwoThetaMin = 0.0;
-  m.PowderVerticalScale = 1.0;
-  m.PowderWavelengths[0] = 1.5418;
-  m.PowderRadiationMode = 0;
-  m.PowderXrayWavelength = 1.075;
-  m.PowderBetaIntensity = 0.2;
-  m.PrecessionIntensityFactor = 1.0;
-  m.PrecessionShowGrid = 1;
-  m.PowderLineWidth = 0.0;
-  m.DefaultTemperatureFactor = 2.0;
-  m.PowderScaling = 0;
-  m.PowderDegreesPerInch = 8.0;
-  m.PrecessionLorentzPolarization = 1;
-  m.PrecessionShowExtinctions = 0;
-  m.PowderIndexGraph = 1;
+  pr.PrecessionAngle = 30.0;
+  pr.PrecessionFixedFactor = 1.0;
+  pr.PrecessionFilmDistance = 60.0;
+  pr.PrecessionRadiation = 5;
+  pr.PrecessionFitInWindow = 1;
+  pr.PrecessionHorizontalAxis = 0;
+  pr.PrecessionOtherAxis = 1;
+  pr.PrecessionLevel = 0;
+  pw.PowderOutputType = 1;
+  pw.PowderRadiation = 4;
+  pw.PowderGraphType = 1;
+  pw.PowderFwhm = 0.2;
+  pw.PowderTwoThetaMax = 60.0;
+  pw.PowderTwoThetaMin = 0.0;
+  pw.PowderVerticalScale = 1.0;
+  pw.PowderWavelengths[0] = 1.5418;
+  pw.PowderRadiationMode = 0;
+  pw.PowderXrayWavelength = 1.075;
+  pw.PowderBetaIntensity = 0.2;
+  pr.PrecessionIntensityFactor = 1.0;
+  pr.PrecessionShowGrid = 1;
+  pw.PowderLineWidth = 0.0;
+  pt.DefaultTemperatureFactor = 2.0;
+  pw.PowderScaling = 0;
+  pw.PowderDegreesPerInch = 8.0;
+  pr.PrecessionLorentzPolarization = 1;
+  pr.PrecessionShowExtinctions = 0;
+  pw.PowderIndexGraph = 1;
 }
 
 void RebuildNumberFormats() {
@@ -222,9 +198,9 @@ void RebuildNumberFormats() {
 
 void FinishDefaultsAfterArchive() {
   RebuildNumberFormats();
-  FixFontRecord(ModelState.DiffractionFont, 0);
+  FixFontRecord(PatternSettings.DiffractionFont, 0);
   FixFontRecord(ProgramState.TextFontSettings, 0);
-  GraphicsOutputSettings& out = ProgramState.Output;
+  GraphicsOutputSettings& out = OutputSettings;
   if (out.PrinterResolution[0] == 0.0) out.PrinterResolution[0] = 300.0;
   if (out.PrinterResolution[1] == 0.0) out.PrinterResolution[1] = 300.0;
   if (out.ScreenResolution == 0.0) out.ScreenResolution = 96.0;

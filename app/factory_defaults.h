@@ -19,14 +19,16 @@
 
 
 // MathConstants, the TextFontSettings defaults, BeepEnabled and the import
-// format table (display name and default extension per import type code).
+// format table (display name and default extension per import type code,
+// from the format table of formats/format_table.h).
 void InitImportFormats();
 
 // The eight ProductIdentity strings and CreatorCode 'KLVX'.
 void SetProductIdentity();
 
 // The output settings, DialogBorder 4, StartWindowRect, ImportPanelLabel
-// and the import menu order (names, count and import type code per position).
+// and the import menu order (names, count and import type code per position:
+// the start window's list of the format table).
 void SetWindowAndOutputDefaults();
 
 // The SHELX instruction keyword list and the factory values of ModelState

@@ -21,6 +21,8 @@
 #include "app/base/user_seam.h"
 #include "model/structure.h"
 #include "platform/file_type.h"
+#include "model/pattern_settings.h"
+#include "app/base/output_settings.h"
 
 namespace {
 
@@ -204,8 +206,11 @@ std::vector<Value> WindowValues(int32_t (&rect)[5]) {
 std::vector<ArchiveLine> ArchiveLines() {
   ProgramStateRecord& p = ProgramState;
   ModelStateRecord& m = ModelState;
-  GraphicsOutputSettings& o = p.Output;
-  char(&ext)[kImportTypeCount + 1][5] = p.ImportFormatExtensions;
+  PowderSettingsRecord& pw = PowderSettings;
+  PrecessionSettingsRecord& pr = PrecessionSettings;
+  PatternSettingsRecord& pt = PatternSettings;
+  GraphicsOutputSettings& o = OutputSettings;
+  char(&ext)[kImportCodeCapacity][5] = p.ImportFormatExtensions;
   const Spacing lead = Spacing::kLeading;
   const Spacing trail = Spacing::kTrailing;
   const Spacing between = Spacing::kBetween;
@@ -234,19 +239,19 @@ std::vector<ArchiveLine> ArchiveLines() {
                               Int(text.Italic), Int(text.ExtraWords1), Int(text.ExtraWords2)}));
   lines.push_back(ValuesLine(9, between, false,
                              {Int(o.PrintOutputType), Int(o.DialogUnits), Int(o.ShowPrintDialog),
-                              Int(o.PrintColour), Int(m.PowderScaling)}));
+                              Int(o.PrintColour), Int(pw.PowderScaling)}));
   // The offset down twice: the offset across is not kept.
   lines.push_back(
       ValuesLine(10, between, true,
                  {Real(o.PrintFrameSize[0]), Real(o.PrintFrameSize[1]), Real(o.PrintFrameOffset[1]),
-                  Real(o.PrintFrameOffset[1]), Real(m.PowderDegreesPerInch)}));
+                  Real(o.PrintFrameOffset[1]), Real(pw.PowderDegreesPerInch)}));
   lines.push_back(ValuesLine(11, between, false, WindowValues(p.MainWindowRect)));
   lines.push_back(ValuesLine(12, between, false, WindowValues(p.StartWindowRect)));
   for (int r = 0; r < 9; ++r)
     lines.push_back(ValuesLine(13 + r, between, false, WindowValues(m.ChildWindowRects[r])));
   lines.push_back(TextLine(22, o.OutputUnitLabel, 4, 4));
-  lines.push_back(TextLine(23, m.PostScriptFontName, 63, 63));
-  lines.push_back(TextLine(24, m.DiffractionFont.FaceName, 63, 63));
+  lines.push_back(TextLine(23, o.PostScriptFontName, 63, 63));
+  lines.push_back(TextLine(24, pt.DiffractionFont.FaceName, 63, 63));
   lines.push_back(ValuesLine(
       25, between, false,
       {Int(o.OutputPortrait), Int(o.PictImageType), Int(o.MaxMemoryKb), Int(o.RasterBits),
@@ -256,7 +261,7 @@ std::vector<ArchiveLine> ArchiveLines() {
       26, between, false,
       {Int(o.PictColourDepth), Int(o.EpsBlackAndWhite), Int(o.EpsPortrait), Int(o.EpsDestination),
        Int(o.PostScriptScreen), Int(o.EpsScreenPreview), Int(o.EpsOutputType),
-       Int(m.PrecessionFitInWindow), Int(m.DiffractionFont.Size)}));
+       Int(pr.PrecessionFitInWindow), Int(pt.DiffractionFont.Size)}));
   lines.push_back(ValuesLine(
       27, between, true,
       {Real(o.RasterFrameSize[0]), Real(o.RasterFrameSize[1]), Real(o.RasterDotsPerInch),
@@ -635,7 +640,7 @@ bool ReadArchiveConfig() {
                   errors.converted);
     kx::Message(text, kCaption);
   }
-  DefaultFaceName(ModelState.DiffractionFont.FaceName, 1);
+  DefaultFaceName(PatternSettings.DiffractionFont.FaceName, 1);
   DefaultFaceName(ProgramState.TextFontSettings.FaceName, 1);
   return true;
 }
@@ -681,7 +686,7 @@ void ReadArchiveFile() {
     kx::Message(text, kCaption);
     return;
   }
-  FixFontRecord(ModelState.DiffractionFont, 0);
+  FixFontRecord(PatternSettings.DiffractionFont, 0);
   FixFontRecord(ProgramState.TextFontSettings, 0);
 }
 

@@ -6,6 +6,7 @@
 #include "app/settings_archive.h"
 #include "app/base/user_seam.h"
 #include "model/structure.h"
+#include "model/pattern_settings.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ constexpr const char* kSettingsHelpName = "STR_SETTINGSFILES";
 void AskReadArchiveFile() {
   if (!kx::AskWithHelp(nullptr, "Read archive values from RAVEZO file?", kSettingsHelpName)) return;
   ReadArchiveFile();
-  FixFontRecord(ModelState.DiffractionFont, 0);
+  FixFontRecord(PatternSettings.DiffractionFont, 0);
   FixFontRecord(ProgramState.TextFontSettings, 0);
 }
 

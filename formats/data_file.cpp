@@ -20,7 +20,8 @@
 #include "model/import_build.h"
 #include "model/model_snapshot.h"
 #include "model/structure.h"
-#include "model/structure_ops.h"
+#include "model/record_arrays.h"
+#include "model/pattern_settings.h"
 
 namespace {
 
@@ -235,6 +236,9 @@ bool ReadKeywordLine(ReadState& st, const std::string& line) {
   const int s = line.size() > 4 && line[4] == '0' ? 0 : 1;
   StructureRecord& r = Structures[s];
   ModelStateRecord& m = ModelState;
+  PowderSettingsRecord& pw = PowderSettings;
+  PrecessionSettingsRecord& pr = PrecessionSettings;
+  PatternSettingsRecord& pt = PatternSettings;
   const char* values = line.c_str() + std::min<std::size_t>(line.size(), 4);
   const char* recordValues = line.c_str() + std::min<std::size_t>(line.size(), 5);
   int n = 1;
@@ -297,21 +301,21 @@ bool ReadKeywordLine(ReadState& st, const std::string& line) {
     return ReadAtom(st, line);
   } else if (keyword == "SPCA") {
     n = ScanString(values, "%f %f %f %f %f %f %f %f", &m.ReflectionThetaMax,
-                   &m.PowderVerticalScale, &m.PowderFwhm, &m.PowderLineWidth,
-                   &m.PowderTwoThetaMax, &m.PowderTwoThetaMin, &m.PrecessionAngle,
-                   &m.PrecessionIntensityFactor);
+                   &pw.PowderVerticalScale, &pw.PowderFwhm, &pw.PowderLineWidth,
+                   &pw.PowderTwoThetaMax, &pw.PowderTwoThetaMin, &pr.PrecessionAngle,
+                   &pr.PrecessionIntensityFactor);
   } else if (keyword == "SPCB") {
-    n = ScanString(values, "%f %f %f %f %f %f %f", &m.PowderXrayWavelength,
-                   &m.PowderMaxIntensity, &m.PowderBetaIntensity, &m.DefaultTemperatureFactor,
-                   &m.PrecessionFixedFactor, &m.PrecessionFilmDistance, &m.PrecessionWavelength);
+    n = ScanString(values, "%f %f %f %f %f %f %f", &pw.PowderXrayWavelength,
+                   &pw.PowderMaxIntensity, &pw.PowderBetaIntensity, &pt.DefaultTemperatureFactor,
+                   &pr.PrecessionFixedFactor, &pr.PrecessionFilmDistance, &pr.PrecessionWavelength);
   } else if (keyword == "SPCC") {
-    n = ScanString(values, "%d %d %d %d %d %d %d %d %d %d", &m.PowderOutputType,
-                   &m.PowderGraphType, &m.PowderRadiation, &m.PowderRadiationMode,
-                   &m.PrecessionShowGrid, &m.PrecessionHorizontalAxis, &m.PrecessionOtherAxis,
-                   &m.PrecessionThirdAxis, &m.PrecessionLevel, &m.PrecessionFitInWindow);
+    n = ScanString(values, "%d %d %d %d %d %d %d %d %d %d", &pw.PowderOutputType,
+                   &pw.PowderGraphType, &pw.PowderRadiation, &pw.PowderRadiationMode,
+                   &pr.PrecessionShowGrid, &pr.PrecessionHorizontalAxis, &pr.PrecessionOtherAxis,
+                   &pr.PrecessionThirdAxis, &pr.PrecessionLevel, &pr.PrecessionFitInWindow);
   } else if (keyword == "SPCD") {
-    n = ScanString(values, "%d %d %d", &m.LastPatternType, &m.PrecessionRadiation,
-                   &m.PrecessionShowGrid);
+    n = ScanString(values, "%d %d %d", &pt.LastPatternType, &pr.PrecessionRadiation,
+                   &pr.PrecessionShowGrid);
   }
   return n >= 1 ? true : ReadError(line);
 }
@@ -349,7 +353,7 @@ int32_t ReadModel(ReadState& st) {
     if (st.linesSeen[s] != Structures[s].LineCount) Note(kLineMessages[s]);
     Structures[s].LineCount = st.linesKept[s];
   }
-  FixFontRecord(ModelState.DiffractionFont, 0);
+  FixFontRecord(PatternSettings.DiffractionFont, 0);
   if (!st.versionSeen) {
     Note("Not a valid KELVRIX file");
     return 0;
@@ -367,6 +371,9 @@ bool WriteDataFileTo(std::FILE* f) {
   if (!f) return false;
   kx::CLocaleScope cLocale;
   const ModelStateRecord& m = ModelState;
+  const PowderSettingsRecord& pw = PowderSettings;
+  const PrecessionSettingsRecord& pr = PrecessionSettings;
+  const PatternSettingsRecord& pt = PatternSettings;
   const int32_t atomCount =
       inat[0] ? Clamped(m.InputAtomCount, 0, std::max(m.InputAtomCapacity, 0)) : 0;
 
@@ -389,18 +396,18 @@ bool WriteDataFileTo(std::FILE* f) {
   std::fprintf(f, "FLT1 %f \n", m.TransformTolerance);
   for (int s = 0; s < 2; ++s) WriteSymmetryBlock(f, s);
   for (int32_t i = 0; i < atomCount; ++i) WriteAtom(f, inat[0][i]);
-  std::fprintf(f, "SPCA %f %f %f %f %f %f %f %f \n", m.ReflectionThetaMax, m.PowderVerticalScale,
-               m.PowderFwhm, m.PowderLineWidth, m.PowderTwoThetaMax, m.PowderTwoThetaMin,
-               m.PrecessionAngle, m.PrecessionIntensityFactor);
-  std::fprintf(f, "SPCB %f %f %f %f %f %f %f\n", m.PowderXrayWavelength, m.PowderMaxIntensity,
-               m.PowderBetaIntensity, m.DefaultTemperatureFactor, m.PrecessionFixedFactor,
-               m.PrecessionFilmDistance, m.PrecessionWavelength);
-  std::fprintf(f, "SPCC %d %d %d %d %d %d %d %d %d %d \n", m.PowderOutputType, m.PowderGraphType,
-               m.PowderRadiation, m.PowderRadiationMode, m.PrecessionShowGrid,
-               m.PrecessionHorizontalAxis, m.PrecessionOtherAxis, m.PrecessionThirdAxis,
-               m.PrecessionLevel, m.PrecessionFitInWindow);
-  std::fprintf(f, "SPCD %d %d %d\n", m.LastPatternType, m.PrecessionRadiation,
-               m.PrecessionShowGrid);
+  std::fprintf(f, "SPCA %f %f %f %f %f %f %f %f \n", m.ReflectionThetaMax, pw.PowderVerticalScale,
+               pw.PowderFwhm, pw.PowderLineWidth, pw.PowderTwoThetaMax, pw.PowderTwoThetaMin,
+               pr.PrecessionAngle, pr.PrecessionIntensityFactor);
+  std::fprintf(f, "SPCB %f %f %f %f %f %f %f\n", pw.PowderXrayWavelength, pw.PowderMaxIntensity,
+               pw.PowderBetaIntensity, pt.DefaultTemperatureFactor, pr.PrecessionFixedFactor,
+               pr.PrecessionFilmDistance, pr.PrecessionWavelength);
+  std::fprintf(f, "SPCC %d %d %d %d %d %d %d %d %d %d \n", pw.PowderOutputType, pw.PowderGraphType,
+               pw.PowderRadiation, pw.PowderRadiationMode, pr.PrecessionShowGrid,
+               pr.PrecessionHorizontalAxis, pr.PrecessionOtherAxis, pr.PrecessionThirdAxis,
+               pr.PrecessionLevel, pr.PrecessionFitInWindow);
+  std::fprintf(f, "SPCD %d %d %d\n", pt.LastPatternType, pr.PrecessionRadiation,
+               pr.PrecessionShowGrid);
   std::fprintf(f, "FNDS %d %g \n", m.NewCellSymmetry, m.FindsymTolerance);
   return std::ferror(f) == 0;
 }

@@ -5,6 +5,7 @@
 #include "app/base/program_state.h"
 #include "app/base/text_utils.h"
 #include "app/base/user_seam.h"
+#include "formats/format_table.h"
 #include "formats/import_framework.h"
 #include "model/structure.h"
 #include "model/structure_symmetry.h"
@@ -15,37 +16,6 @@ const char* const kRefinementExportNote =
     "Kelvrix, may need editing.";
 
 namespace {
-
-struct SupportKinds {
-  const char* iso;
-  const char* aniso;
-};
-
-// Temperature-factor forms each format takes, by code.
-constexpr SupportKinds kSupport[] = {
-    {"U/B", "U/beta"},  // 0 free-form
-    {"no", "no"},       // 1 CCDC FDAT
-    {"U", "U"},         // 2 SHELX
-    {"U", "U"},         // 3 CIF
-    {"B", "beta"},      // 4 DBWS
-    {"B", "beta"},      // 5 LHPM
-    {"U/B", "U/beta"},  // 6 ICSD RETRIEVE
-    {"U/B", "U/beta"},  // 7 ICSD CANSND
-    {"U/B", "U/beta"},  // 8 ICSD Original
-    {"U/B", "U/beta"},  // 9 ORTEP
-    {"U/B", "U/B"},     // 10 XTLVIEW
-    {"B", "beta"},      // 11 RIETAN
-    {"U", "U"},         // 12 GSAS
-    {"U/B", "U/beta"},  // 13 American Mineralogist
-    {"B", "beta"},      // 14 FullProf
-    {"U/B", "U/B"},     // 15 PDB
-    {"U/B", "U/B"},     // 16 QUILM
-    {"no", "no"},       // 17 DORMEK .MOT
-    {"no", "no"},       // 18 DORMEK .DMK
-    {"U/B", "U/beta"},  // 19 ICSD FINDIT
-    {"no", "no"},       // 20 keyword atom-list
-};
-constexpr int kSupportCount = sizeof kSupport / sizeof kSupport[0];
 
 // H-M texts that readers leave when a file names no real symbol.
 constexpr const char* kPlaceholderSymbols[] = {"custom", "shelx", "icsd", "ortep",
@@ -58,43 +28,22 @@ bool IsPlaceholderSymbol(const char* symbol) {
   return false;
 }
 
+bool HasFlag(int32_t code, uint32_t flag) {
+  const FormatRow* row = FindFormat(code);
+  return row && (row->flags & flag) != 0;
+}
+
 }  // namespace
 
-bool ExportChecksSymbol(int32_t code) {
-  switch (code) {
-    case kExportFreeForm:
-    case kExportShelx:
-    case kExportCif:
-    case kExportDbws:
-    case kExportLhpm:
-    case kExportIcsdRetrieve:
-    case kExportIcsdCansnd:
-    case kExportIcsdOriginal:
-    case kExportGsas:
-      return true;
-    default:
-      return false;
-  }
-}
+bool ExportChecksSymbol(int32_t code) { return HasFlag(code, kChecksSymbol); }
 
-bool IsRefinementExport(int32_t code) {
-  switch (code) {
-    case kExportShelx:
-    case kExportDbws:
-    case kExportLhpm:
-    case kExportRietan:
-    case kExportGsas:
-    case kExportFullProf:
-      return true;
-    default:
-      return false;
-  }
-}
+bool IsRefinementExport(int32_t code) { return HasFlag(code, kRefinementNote); }
 
 std::string ExportSupportText(int32_t code) {
-  if (code < 0 || code >= kSupportCount) return "";
-  return ImportFormatName(code) + " files support " + kSupport[code].iso + " iso and " +
-         kSupport[code].aniso + " aniso";
+  const FormatRow* row = FindFormat(code);
+  if (!row || !row->isoSupport || !row->anisoSupport) return "";
+  return ImportFormatName(code) + " files support " + row->isoSupport + " iso and " +
+         row->anisoSupport + " aniso";
 }
 
 kx::ExportDialogMembers ExportDialogPresets(int32_t symbolCheck) {
@@ -112,10 +61,7 @@ kx::ExportDialogMembers ExportDialogPresets(int32_t symbolCheck) {
 
 int32_t RunExportDialog(int32_t symbolCheck, kx::WindowHandle parent) {
   kx::ExportDialogMembers m = ExportDialogPresets(symbolCheck);
-  const auto& runner = kx::StructureFileDialogs().ExportOptions;
-  const int shown = kx::RunDialogRunner(
-      kx::kExportDialogName,
-      runner ? std::function<int()>([&] { return runner(m, parent); }) : nullptr, -1);
+  const int shown = kx::RunDialog(kx::kExportDialog, m, parent, -1);
   if (shown != 1) return -1;
 
   const int32_t chosen = m.Structure == 1 ? 1 : 0;

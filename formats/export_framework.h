@@ -27,15 +27,17 @@ enum ExportFormatCode : int32_t {
 };
 
 // Whether the export dialog checks the space-group symbol for the format
-// (the symbol-check flag the export command passes to RunExportDialog).
+// (the symbol-check flag the export command passes to RunExportDialog):
+// the kChecksSymbol flag of its row in the format table.
 bool ExportChecksSymbol(int32_t code);
 
 // Whether the format is one of a refinement program (SHELX, DBWS, LHPM,
-// RIETAN, GSAS, FullProf): the export command shows the refinement note.
+// RIETAN, GSAS, FullProf): the kRefinementNote flag of its row; the export
+// command shows the refinement note.
 bool IsRefinementExport(int32_t code);
 
-// "<table name> files support <iso kinds> iso and <aniso kinds> aniso" for
-// import type and export codes 0 to 20; empty for other codes.
+// "<table name> files support <iso kinds> iso and <aniso kinds> aniso" from
+// the format's row (codes 0 to 20 have one); empty for other codes.
 std::string ExportSupportText(int32_t code);
 
 // The dialog's members before it opens: the transformed structure when it

@@ -15,6 +15,7 @@
 #include "formats/import_framework.h"
 #include "formats/text_lines.h"
 #include "formats/reader_protocol.h"
+#include "model/lattice_centring.h"
 #include "model/structure.h"
 
 namespace {
@@ -268,7 +269,7 @@ bool ReadHeaderLine(ImportHeader& header, double& factor, int first, int last) {
     std::string letter;
     int centre = 1;
     if (ScanString(FreeFormLine, "%s %s %d", &word, &letter, &centre) < 3 ||
-        std::strchr("PABCFIR", letter[0]) == nullptr) {
+        !IsBasicCentringCode(CentringCodeFromLetter(letter[0]))) {
       ShowError("Error in LATT line - line will be ignored");
     } else {
       header.LatticeLetter[0] = letter[0];

@@ -9,12 +9,13 @@
 #include "app/base/text_utils.h"
 #include "app/base/user_seam.h"
 #include "formats/text_lines.h"
+#include "app/base/global_resets.h"
 
 std::FILE* ImportFile = nullptr;
 
 namespace {
 
-bool HasTableEntry(int32_t code) { return code >= 0 && code < kImportTypeCount; }
+bool HasTableEntry(int32_t code) { return code >= 0 && code < kImportCodeCapacity; }
 
 }  // namespace
 
@@ -56,10 +57,7 @@ void StoreImportOptions(const kx::ImportOptionsMembers& m) {
 
 int32_t ShowImportOptionsDialog() {
   kx::ImportOptionsMembers members = ImportOptionsPresets();
-  const auto& runner = kx::StructureFileDialogs().ImportOptions;
-  const int result = kx::RunDialogRunner(
-      kx::kImportOptionsDialogName,
-      runner ? std::function<int()>([&] { return runner(members, nullptr); }) : nullptr, 0);
+  const int result = kx::RunDialog(kx::kImportOptionsDialog, members, nullptr, 0);
   if (result != 1) return 0;
   StoreImportOptions(members);
   return 1;
@@ -111,10 +109,7 @@ int32_t SelectDataSet() {
   kx::DataSetChooserMembers members;
   members.FileLabel = "File: " + ImportPath();
   members.Lines = DataSetListLines();
-  const auto& runner = kx::StructureFileDialogs().ChooseDataSet;
-  const int result = kx::RunDialogRunner(
-      kx::kDataSetDialogName,
-      runner ? std::function<int()>([&] { return runner(members, nullptr); }) : nullptr, 0);
+  const int result = kx::RunDialog(kx::kDataSetDialog, members, nullptr, 0);
   if (result != 1) return 0;
   if (members.Chosen < 1 || members.Chosen > static_cast<int>(members.Lines.size())) return 0;
   return members.Chosen;
@@ -138,3 +133,13 @@ int32_t ReadDataLine(char* buffer) {
   return 0;
 }
 
+namespace {
+
+void ResetImportFile() {
+  if (ImportFile) std::fclose(ImportFile);
+  ImportFile = nullptr;
+}
+
+const kx::GlobalReset resetImportFileAtLoad(ResetImportFile);
+
+}  // namespace

@@ -1,31 +1,23 @@
 // The dialogs of the structure files (import options, data-set chooser,
-// export options) as the headless import and export code reaches them.
+// export options): their members and the keys under which the GUI registers
+// their runners (kx::RegisterDialog, app/base/dialog_registry.h) and the
+// headless import and export code runs them (kx::RunDialog).
 //
-// The GUI library registers one runner per dialog at start-up
-// (RegisterStructureFileDialogs in formats/gui). A runner gets the dialog's
-// members filled by the headless code, builds the dialog, runs it modally
-// with `parent` (the import dialogs pass null: their runners take the start
-// window), writes the members back only on OK and returns the result
-// named below. The headless code runs them through kx::RunDialogRunner
-// (app/dialog_registry.h): a registered runner's dialog meets the user seam
-// under its resource name when the dialog framework shows it; without a
-// runner the seam answers under that name, so tests answer for the dialogs
-// with scripted results, or register runners of their own that play the
+// A runner gets the members filled by the headless code, builds the dialog,
+// runs it modally with `parent` (the import dialogs pass null: their runners
+// take the start window), writes the members back only on OK and returns the
+// result named below. Tests answer for the dialogs with scripted results
+// under the resource names, or register runners of their own that play the
 // user's edits on the members. Without a runner and without a script the
 // dialog counts as one that cannot be created.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "app/base/user_seam.h"
+#include "app/base/dialog_registry.h"
 
 namespace kx {
-
-constexpr const char* kImportOptionsDialogName = "IMPGEN";
-constexpr const char* kDataSetDialogName = "CIF_LIST";
-constexpr const char* kExportDialogName = "EXPORT";
 
 // Members of the import options dialog "Import File".
 struct ImportOptionsMembers {
@@ -53,17 +45,12 @@ struct ExportDialogMembers {
   std::string SupportText;          // which forms the format supports
 };
 
-struct StructureFileDialogRunners {
-  // 1 after OK, 0 after Cancel or when the dialog cannot be created.
-  std::function<int(ImportOptionsMembers&, WindowHandle parent)> ImportOptions;
-  // 1 after OK or a double click (Chosen set), 0 after Cancel or when the
-  // dialog cannot be created.
-  std::function<int(DataSetChooserMembers&, WindowHandle parent)> ChooseDataSet;
-  // 1 after OK, 0 after Cancel, -1 when the dialog cannot be created.
-  std::function<int(ExportDialogMembers&, WindowHandle parent)> ExportOptions;
-};
-
-// The runners in use; all empty until the GUI registers them.
-StructureFileDialogRunners& StructureFileDialogs();
+// 1 after OK, 0 after Cancel or when the dialog cannot be created.
+constexpr DialogKey<ImportOptionsMembers> kImportOptionsDialog{"IMPGEN"};
+// 1 after OK or a double click (Chosen set), 0 after Cancel or when the
+// dialog cannot be created.
+constexpr DialogKey<DataSetChooserMembers> kDataSetDialog{"CIF_LIST"};
+// 1 after OK, 0 after Cancel, -1 when the dialog cannot be created.
+constexpr DialogKey<ExportDialogMembers> kExportDialog{"EXPORT"};
 
 }  // namespace kx

@@ -1,22 +1,8 @@
 #include "mainwin/export_command.h"
 
 #include "app/base/program_state.h"
-#include "formats/cif_writer.h"
 #include "formats/export_framework.h"
-#include "formats/freeform_writer.h"
-#include "formats/rietan_writer.h"
-#include "formats/shelx_writer.h"
 #include "model/structure.h"
-
-ExportWriter ExportWriterFor(int32_t code) {
-  switch (code) {
-    case kExportFreeForm: return &WriteFreeFormFile;
-    case kExportShelx: return &WriteShelxFile;
-    case kExportCif: return &WriteCifFile;
-    case kExportRietan: return &WriteRietanFile;
-    default: return nullptr;
-  }
-}
 
 int32_t RunExportCommand(int32_t code, kx::WindowHandle parent,
                          const std::function<void()>& storeEdits) {

@@ -6,10 +6,7 @@
 #include <functional>
 
 #include "app/base/user_seam.h"
-
-// The writer of an export format code, or null while the format has none.
-using ExportWriter = void (*)();
-ExportWriter ExportWriterFor(int32_t code);
+#include "formats/format_table.h"  // ExportWriterFor, the writers of the format table
 
 // Exports the structure the user chooses to the format `code`. `storeEdits`
 // copies the panel's pending edits into the model before anything is written.

@@ -5,7 +5,7 @@
 
 #include "app/base/program_state.h"
 #include "model/structure.h"
-#include "model/structure_ops.h"
+#include "model/record_arrays.h"
 
 namespace {
 
@@ -28,15 +28,21 @@ double AngleFactor(double ca, double cb, double cg) {
 
 }  // namespace
 
-void MetricTensor() {
-  const double* cell = CurrentStructureRecord().Cell;
-  double (&g)[3][3] = ModelState.MetricTensor;
+Metric3 MetricTensor(const double (&cell)[6]) {
+  Metric3 g{};
   g[0][0] = cell[0] * cell[0];
   g[1][1] = cell[1] * cell[1];
   g[2][2] = cell[2] * cell[2];
   g[0][1] = g[1][0] = cell[0] * cell[1] * std::cos(cell[5]);
   g[0][2] = g[2][0] = cell[0] * cell[2] * std::cos(cell[4]);
   g[1][2] = g[2][1] = cell[1] * cell[2] * std::cos(cell[3]);
+  return g;
+}
+
+void MetricTensor() {
+  const Metric3 g = MetricTensor(CurrentStructureRecord().Cell);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) ModelState.MetricTensor[r][c] = g[r][c];
 }
 
 double BilinearForm(const double u[3], const double M[3][3], const double v[3]) {
@@ -90,14 +96,21 @@ void SolveLinear3(double A[3][3], double (*X)[3], double (*B)[3], int n) {
   }
 }
 
-void ReciprocalCell() {
-  MetricTensor();
-  double (&id)[3][3] = ModelState.IdentityWork;
+ReciprocalCellResult ReciprocalCell(const double (&cell)[6]) {
+  ReciprocalCellResult out{};
+  out.metric = MetricTensor(cell);
+  double g[3][3];
+  double id[3][3];
+  double gs[3][3];
   for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) id[r][c] = r == c ? 1.0 : 0.0;
-  SolveLinear3(ModelState.MetricTensor, ModelState.ReciprocalMetric, id, 3);
+    for (int c = 0; c < 3; ++c) {
+      g[r][c] = out.metric[r][c];
+      id[r][c] = r == c ? 1.0 : 0.0;
+    }
+  SolveLinear3(g, gs, id, 3);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) out.reciprocalMetric[r][c] = gs[r][c];
 
-  const double (&gs)[3][3] = ModelState.ReciprocalMetric;
   // A metric that is not positive definite (angles that cannot close) would
   // give square roots of negative numbers: such lengths are taken as 0 and
   // their cosines as 0.
@@ -106,7 +119,7 @@ void ReciprocalCell() {
     const double p = l1 * l2;
     return p > 0.0 ? dot / p : 0.0;
   };
-  double* rc = CurrentStructureRecord().ReciprocalCell;
+  std::array<double, 12>& rc = out.cell;
   const double as = length(gs[0][0]), bs = length(gs[1][1]), cs = length(gs[2][2]);
   rc[0] = as;
   rc[1] = bs;
@@ -120,15 +133,26 @@ void ReciprocalCell() {
   rc[9] = as * bs;
   rc[10] = as * cs;
   rc[11] = bs * cs;
+  return out;
 }
 
-double CellVolume() {
-  const StructureRecord& rec = CurrentStructureRecord();
+void ReciprocalCell() {
+  StructureRecord& rec = CurrentStructureRecord();
+  const ReciprocalCellResult r = ReciprocalCell(rec.Cell);
+  // The working identity that the solver turns into the inverse.
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      ModelState.MetricTensor[i][j] = r.metric[i][j];
+      ModelState.ReciprocalMetric[i][j] = r.reciprocalMetric[i][j];
+      ModelState.IdentityWork[i][j] = r.reciprocalMetric[i][j];
+    }
+  for (int k = 0; k < 12; ++k) rec.ReciprocalCell[k] = r.cell[k];
+}
+
+double CellVolume(const StructureRecord& rec, const InputAtom* atoms, int32_t count) {
   double edge[3] = {rec.Cell[0], rec.Cell[1], rec.Cell[2]};
+  if (!atoms || count < 0) count = 0;
   if (rec.NonPeriodic[0] || rec.NonPeriodic[1] || rec.NonPeriodic[2]) {
-    const InputAtom* atoms = nullptr;
-    int32_t count = 0;
-    CurrentAtoms(atoms, count);
     double largest[3] = {0.0, 0.0, 0.0};
     for (int32_t i = 0; i < count; ++i)
       for (int axis = 0; axis < 3; ++axis) {
@@ -138,13 +162,20 @@ double CellVolume() {
     for (int axis = 0; axis < 3; ++axis)
       if (rec.NonPeriodic[axis]) edge[axis] *= largest[axis];
   }
-  const double ca = std::cos(rec.Cell[3]), cb = std::cos(rec.Cell[4]), cg = std::cos(rec.Cell[5]);
-  ProgramState.CellCosines[0] = ca;
-  ProgramState.CellCosines[1] = cb;
-  ProgramState.CellCosines[2] = cg;
-  const double f = AngleFactor(ca, cb, cg);
+  const double f = AngleFactor(std::cos(rec.Cell[3]), std::cos(rec.Cell[4]), std::cos(rec.Cell[5]));
   if (!(f > 0.0)) return 0.0;
   return edge[0] * edge[1] * edge[2] * std::sqrt(f);
+}
+
+double CellVolume() {
+  const StructureRecord& rec = CurrentStructureRecord();
+  const InputAtom* atoms = nullptr;
+  int32_t count = 0;
+  CurrentAtoms(atoms, count);
+  ProgramState.CellCosines[0] = std::cos(rec.Cell[3]);
+  ProgramState.CellCosines[1] = std::cos(rec.Cell[4]);
+  ProgramState.CellCosines[2] = std::cos(rec.Cell[5]);
+  return CellVolume(rec, atoms, count);
 }
 
 double DSpacing(int32_t h, int32_t k, int32_t l) {

@@ -2,7 +2,18 @@
 // cell volume and d-spacings, with the small linear algebra they need.
 #pragma once
 
+#include <array>
 #include <cstdint>
+
+struct InputAtom;
+struct StructureRecord;
+
+// A symmetric 3 x 3 matrix, [row][column].
+using Metric3 = std::array<std::array<double, 3>, 3>;
+
+// The metric tensor of a cell: a, b, c in angstrom, alpha, beta, gamma in
+// radians.
+Metric3 MetricTensor(const double (&cell)[6]);
 
 // ModelState.MetricTensor from the current record's cell.
 void MetricTensor();
@@ -17,15 +28,29 @@ double BilinearForm(const double u[3], const double M[3][3], const double v[3]);
 // singular A gives large but finite results.
 void SolveLinear3(double A[3][3], double (*X)[3], double (*B)[3], int n);
 
+// The reciprocal cell of a cell, with the metric tensor and its inverse.
+struct ReciprocalCellResult {
+  Metric3 metric;
+  Metric3 reciprocalMetric;
+  // a*, b*, c*, cos alpha*, cos beta*, cos gamma*, a*^2, b*^2, c*^2, a*b*,
+  // a*c*, b*c* (the last three products of the lengths), as a structure
+  // record's ReciprocalCell holds them.
+  std::array<double, 12> cell;
+};
+ReciprocalCellResult ReciprocalCell(const double (&cell)[6]);
+
 // MetricTensor, ReciprocalMetric (its inverse) and the current record's
-// ReciprocalCell: a*, b*, c*, cos alpha*, cos beta*, cos gamma*, a*^2, b*^2,
-// c*^2, a*b*, a*c*, b*c* (the last three products of the lengths).
+// ReciprocalCell, from the current record's cell.
 void ReciprocalCell();
 
-// Volume of the current cell in cubic angstrom. Along a non-periodic axis the
-// edge is scaled by the largest absolute coordinate of the current set's atoms.
-// Leaves cos alpha, cos beta, cos gamma in ProgramState.CellCosines. A cell
-// whose angles cannot close gives 0.
+// Volume of the record's cell in cubic angstrom. Along a non-periodic axis
+// the edge is scaled by the largest absolute coordinate of the `atomCount`
+// atoms (atoms may be null when there are none). A cell whose angles cannot
+// close gives 0.
+double CellVolume(const StructureRecord& record, const InputAtom* atoms, int32_t atomCount);
+
+// The volume of the current cell, with the current set's atoms. Leaves cos
+// alpha, cos beta, cos gamma in ProgramState.CellCosines.
 double CellVolume();
 
 // d-spacing of the reflection (h, k, l) of the current cell, in angstrom;

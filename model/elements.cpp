@@ -7,7 +7,7 @@
 
 #include "app/base/text_utils.h"
 #include "model/structure.h"
-#include "model/structure_ops.h"
+#include "model/record_arrays.h"
 
 const char ElementSymbols[kElementCount][3] = {
     " H", "He", "Li", "Be", " B", " C", " N", " O", " F", "Ne", "Na", "Mg", "Al", "Si", " P",

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "model/lattice_centring.h"
 #include "model/sg_xyz.h"
 #include "model/structure.h"
 
@@ -15,7 +16,7 @@ OperatorKey KeyOfOperator(const SeitzMx& op) {
 std::vector<OperatorKey> AddCentredCopies(const SeitzMx& op, int32_t centring, bool centric,
                                           std::set<OperatorKey>& into) {
   std::vector<OperatorKey> added;
-  const char letter = centring >= 1 && centring <= 7 ? "PABCFIR"[centring - 1] : 'P';
+  const char letter = IsBasicCentringCode(centring) ? CentringLetterFromCode(centring) : 'P';
   const LatticeInfo* lattice = LatticeFromCode(letter);
   if (!lattice) lattice = &LI_P;
   for (int sign = 1; sign >= (centric ? -1 : 1); sign -= 2) {

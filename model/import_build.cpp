@@ -17,9 +17,12 @@
 #include "model/cell_metric.h"
 #include "model/elements.h"
 #include "model/general_multiplicity.h"
+#include "model/lattice_centring.h"
+#include "model/p1_symmetry.h"
 #include "model/structure_ops.h"
 #include "model/structure_symmetry.h"
 #include "model/unit_cell_atoms.h"
+#include "app/base/global_resets.h"
 
 ScaleMatrixRecord ScaleMatrix;
 
@@ -268,16 +271,8 @@ void AddResidueInfo(const char*, int32_t, int32_t) {}
 // --- building the structure ------------------------------------------------
 
 int32_t LatticeCodeFromLetter(const char* text) {
-  switch (text ? text[0] : '\0') {
-    case 'P': return 1;
-    case 'A': return 2;
-    case 'B': return 3;
-    case 'C': return 4;
-    case 'F': return 5;
-    case 'I': return 6;
-    case 'R': return 7;
-    default: return 1;
-  }
+  const int32_t code = CentringCodeFromLetter(text ? text[0] : '\0');
+  return IsBasicCentringCode(code) ? code : 1;
 }
 
 void AssignCrystalSystem() {
@@ -552,25 +547,13 @@ bool HasText(const char* field, std::size_t size) {
 // Record 0 as a structure in P1: symbols, the one identity line and the
 // lattice.
 void MakePlainP1(StructureRecord& s) {
-  kx::CopyToField(s.HMSymbol, "P1");
-  kx::CopyToField(s.HallSymbol, "P 1");
-  kx::CopyToField(s.NumberText, "1");
-  kx::CopyToField(s.PointGroupSchoenflies, "C1");
-  kx::CopyToField(s.PointGroupHM, "1");
-  kx::CopyToField(s.LatticeLetter, "P");
-  s.ITNumber = 1;
-  s.LatticeCentring = 1;
-  s.CentreOption = 1;
+  SetP1Symmetry(s, "X,Y,Z; ");
+  SetP1Symbols(s);
   s.OffOriginInversion = 0;
   s.PointGroupCode = 1;
   s.SymbolKind = 0;
-  s.SymmetryOption = 1;
-  std::memset(s.OperatorLines, 0, sizeof s.OperatorLines);
-  kx::CopyToField(s.OperatorLines[0], "X,Y,Z; ");
-  s.LineCount = 1;
   s.BuiltMatrixCount = 0;
   s.BuiltOperatorTotal = 0;
-  s.MatricesBuilt = 0;
 }
 
 // The inverse of `m` into `inverse`; false when `m` is singular.
@@ -651,7 +634,7 @@ void FinishImport(bool forceOperators, ImportHeader header) {
     while (i < sizeof s.HMSymbol && (hm[i] == ' ' || hm[i] == '\t')) ++i;
     const char letter[2] = {i < sizeof s.HMSymbol ? hm[i] : '\0', '\0'};
     s.LatticeCentring = LatticeCodeFromLetter(letter);
-    const char code[2] = {"PABCFIR"[s.LatticeCentring - 1], '\0'};
+    const char code[2] = {CentringLetterFromCode(s.LatticeCentring), '\0'};
     kx::CopyToField(s.LatticeLetter, code);
   }
   s.NonPeriodic[0] = s.NonPeriodic[1] = s.NonPeriodic[2] = 0;
@@ -681,10 +664,7 @@ void FinishImport(bool forceOperators, ImportHeader header) {
       AssignSpaceGroup(kind);
     } else {
       Note("Insufficient information to assign symmetry - default P1 will be used");
-      kx::CopyToField(s.HMSymbol, "P1");
-      kx::CopyToField(s.HallSymbol, "P 1");
-      kx::CopyToField(s.NumberText, "1");
-      s.ITNumber = 1;
+      SetP1Symbols(s);
       // Without a line the structure would have no operator at all, not
       // even the identity.
       if (s.LineCount <= 0) {
@@ -727,3 +707,13 @@ void FinishImport(bool forceOperators, ImportHeader header) {
     if (MoleculeImportFlag) Note("This is apparently a PDB/mmCIF file - it will be treated as a molecule");
   }
 }
+
+namespace {
+
+void ResetScaleMatrix() {
+  ScaleMatrix = ScaleMatrixRecord{};
+}
+
+const kx::GlobalReset resetScaleMatrixAtLoad(ResetScaleMatrix);
+
+}  // namespace

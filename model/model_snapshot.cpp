@@ -23,6 +23,9 @@ ModelSnapshot TakeModelSnapshot() {
   ModelSnapshot s;
   s.structures.assign(Structures, Structures + 2);
   std::memcpy(static_cast<void*>(&s.modelState), &ModelState, sizeof ModelState);
+  s.powderSettings = PowderSettings;
+  s.precessionSettings = PrecessionSettings;
+  s.patternSettings = PatternSettings;
   for (int set = 0; set < 2; ++set) {
     if (!inat[set]) continue;
     s.atomsAllocated[set] = true;
@@ -77,6 +80,9 @@ bool RestoreModelSnapshot(const ModelSnapshot& s) {
   UnitCellAtoms = unitCell;
   std::memcpy(static_cast<void*>(Structures), s.structures.data(), sizeof Structures);
   std::memcpy(static_cast<void*>(&ModelState), &s.modelState, sizeof ModelState);
+  PowderSettings = s.powderSettings;
+  PrecessionSettings = s.precessionSettings;
+  PatternSettings = s.patternSettings;
   OldCellListedCount = s.oldCellListedCount;
   MoleculeImportFlag = s.moleculeImportFlag;
   std::memcpy(static_cast<void*>(&ProgramState.DataSets), &s.dataSets, sizeof s.dataSets);

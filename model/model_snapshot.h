@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/base/program_state.h"
+#include "model/pattern_settings.h"
 #include "model/structure.h"
 #include "model/unit_cell_atoms.h"
 
@@ -16,6 +17,10 @@ struct ModelSnapshot {
   std::vector<InputAtom> atoms[2];            // input and transformed, whole capacity
   bool atomsAllocated[2] = {false, false};
   ModelStateRecord modelState;
+  // The pattern settings, which the data file reads with the structure.
+  PowderSettingsRecord powderSettings;
+  PrecessionSettingsRecord precessionSettings;
+  PatternSettingsRecord patternSettings;
   std::vector<UnitCellAtom> unitCellAtoms;    // UnitCellAtomCapacity records
   bool unitCellAllocated = false;
   int32_t oldCellListedCount = 0;
@@ -28,7 +33,8 @@ struct ModelSnapshot {
 
 // Copies both structure records, the input and transformed atom arrays
 // (contents, counts and capacities; the transformation's working array is not
-// part of a structure and is left alone), every field of ModelState, the unit-cell array, the data-set
+// part of a structure and is left alone), every field of ModelState, the powder, precession and pattern
+// settings, the unit-cell array, the data-set
 // table with the import path, and the data file's path, name and modified flag.
 ModelSnapshot TakeModelSnapshot();
 

@@ -10,7 +10,9 @@
 #include "model/sg_complete.h"
 #include "model/sg_error.h"
 #include "model/structure.h"
-#include "model/structure_ops.h"
+#include "model/record_arrays.h"
+#include "model/pattern_settings.h"
+#include "app/base/global_resets.h"
 
 PowderReflection PowderReflections[2][kMaxReflections];
 
@@ -204,7 +206,7 @@ void Simple_hklList(int hMax, int kMax, int lMax) {
 
   int32_t limit = ModelState.ReflectionCountLimit;
   if (limit <= 0 || limit > kMaxReflections) limit = kMaxReflections;
-  const double lambda = ModelState.PowderWavelengths[0];
+  const double lambda = PowderSettings.PowderWavelengths[0];
   const double thetaMax = ModelState.ReflectionThetaMax;
   const double toDegrees = DegreesPerRadian();
   PowderReflection* list = PowderReflections[set];
@@ -249,3 +251,13 @@ void Simple_hklList(int hMax, int kMax, int lMax) {
     }
   }
 }
+
+namespace {
+
+void ResetPowderReflections() {
+  std::memset(static_cast<void*>(PowderReflections), 0, sizeof PowderReflections);
+}
+
+const kx::GlobalReset resetPowderReflectionsAtLoad(ResetPowderReflections);
+
+}  // namespace

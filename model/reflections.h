@@ -61,6 +61,6 @@ int InAsymmetricUnit(const SpaceGroupRecord& sg, int hMin, int kMin, int lMin, i
                      int h, int k, int l);
 
 // Builds the powder reflection list of the current structure, up to
-// ModelState.ReflectionThetaMax for the first of ModelState.PowderWavelengths,
+// ModelState.ReflectionThetaMax for the first of PowderSettings.PowderWavelengths,
 // from the index limits given.
 void Simple_hklList(int hMax, int kMax, int lMax);

@@ -14,6 +14,7 @@
 #include "model/sg_symbols.h"
 #include "model/sg_tables.h"
 #include "model/structure.h"
+#include "app/base/global_resets.h"
 
 const int CCMx_PP[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 const int CCMx_AP[9] = {-1, 0, 0, 0, -1, 1, 0, 1, 1};
@@ -633,3 +634,14 @@ int BuildCurrentSpaceGroup() {
 }
 
 void FreeCurrentSpaceGroup() { FreeSpaceGroupLists(CurrentSpaceGroup); }
+
+namespace {
+
+void ResetCurrentSpaceGroup() {
+  FreeCurrentSpaceGroup();
+  ResetSpaceGroupRecord(CurrentSpaceGroup);
+}
+
+const kx::GlobalReset resetCurrentSpaceGroupAtLoad(ResetCurrentSpaceGroup);
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "model/lattice_centring.h"
 #include "model/sg_error.h"
 #include "model/structure.h"
 
@@ -18,21 +19,6 @@ bool IsHallBlank(unsigned char c) {
 }
 
 unsigned char Lower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
-
-int CentringCode(char letter) {
-  switch (letter) {
-    case 'P': return 1;
-    case 'A': return 2;
-    case 'B': return 3;
-    case 'C': return 4;
-    case 'F': return 5;
-    case 'I': return 6;
-    case 'R': return 7;
-    case 'S': return 8;
-    case 'T': return 9;
-    default: return 0;
-  }
-}
 
 StructureRecord* CurrentStructure() {
   int set = ModelState.CurrentSet;
@@ -217,7 +203,7 @@ int ReadHallSymbol(const char* hallSymbol, SpaceGroupRecord& sg) {
       SetSgError("Error: Illegal lattice code");
       return used();
     }
-    if (s) s->LatticeCentring = CentringCode(letter);
+    if (s) s->LatticeCentring = CentringCodeFromLetter(letter);
     sg.Lattice = lattice;
     ++p;
     if (AddLatticeTranslations(sg, *lattice) < 0) return used();

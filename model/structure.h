@@ -143,43 +143,7 @@ struct ModelStateRecord {
   char SpacedNumberFormat[32];
   FILE* ListingFile;          // open transformation listing while it is written
 
-  // Pattern settings of the powder and precession patterns.
-  int32_t PowderOutputType;
-  int32_t PowderGraphType;
-  int32_t PowderRadiation;
-  int32_t PowderRadiationMode;
-  double PowderFwhm;
-  double PowderTwoThetaMin;
-  double PowderTwoThetaMax;
-  double PowderVerticalScale;
-  double PowderWavelengths[4];
-  double PowderXrayWavelength;
-  double PowderBetaIntensity;
-  double PowderLineWidth;
-  int32_t PowderScaling;
-  double PowderDegreesPerInch;
-  int32_t PowderIndexGraph;
-  double PowderMaxIntensity;
   double ReflectionThetaMax;
-  double PrecessionAngle;
-  double PrecessionFixedFactor;
-  double PrecessionFilmDistance;
-  double PrecessionWavelength;
-  int32_t PrecessionRadiation;
-  int32_t PrecessionFitInWindow;
-  int32_t PrecessionHorizontalAxis;
-  int32_t PrecessionOtherAxis;
-  int32_t PrecessionThirdAxis;
-  int32_t PrecessionLevel;
-  double PrecessionIntensityFactor;
-  int32_t PrecessionShowGrid;
-  int32_t PrecessionLorentzPolarization;
-  int32_t PrecessionShowExtinctions;
-  double DefaultTemperatureFactor;
-  int32_t LastPatternType;
-  FontRecord DiffractionFont;
-  char PostScriptFontName[64];
-  double PostScriptFontScale;
 
   // Geometry of the result windows opened from the main window.
   WindowRect ChildWindowRects[9];

@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,13 +10,15 @@
 #include "app/base/alerts.h"
 #include "app/base/text_utils.h"
 #include "app/base/user_seam.h"
+#include "app/base/window_handles.h"
 #include "model/sg_complete.h"
 #include "model/sg_error.h"
 #include "model/sg_seitz.h"
 #include "model/sg_tables.h"
 #include "model/sg_xyz.h"
 #include "model/structure.h"
-#include "model/structure_ops.h"
+#include "model/p1_symmetry.h"
+#include "model/record_arrays.h"
 #include "model/symmetry_dialogs.h"
 
 namespace {
@@ -270,23 +271,11 @@ void CheckCell(StructureRecord& s, const SpaceGroupRecord& sg, const TabSgNameRo
     Note("Error - space group is rhombohedral and crystal axes are non-rhombohedral");
 }
 
-int RunSymmetryDialog(const char* name, const std::function<int()>& runner) {
-  return kx::RunDialogRunner(name, runner, 0);
-}
+int RunSymmetryDialog(const char* name) { return kx::RunDialog(name, MainWindow, 0); }
 
 void SetSpaceGroupP1(StructureRecord& s) {
   s.DefaultP1 = 1;
-  kx::CopyToField(s.HMSymbol, "P1");
-  kx::CopyToField(s.PointGroupSchoenflies, "C1");
-  kx::CopyToField(s.PointGroupHM, "1");
-  s.LatticeCentring = 1;
-  kx::CopyToField(s.LatticeLetter, "P");
-  s.CentreOption = 1;
-  std::memset(s.OperatorLines, 0, sizeof s.OperatorLines);
-  kx::CopyToField(s.OperatorLines[0], "X,Y,Z;");
-  s.LineCount = 1;
-  s.MatricesBuilt = 0;
-  s.SymmetryOption = 1;
+  SetP1Symmetry(s);
 }
 
 }  // namespace
@@ -501,16 +490,15 @@ int SetSpaceGroupFromSymbol(const char* symbol, int kind, int volume, int comple
 }
 
 void ChooseSymmetryOption() {
-  kx::SymmetryDialogRunners& dialogs = kx::SymmetryDialogs();
   for (;;) {
     StructureRecord& s = CurrentStructureRecord();
     if (s.SymmetryOption == 1 || s.SymmetryOption == 11)
-      RunSymmetryDialog(kx::kSpaceGroupDialogName, dialogs.ShowSpaceGroupDialog);
+      RunSymmetryDialog(kx::kSpaceGroupDialogName);
     else if (s.SymmetryOption == 4)
-      RunSymmetryDialog(kx::kCustomSymmetryDialogName, dialogs.ShowCustomSymmetryDialog);
+      RunSymmetryDialog(kx::kCustomSymmetryDialogName);
     if (CurrentStructureRecord().SymmetryOption != 0) return;
 
-    int option = RunSymmetryDialog(kx::kSymmetryOptionDialogName, dialogs.ShowSymmetryOptionDialog);
+    int option = RunSymmetryDialog(kx::kSymmetryOptionDialogName);
     if (option > 0) {
       CurrentStructureRecord().SymmetryOption = option;
       continue;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "model/structure.h"
-#include "model/structure_ops.h"
+#include "model/record_arrays.h"
 
 namespace {
 
@@ -49,19 +49,18 @@ void InverseFactors(int32_t type, double& f, double& g) {
   g = type % 2 == 1 ? 2.0 : 1.0;
 }
 
-int32_t AnisoChoice() { return ModelState.ExportOptions.AnisoPreference == 0 ? kAnisoU : kAnisoBeta; }
-int32_t IsoChoice() { return ModelState.ExportOptions.IsoPreference == 0 ? kIsoU : kIsoB; }
-
-int32_t ChooseTarget(int32_t target, int32_t d) {
-  switch (ModelState.ExportOptions.ConvertMode) {
+int32_t ChooseTarget(const ExportOptionsRecord& options, int32_t target, int32_t d) {
+  const int32_t aniso = options.AnisoPreference == 0 ? kAnisoU : kAnisoBeta;
+  const int32_t iso = options.IsoPreference == 0 ? kIsoU : kIsoB;
+  switch (options.ConvertMode) {
     case 0:
-      if (target == -2) return AnisoChoice();
+      if (target == -2) return aniso;
       if (d == kAnisoBeta || d == kIsoB || d == kAnisoU || d == kIsoU) return d;
-      if (d == kIsoMu) return IsoChoice();
-      return AnisoChoice();
-    case 1: return IsIsotropic(d) ? IsoChoice() : AnisoChoice();
-    case 2: return IsoChoice();
-    default: return AnisoChoice();
+      if (d == kIsoMu) return iso;
+      return aniso;
+    case 1: return IsIsotropic(d) ? iso : aniso;
+    case 2: return iso;
+    default: return aniso;
   }
 }
 
@@ -76,27 +75,26 @@ double IsoFromB(int32_t type, double b) {
 
 }  // namespace
 
-int32_t ConvertTempFactor(int32_t target, int32_t index) {
-  ModelState.ConvertedIso = 0.0;
-  const int32_t set = CurrentSetIndex();
-  const int32_t count = set == 1 ? ModelState.TransformedAtomCount : ModelState.InputAtomCount;
-  if (!inat[set] || index < 0 || index >= count) return -1;
-  const InputAtom& atom = inat[set][index];
+ConvertedTempFactor ConvertTempFactor(const InputAtom& atom, int32_t target,
+                                      const ExportOptionsRecord& options,
+                                      const double (&reciprocalCell)[12]) {
+  ConvertedTempFactor out;
   const int32_t d = atom.OrtepType;
-  if (d < 0 || d > kIsoU) return -1;
-  if (target < -2 || target > kIsoU) return -1;
+  if (d < 0 || d > kIsoU) return out;
+  if (target < -2 || target > kIsoU) return out;
 
-  if (target < 0) target = ChooseTarget(target, d);
+  if (target < 0) target = ChooseTarget(options, target, d);
+  out.type = target;
   if (target == d) {
     if (IsIsotropic(d)) {
-      ModelState.ConvertedIso = atom.IsoValue;
+      out.iso = atom.IsoValue;
     } else {
-      for (int t = 0; t < 6; ++t) ModelState.ConvertedAniso[t] = atom.Aniso[t];
+      for (int t = 0; t < 6; ++t) out.aniso[t] = atom.Aniso[t];
     }
-    return d;
+    return out;
   }
 
-  const double* rc = Structures[set].ReciprocalCell;
+  const double* rc = reciprocalCell;
   const double* products = rc + 6;         // a*^2, b*^2, c*^2, a*b*, a*c*, b*c*
   const double cosines[3] = {rc[5], rc[4], rc[3]};  // for the terms 12, 13, 23
 
@@ -129,8 +127,8 @@ int32_t ConvertTempFactor(int32_t target, int32_t index) {
         }
       b = sum / n;
     }
-    ModelState.ConvertedIso = IsoFromB(target, b);
-    return target;
+    out.iso = IsoFromB(target, b);
+    return out;
   }
 
   if (IsIsotropic(d)) {
@@ -145,9 +143,26 @@ int32_t ConvertTempFactor(int32_t target, int32_t index) {
     if (reciprocal) x *= products[t];
     x *= f;
     if (t >= 3) x *= g;
-    ModelState.ConvertedAniso[t] = x;
+    out.aniso[t] = x;
   }
-  return target;
+  return out;
+}
+
+int32_t ConvertTempFactor(int32_t target, int32_t index) {
+  ModelState.ConvertedIso = 0.0;
+  const int32_t set = CurrentSetIndex();
+  const int32_t count = set == 1 ? ModelState.TransformedAtomCount : ModelState.InputAtomCount;
+  if (!inat[set] || index < 0 || index >= count) return -1;
+  const ConvertedTempFactor c = ConvertTempFactor(inat[set][index], target,
+                                                  ModelState.ExportOptions,
+                                                  Structures[set].ReciprocalCell);
+  if (c.type < 0) return -1;
+  if (IsIsotropic(c.type)) {
+    ModelState.ConvertedIso = c.iso;
+  } else {
+    for (int t = 0; t < 6; ++t) ModelState.ConvertedAniso[t] = c.aniso[t];
+  }
+  return c.type;
 }
 
 int32_t AnisoOutputWanted() {

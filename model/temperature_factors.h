@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+struct ExportOptionsRecord;
+struct InputAtom;
+
 // ORTEP type numbers of the temperature-factor forms.
 enum TempFactorType : int32_t {
   kTempNone = -1,
@@ -19,6 +22,21 @@ enum TempFactorType : int32_t {
   kAnisoUHalf = 9,
   kIsoU = 10,
 };
+
+// A temperature factor converted to one type.
+struct ConvertedTempFactor {
+  int32_t type = -1;      // the type converted to; -1 when the atom has none
+  double iso = 0.0;       // the value, when the type is isotropic
+  double aniso[6] = {};   // the six terms, when it is anisotropic
+};
+
+// Converts the atom's temperature factor to the type `target` (0..10), or to
+// the type the export options choose (-1; -2 the same but always
+// anisotropic in keep mode). Conversions that involve beta forms use
+// `reciprocalCell` (a structure record's ReciprocalCell).
+ConvertedTempFactor ConvertTempFactor(const InputAtom& atom, int32_t target,
+                                      const ExportOptionsRecord& options,
+                                      const double (&reciprocalCell)[12]);
 
 // Converts the temperature factor of atom `index` (0-based) of
 // inat[CurrentSet] to the type `target` (0..10), or to the type the export

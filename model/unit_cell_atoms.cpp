@@ -14,8 +14,9 @@
 #include "app/base/user_seam.h"
 #include "model/cell_metric.h"
 #include "model/structure.h"
-#include "model/structure_ops.h"
+#include "model/record_arrays.h"
 #include "model/structure_symmetry.h"
+#include "app/base/global_resets.h"
 
 UnitCellAtom* UnitCellAtoms = nullptr;
 UnitCellAtom* NewCellAtoms = nullptr;
@@ -95,8 +96,10 @@ class PositionIndex {
 
   void NextAtom() { ++stamp_; }
 
-  // The lowest entry index at the same position, or -1.
-  int32_t Find(const double* q) const {
+  // The lowest entry index at the same position, or -1; `entries.At(e)` is
+  // entry e.
+  template <typename Entries>
+  int32_t Find(const double* q, const Entries& entries) const {
     int64_t cell[3][2];
     for (int axis = 0; axis < 3; ++axis) CellsOf(axis, q[axis], cell[axis]);
     int32_t best = -1;
@@ -109,7 +112,7 @@ class PositionIndex {
             if (slot.stamp != stamp_) break;
             if (slot.key[0] == key[0] && slot.key[1] == key[1] && slot.key[2] == key[2] &&
                 (best < 0 || slot.entry < best) &&
-                SamePosition(UnitCellAtoms[slot.entry].Position, q, periodic_))
+                SamePosition(entries.At(slot.entry).Position, q, periodic_))
               best = slot.entry;
           }
         }
@@ -248,6 +251,169 @@ void AllocUnitCellAtoms() {
   ModelState.UnitCellAtomCapacity = size;
 }
 
+namespace {
+
+// Generates the cell's entries of `atomTotal` atoms by the record's built
+// operators, handing each new entry to the sink. The sink is asked for entry e
+// (At), takes a new entry (Add; false stops the generation) and hears of
+// positions outside the cell and of vectors that do not follow the symmetry.
+// Returns the number of entries taken; `anyVector` tells whether an atom had
+// a vector.
+template <typename Sink>
+int32_t GenerateEntries(const StructureRecord& rec, const InputAtom* atoms, int32_t atomTotal,
+                        bool symmetryOnVectors, Sink& sink, bool& anyVector) {
+  const bool periodic[3] = {!rec.NonPeriodic[0], !rec.NonPeriodic[1], !rec.NonPeriodic[2]};
+
+  int32_t operators = rec.BuiltMatrixCount;
+  if (operators < 0) operators = 0;
+  if (operators > 2 * kMaxOperatorLines) operators = 2 * kMaxOperatorLines;
+  const int signs = rec.CentreOption == 0 ? 2 : 1;
+  const Centring centring = CentringFor(rec.LatticeCentring);
+  PositionIndex index(periodic, static_cast<size_t>(signs) * operators * centring.count);
+
+  int32_t count = 0;
+  anyVector = false;
+  bool stopped = false;
+  for (int32_t i = 0; i < atomTotal && !stopped; ++i) {
+    const InputAtom& atom = atoms[i];
+    const bool hasVector = atom.VectorFlag != 0;
+    anyVector = anyVector || hasVector;
+    bool vectorWarned = false;
+    index.NextAtom();
+
+    for (int sign = 0; sign < signs && !stopped; ++sign) {
+      const double s = sign == 0 ? 1.0 : -1.0;
+      for (int32_t k = 0; k < operators && !stopped; ++k) {
+        // Rotations are stored transposed: element (r, c) is rot[c * 3 + r].
+        const double* rot = rec.Rotations[k];
+        double p[3], v[3] = {0.0, 0.0, 0.0};
+        for (int r = 0; r < 3; ++r) {
+          double rx = 0.0, rv = 0.0;
+          for (int c = 0; c < 3; ++c) {
+            rx += rot[c * 3 + r] * atom.Position[c];
+            rv += rot[c * 3 + r] * atom.Vector[c];
+          }
+          p[r] = rec.Translations[r][k] + s * rx;
+          if (hasVector) v[r] = symmetryOnVectors ? s * rv : atom.Vector[r];
+        }
+
+        for (int c = 0; c < centring.count; ++c) {
+          double q[3];
+          bool inside = true;
+          for (int axis = 0; axis < 3; ++axis) {
+            q[axis] = p[axis] + centring.t[c][axis];
+            if (periodic[axis] && !FoldIntoCell(q[axis])) inside = false;
+          }
+          if (!inside) {
+            sink.NotInCell(i, k);
+            continue;
+          }
+
+          const int32_t same = index.Find(q, sink);
+          if (same >= 0) {
+            if (hasVector && !vectorWarned) {
+              const double* old = sink.At(same).Vector;
+              for (int axis = 0; axis < 3; ++axis)
+                if (std::fabs(v[axis] - old[axis]) > kSameTolerance) {
+                  sink.InconsistentVector(i);
+                  vectorWarned = true;
+                  break;
+                }
+            }
+            continue;
+          }
+
+          UnitCellAtom entry{};
+          for (int axis = 0; axis < 3; ++axis) entry.Position[axis] = q[axis];
+          entry.InputAtom = i + 1;
+          entry.Operator = k + 1;
+          entry.TypeNumber = atom.TypeNumber;
+          entry.VectorFlag = atom.VectorFlag;
+          if (hasVector) {
+            for (int axis = 0; axis < 3; ++axis) entry.Vector[axis] = v[axis];
+            entry.VectorLength = atom.VectorLength;
+          }
+          if (!sink.Add(entry, count)) {
+            stopped = true;
+            break;
+          }
+          index.Insert(q, count);
+          ++count;
+        }
+      }
+    }
+  }
+  return count;
+}
+
+// Entries into a result of their own.
+class ResultSink {
+ public:
+  explicit ResultSink(UnitCellAtomsResult& result) : result_(result) {}
+  const UnitCellAtom& At(int32_t e) const { return result_.atoms[static_cast<size_t>(e)]; }
+  void NotInCell(int32_t, int32_t) {}
+  void InconsistentVector(int32_t atom) { result_.inconsistentVectors.push_back(atom + 1); }
+  bool Add(const UnitCellAtom& entry, int32_t) {
+    result_.atoms.push_back(entry);
+    ++result_.multiplicities[static_cast<size_t>(entry.InputAtom - 1)];
+    return true;
+  }
+
+ private:
+  UnitCellAtomsResult& result_;
+};
+
+// Entries into UnitCellAtoms, which grows as needed; the messages go to the
+// user and the listing.
+class GlobalSink {
+ public:
+  GlobalSink(InputAtom* atoms, FILE* listing) : atoms_(atoms), listing_(listing) {}
+  const UnitCellAtom& At(int32_t e) const { return UnitCellAtoms[e]; }
+  void NotInCell(int32_t atom, int32_t op) {
+    if (listing_) std::fprintf(listing_, "   Atom %d Sym. elem. %d  not in cell\n", atom + 1, op + 1);
+  }
+  void InconsistentVector(int32_t atom) {
+    kx::Message("Vector for input atom " + std::to_string(atom + 1) + " not consistent with symmetry",
+                "Message");
+  }
+  bool Add(const UnitCellAtom& entry, int32_t count) {
+    if (count + 2 > ModelState.UnitCellAtomCapacity) {
+      // Grow by half again (at least 50 records), so that filling a large
+      // cell copies the array only a few times.
+      const int32_t capacity = ModelState.UnitCellAtomCapacity;
+      int32_t wanted = capacity + (capacity / 2 > 50 ? capacity / 2 : 50);
+      void* grown = malgen(UnitCellAtoms, sizeof(UnitCellAtom), ModelState.UnitCellAtomCapacity,
+                           wanted);
+      if (!grown) {
+        kx::Message("New allocation for unit cell failed", "Message");
+        if (listing_) std::fprintf(listing_, "New allocation for unit cell failed: %d \n", count);
+        return false;
+      }
+      UnitCellAtoms = static_cast<UnitCellAtom*>(grown);
+    }
+    UnitCellAtoms[count] = entry;
+    ++atoms_[entry.InputAtom - 1].CellMultiplicity;
+    return true;
+  }
+
+ private:
+  InputAtom* atoms_;
+  FILE* listing_;
+};
+
+}  // namespace
+
+UnitCellAtomsResult GenerateUnitCellAtoms(const StructureRecord& record, const InputAtom* atoms,
+                                          int32_t atomCount, bool symmetryOnVectors) {
+  UnitCellAtomsResult result;
+  if (!atoms || atomCount <= 0) return result;
+  result.multiplicities.assign(static_cast<size_t>(atomCount), 0);
+  ResultSink sink(result);
+  bool anyVector = false;
+  GenerateEntries(record, atoms, atomCount, symmetryOnVectors, sink, anyVector);
+  return result;
+}
+
 void GenerateUnitCellAtoms(int32_t set, int32_t* atomCount, int32_t* outCount) {
   StructureRecord& rec = CurrentStructureRecord();
   // A structure with Cartesian axes keeps its operators as they are; lines
@@ -274,108 +440,14 @@ void GenerateUnitCellAtoms(int32_t set, int32_t* atomCount, int32_t* outCount) {
   }
 
   FILE* listing = ModelState.ListUnitCell ? ModelState.ListingFile : nullptr;
-  const bool periodic[3] = {!rec.NonPeriodic[0], !rec.NonPeriodic[1], !rec.NonPeriodic[2]};
-
-  int32_t operators = rec.BuiltMatrixCount;
-  if (operators < 0) operators = 0;
-  if (operators > 2 * kMaxOperatorLines) operators = 2 * kMaxOperatorLines;
-  const int signs = rec.CentreOption == 0 ? 2 : 1;
-  const Centring centring = CentringFor(rec.LatticeCentring);
-  PositionIndex index(periodic, static_cast<size_t>(signs) * operators * centring.count);
-
   // Every atom's count is new, also for atoms that a failed allocation leaves
   // without entries.
   for (int32_t i = 0; i < atomTotal; ++i) atoms[i].CellMultiplicity = 0;
 
-  int32_t count = 0;
+  GlobalSink sink(atoms, listing);
   bool anyVector = false;
-  bool stopped = false;
-  for (int32_t i = 0; i < atomTotal && !stopped; ++i) {
-    InputAtom& atom = atoms[i];
-    const bool hasVector = atom.VectorFlag != 0;
-    anyVector = anyVector || hasVector;
-    bool vectorWarned = false;
-    index.NextAtom();
-
-    for (int sign = 0; sign < signs && !stopped; ++sign) {
-      const double s = sign == 0 ? 1.0 : -1.0;
-      for (int32_t k = 0; k < operators && !stopped; ++k) {
-        // Rotations are stored transposed: element (r, c) is rot[c * 3 + r].
-        const double* rot = rec.Rotations[k];
-        double p[3], v[3] = {0.0, 0.0, 0.0};
-        for (int r = 0; r < 3; ++r) {
-          double rx = 0.0, rv = 0.0;
-          for (int c = 0; c < 3; ++c) {
-            rx += rot[c * 3 + r] * atom.Position[c];
-            rv += rot[c * 3 + r] * atom.Vector[c];
-          }
-          p[r] = rec.Translations[r][k] + s * rx;
-          if (hasVector) v[r] = ModelState.SymmetryOnVectors ? s * rv : atom.Vector[r];
-        }
-
-        for (int c = 0; c < centring.count; ++c) {
-          double q[3];
-          bool inside = true;
-          for (int axis = 0; axis < 3; ++axis) {
-            q[axis] = p[axis] + centring.t[c][axis];
-            if (periodic[axis] && !FoldIntoCell(q[axis])) inside = false;
-          }
-          if (!inside) {
-            if (listing) std::fprintf(listing, "   Atom %d Sym. elem. %d  not in cell\n", i + 1, k + 1);
-            continue;
-          }
-
-          const int32_t same = index.Find(q);
-          if (same >= 0) {
-            if (hasVector && !vectorWarned) {
-              const double* old = UnitCellAtoms[same].Vector;
-              for (int axis = 0; axis < 3; ++axis)
-                if (std::fabs(v[axis] - old[axis]) > kSameTolerance) {
-                  kx::Message("Vector for input atom " + std::to_string(i + 1) +
-                                  " not consistent with symmetry",
-                              "Message");
-                  vectorWarned = true;
-                  break;
-                }
-            }
-            continue;
-          }
-
-          if (count + 2 > ModelState.UnitCellAtomCapacity) {
-            // Grow by half again (at least 50 records), so that filling a
-            // large cell copies the array only a few times.
-            const int32_t capacity = ModelState.UnitCellAtomCapacity;
-            int32_t wanted = capacity + (capacity / 2 > 50 ? capacity / 2 : 50);
-            void* grown = malgen(UnitCellAtoms, sizeof(UnitCellAtom),
-                                          ModelState.UnitCellAtomCapacity, wanted);
-            if (!grown) {
-              kx::Message("New allocation for unit cell failed", "Message");
-              if (listing) std::fprintf(listing, "New allocation for unit cell failed: %d \n", count);
-              stopped = true;
-              break;
-            }
-            UnitCellAtoms = static_cast<UnitCellAtom*>(grown);
-          }
-
-          UnitCellAtom& entry = UnitCellAtoms[count];
-          entry = UnitCellAtom{};
-          for (int axis = 0; axis < 3; ++axis) entry.Position[axis] = q[axis];
-          entry.InputAtom = i + 1;
-          entry.Operator = k + 1;
-          entry.TypeNumber = atom.TypeNumber;
-          entry.VectorFlag = atom.VectorFlag;
-          if (hasVector) {
-            for (int axis = 0; axis < 3; ++axis) entry.Vector[axis] = v[axis];
-            entry.VectorLength = atom.VectorLength;
-          }
-          index.Insert(q, count);
-          ++count;
-          *outCount = count;
-          ++atom.CellMultiplicity;
-        }
-      }
-    }
-  }
+  const int32_t count =
+      GenerateEntries(rec, atoms, atomTotal, ModelState.SymmetryOnVectors != 0, sink, anyVector);
 
   *outCount = count;
   if (count == 0) {
@@ -387,3 +459,14 @@ void GenerateUnitCellAtoms(int32_t set, int32_t* atomCount, int32_t* outCount) {
     if (listing) WriteListing(listing, set, atoms, count, anyVector);
   }
 }
+
+namespace {
+
+void ResetUnitCellAtoms() {
+  ReleaseUnitCellAtoms();
+  OldCellListedCount = 0;
+}
+
+const kx::GlobalReset resetUnitCellAtomsAtLoad(ResetUnitCellAtoms);
+
+}  // namespace

@@ -3,6 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+struct InputAtom;
+struct StructureRecord;
 
 struct UnitCellAtom {
   double Position[3];   // fractional; -0.00001 <= x < 0.99999 along periodic axes
@@ -27,6 +31,17 @@ extern int32_t OldCellListedCount;
 // Releases the unit-cell array and allocates max(volume / 8, input atoms) + 50
 // records for the current cell.
 void AllocUnitCellAtoms();
+
+// The atoms of one unit cell, generated from `atomCount` atoms by the record's
+// operators as they are built (MatricesBuilt), its inversion and lattice
+// centring; the atoms are left as they are.
+struct UnitCellAtomsResult {
+  std::vector<UnitCellAtom> atoms;
+  std::vector<int32_t> multiplicities;       // entries of each atom
+  std::vector<int32_t> inconsistentVectors;  // 1-based atoms whose vector breaks the symmetry
+};
+UnitCellAtomsResult GenerateUnitCellAtoms(const StructureRecord& record, const InputAtom* atoms,
+                                          int32_t atomCount, bool symmetryOnVectors);
 
 // Fills the unit-cell array from inat[set] (set 0, 1 or 2; *atomCount atoms)
 // and stores the number of entries in *outCount. Sets each atom's

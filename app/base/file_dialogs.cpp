@@ -8,6 +8,8 @@
 #include "app/base/program_state.h"
 #include "app/base/text_utils.h"
 #include "app/base/user_seam.h"
+#include "app/base/output_settings.h"
+#include "app/base/global_resets.h"
 
 int NavFilterChoice = 0;
 
@@ -22,14 +24,14 @@ struct OutputWorkingValues {
 };
 
 OutputWorkingValues SaveOutputValues() {
-  const GraphicsOutputSettings& o = ProgramState.Output;
+  const GraphicsOutputSettings& o = OutputSettings;
   return {o.OutputStateFlag,        o.CurrentOutputDevice, o.PostScriptOutputMode,
           {o.OutputInts[0], o.OutputInts[1]},              o.WorkScreenResolution,
           o.OutputScale,            {o.BandScale[0], o.BandScale[1]}};
 }
 
 void RestoreOutputValues(const OutputWorkingValues& v) {
-  GraphicsOutputSettings& o = ProgramState.Output;
+  GraphicsOutputSettings& o = OutputSettings;
   o.OutputStateFlag = v.stateFlag;
   o.CurrentOutputDevice = v.device;
   o.PostScriptOutputMode = v.postScriptMode;
@@ -152,3 +154,13 @@ bool ChooseFileName(int mode, const std::string& prompt, const std::string& exte
   RestoreOutputValues(saved);
   return true;
 }
+
+namespace {
+
+void ResetNavFilterChoice() {
+  NavFilterChoice = 0;
+}
+
+const kx::GlobalReset resetNavFilterChoiceAtLoad(ResetNavFilterChoice);
+
+}  // namespace

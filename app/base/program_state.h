@@ -10,8 +10,10 @@
 
 #include "app/base/font_record.h"
 
-// Number of import formats offered in the start window's import list.
+// Number of the program's import formats offered in the start window's
+// import list (the format table holds them), and the room the list has.
 constexpr int kImportMenuEntries = 22;
+constexpr int kImportMenuCapacity = 40;
 
 // Entries of ProgramState.ProductIdentity.
 enum ProductIdentityIndex {
@@ -25,71 +27,11 @@ enum ProductIdentityIndex {
   kDateText = 7,
 };
 
-// Output settings of the pattern pictures and printing.
-struct GraphicsOutputSettings {
-  // units
-  double CmPerInch;
-  char OutputUnitNames[2][4];
-  int32_t OutputUnitIndex;
-  double OutputUnitFactor;
-  char OutputUnitLabel[5];
-  int32_t DialogUnits;        // 1 dots, 2 inches, 3 centimetres
-  // general
-  int32_t MaxMemoryKb;
-  int32_t PictureKind;        // 1 powder, 2 precession
-  int32_t OutputDevice;
-  int32_t OutputPortrait;
-  double PrinterResolution[2];
-  double ScreenResolution;
-  double PlotterUnitsPerInch;
-  // printing
-  int32_t PrintOutputType;    // 0 full page, 1 frame
-  int32_t ShowPrintDialog;
-  int32_t PrintColour;
-  double PrintFrameSize[2];
-  double PrintFrameOffset[2];
-  int32_t PrintDirectPostScript;
-  int32_t PrintBitmap;
-  // EPS
-  int32_t EpsBlackAndWhite;
-  int32_t EpsPortrait;
-  int32_t EpsDestination;     // 0 printer, 1 file
-  int32_t EpsScreenPreview;
-  int32_t EpsOutputType;
-  double EpsFrameSize[2];
-  double EpsFrameOffset[2];
-  // PostScript
-  double PostScriptDotsPerInch;
-  double PostScriptPageSize[2];
-  double PostScriptMargins[2];
-  int32_t PostScriptScreen;
-  double TransferTable[11];
-  // PICT
-  int32_t PictImageType;      // 0 metafile, 1 bitmap
-  int32_t PictColourDepth;
-  double PictDotsPerInch;
-  double PictFrameSize[2];
-  int32_t PictUnitsCode;
-  // PNG
-  int32_t RasterBits;         // 1, 8, 16 or 24
-  int32_t RasterCompress;
-  int32_t RasterFileKind;
-  double RasterFrameSize[2];
-  double RasterDotsPerInch;
-  int32_t RasterGreyColour;
-  // working values saved and restored around a file dialog
-  int32_t OutputStateFlag;
-  int32_t CurrentOutputDevice;
-  int32_t PostScriptOutputMode;
-  int32_t OutputInts[2];
-  double WorkScreenResolution;
-  double OutputScale;
-  double BandScale[2];
-};
-
 constexpr int kMaxDataSets = 100;
 constexpr int kDataSetNameSize = 32;
-constexpr int kImportTypeCount = 26;
+// Room in the import-format names and extensions for codes 0 to
+// kImportCodeCapacity - 1 (the format table gives the program's, 0 to 25).
+constexpr int kImportCodeCapacity = 40;
 
 // The data sets (blocks, phases, entries) of one import file and the import
 // options.
@@ -117,8 +59,8 @@ struct ProgramStateRecord {
   char ProgramFolder[256];
   char DataFolder[256];
   char DataFileName[1024];
-  char ImportFormatNames[kImportTypeCount + 1][16];
-  char ImportFormatExtensions[kImportTypeCount + 1][5];
+  char ImportFormatNames[kImportCodeCapacity][16];
+  char ImportFormatExtensions[kImportCodeCapacity][5];
   uint8_t ModifiedFlag;
   int32_t StartWindowRect[5];
   int32_t MainWindowRect[5];
@@ -131,10 +73,9 @@ struct ProgramStateRecord {
   int32_t ImportMenuPosition;
   int32_t FormatCode;
   DataSetTable DataSets;
-  GraphicsOutputSettings Output;
-  std::string ImportMenuNames[24];
+  std::string ImportMenuNames[kImportMenuCapacity];
   int32_t ImportMenuCount;
-  int32_t ImportMenuCodes[22];
+  int32_t ImportMenuCodes[kImportMenuCapacity];
   int32_t ControlSize[2][2];
   int32_t ControlHeight;
   int32_t ListFontSize;

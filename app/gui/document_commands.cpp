@@ -17,17 +17,18 @@
 #include "app/settings_menu.h"
 #include "app/base/text_utils.h"
 #include "app/base/user_seam.h"
-#include "app/base/window_clamps.h"
 #include "app/base/window_handles.h"
 #include "formats/data_file.h"
 #include "formats/import_dispatch.h"
 #include "formats/import_framework.h"
 #include "model/model_snapshot.h"
+#include "model/p1_symmetry.h"
 #include "model/structure.h"
 #include "model/structure_ops.h"
 #include "model/structure_symmetry.h"
 #include "platform/gui/window_proxy.h"
 #include "platform/print_service.h"
+#include "app/base/gui/window_geometry.h"
 
 namespace {
 
@@ -74,16 +75,7 @@ void SetNewStructureRecord(StructureRecord& s) {
   s.Cell[0] = s.Cell[1] = s.Cell[2] = 1.0;
   s.Cell[3] = s.Cell[4] = s.Cell[5] = right;
   s.NonPeriodic[0] = s.NonPeriodic[1] = s.NonPeriodic[2] = 1;
-  kx::CopyToField(s.HMSymbol, "P1");
-  kx::CopyToField(s.PointGroupSchoenflies, "C1");
-  kx::CopyToField(s.PointGroupHM, "1");
-  kx::CopyToField(s.LatticeLetter, "P");
-  s.LatticeCentring = 1;
-  s.CentreOption = 1;
-  s.SymmetryOption = 1;
-  s.LineCount = 1;
-  kx::CopyToField(s.OperatorLines[0], "X,Y,Z;");
-  s.MatricesBuilt = 0;
+  SetP1Symmetry(s);
 }
 
 }  // namespace
@@ -205,8 +197,8 @@ void ShowMainWindow() {
     if (factory.refresh) factory.refresh();
   } else {
     if (!factory.create) return;
-    const WindowGeometry g = ClampWindowRect(ProgramState.MainWindowRect);
-    frame = factory.create(StartWindow, ToWxString(title), wxPoint(g.x, g.y), wxSize(g.width, g.height));
+    const wxRect place = SavedWindowRect(ProgramState.MainWindowRect);
+    frame = factory.create(StartWindow, ToWxString(title), place.GetPosition(), place.GetSize());
     MainWindow = frame;
   }
   SetWindowProxyFile(frame, ProgramState.DataFilePath);

@@ -268,7 +268,7 @@ InitPanel::InitPanel(wxWindow* parent, wxWindowID id, const wxPoint& position, c
       Label(this, ToWxString(ProgramState.ImportPanelLabel), wxPoint(104, 86), wxSize(130, 20));
 
   wxArrayString names;
-  const int count = std::clamp(ProgramState.ImportMenuCount, 0, kImportMenuEntries);
+  const int count = std::clamp(ProgramState.ImportMenuCount, 0, kImportMenuCapacity);
   for (int i = 0; i < count; ++i) names.Add(ToWxString(ProgramState.ImportMenuNames[i]));
   ImportChoice = new wxChoice(this, kImportChoiceId, wxPoint(242, 86), wxSize(120, 20), names);
   if (count > 0) {

@@ -12,7 +12,6 @@
 #include "app/base/program_folder.h"
 #include "app/base/program_state.h"
 #include "app/settings_archive.h"
-#include "app/base/window_clamps.h"
 #include "app/base/window_handles.h"
 #include "app/base/gui/drawing_fonts.h"
 #include "app/gui/init_frame.h"
@@ -21,6 +20,8 @@
 #include "app/base/gui/shared_dialogs.h"
 #include "app/base/gui/wx_strings.h"
 #include "formats/gui/register_file_dialogs.h"
+#include "app/base/global_resets.h"
+#include "app/base/gui/window_geometry.h"
 
 bool TextWindowOpen = false;
 
@@ -101,9 +102,9 @@ bool MyApp::OnInit() {
 }
 
 void CreateStartWindow() {
-  const WindowGeometry g = ClampWindowRect(ProgramState.StartWindowRect);
+  const wxRect place = SavedWindowRect(ProgramState.StartWindowRect);
   StartWindow = new InitFrame(nullptr, ToWxString(ProgramState.ProductIdentity[kProductName] + " Startup Window"),
-                              wxPoint(g.x, g.y), wxSize(g.width, g.height));
+                              place.GetPosition(), place.GetSize());
   StartWindow->Panel =
       new InitPanel(StartWindow, wxID_ANY, wxPoint(0, 0), wxSize(800, 600), 0, "StartUp");
   StartWindow->Show();
@@ -171,3 +172,13 @@ wxAppConsole* CreateApplication() {
   wxAppConsole::CheckBuildOptions(WX_BUILD_OPTIONS_SIGNATURE, "KELVRIX");
   return new RealApp;
 }
+
+namespace {
+
+void ResetTextWindowOpen() {
+  TextWindowOpen = false;
+}
+
+const kx::GlobalReset resetTextWindowOpenAtLoad(ResetTextWindowOpen);
+
+}  // namespace

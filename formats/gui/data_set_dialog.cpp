@@ -42,7 +42,7 @@ int Cciflst::ChooseDataSet(kx::DataSetChooserMembers& members, wxWindow* parent)
   Result = 0;
   members.Chosen = 0;
   if (!parent) parent = static_cast<wxWindow*>(StartWindowHandle);
-  if (!CreateValidialog(parent, "Data Sets in Import File", kx::kDataSetDialogName)) return 0;
+  if (!CreateValidialog(parent, "Data Sets in Import File", kx::kDataSetDialog.Name)) return 0;
   BuildControls(members);
   if (ShowModalWithDefault() != wxID_OK) return 0;
   if (Result == 0) {

@@ -47,7 +47,7 @@ void Cexport::BuildControls() {
 
 int Cexport::ShowExportOptions(kx::ExportDialogMembers& members, wxWindow* parent) {
   Members = members;
-  if (!CreateValidialog(parent, "Export Data File", kx::kExportDialogName)) return -1;
+  if (!CreateValidialog(parent, "Export Data File", kx::kExportDialog.Name)) return -1;
   BuildControls();
   BindRadioBox(this, kExportStructureRadio, &Members.Structure);
   BindRadioBox(this, kExportConvertRadio, &Members.ConvertMode);

@@ -41,7 +41,7 @@ int Cimpgen::RunImportOptions(kx::ImportOptionsMembers& members, wxWindow* paren
   SymmetryChoice = members.SymmetrySource;
   AtomTypeChoice = members.AtomTypeSource;
   if (!parent) parent = static_cast<wxWindow*>(StartWindowHandle);
-  if (!CreateValidialog(parent, "Import File", kx::kImportOptionsDialogName)) return 0;
+  if (!CreateValidialog(parent, "Import File", kx::kImportOptionsDialog.Name)) return 0;
   BuildControls(ToWxString(members.FormatName));
   BindString(kImportExtensionField, &Extension, 0, 0);
   BindRadioBox(this, kImportSymmetryRadio, &SymmetryChoice);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include <wx/toplevel.h>
 
@@ -12,13 +13,16 @@
 #include "app/gui/init_frame.h"
 #include "app/base/gui/text_frame.h"
 #include "app/base/gui/program_gui_state.h"
+#include "app/base/gui/wx_strings.h"
 #include "app/base/program_state.h"
 #include "app/base/user_seam.h"
 #include "app/base/window_handles.h"
+#include "formats/format_table.h"
 #include "mainwin/export_command.h"
 #include "mainwin/gui/main_panel.h"
 #include "platform/gui/window_proxy.h"
 #include "platform/window_documents.h"
+#include "app/base/gui/window_geometry.h"
 
 namespace {
 
@@ -49,33 +53,6 @@ enum MainMenuId {
   kLastArchiveId = 24575,
 };
 
-struct FormatItem {
-  int id;
-  const char* label;
-  int code;
-};
-
-// File > Import File..., top to bottom, with the import type codes.
-const FormatItem kImportItems[] = {
-    {18825, "Free-Form .INP", 0}, {18826, "CCDC FDAT", 1},        {18827, "SHELX .INS", 2},
-    {18828, "CIF", 3},            {18829, "DBWS", 4},             {18830, "LHPM", 5},
-    {18831, "ICSD - RETRIEVE", 6}, {18832, "ICSD - CANSND", 7},   {18833, "ICSD - Original", 8},
-    {18843, "ICSD - FINDIT", 19}, {18834, "ORTEP", 9},            {18839, "XTLVIEW", 10},
-    {18835, "RIETAN", 11},        {18836, "GSAS", 12},            {18837, "AM MINERAL", 13},
-    {18838, "FULLPROF", 14},      {18840, "PDB", 15},             {18841, "QUILM", 16},
-    {18845, "DORMEK .DMK", 18},   {18846, "Kestovarnik", 20},     {18847, "WIEN2K", 21},
-};
-
-// File > Export File..., top to bottom, with the export format codes (-1:
-// the item has no writer).
-const FormatItem kExportItems[] = {
-    {18869, "Free-Form .INP", 0}, {18877, "CCDC FDAT", -1},       {18871, "SHELX .INS", 2},
-    {18872, "CIF", 3},            {18874, "DBWS", 4},             {18873, "LHPM", 5},
-    {18870, "ICSD - RETRIEVE", 6}, {18876, "ICSD - CANSND", 7},   {18878, "ICSD - Original", 8},
-    {18879, "ORTEP", 9},          {18880, "RIETAN", 11},          {18875, "GSAS", 12},
-    {18881, "FULLPROF", 14},      {18882, "Kestovarnik", 20},
-};
-
 // Menu items whose commands are not built yet: present, but disabled.
 const int kPendingItems[] = {kTitleAxesId,       kSymmetryId, kNewToOldId,  kBondsId,
                              kDiffractionFontId, kPowderId,   kPrecessionId};
@@ -89,8 +66,6 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
   EVT_MENU(kSaveAsId, MainFrame::OnSaveAs)
   EVT_MENU(kCloseId, MainFrame::OnCloseFile)
   EVT_MENU_RANGE(kFirstRecentId, kLastRecentId, MainFrame::OnRecentFile)
-  EVT_MENU_RANGE(18825, 18847, MainFrame::OnImportFormat)
-  EVT_MENU_RANGE(18869, 18882, MainFrame::OnExportFormat)
   EVT_MENU(kPageSetupId, MainFrame::OnPageSetup)
   EVT_MENU(kPageMarginsId, MainFrame::OnPageMargins)
   EVT_MENU(kQuitId, MainFrame::OnQuit)
@@ -127,11 +102,20 @@ MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
   recentMenu = new wxMenu;
   fileMenu->Append(kRecentSubmenuId, "&Open Recent File", recentMenu, "");
   fileMenu->AppendSeparator();
+  // The Import and Export submenus are the format table's.
+  const std::vector<FormatMenuEntry> importItems = ImportMenuEntries();
+  const std::vector<FormatMenuEntry> exportItems = ExportMenuEntries();
   importMenu = new wxMenu;
-  for (const FormatItem& item : kImportItems) importMenu->Append(item.id, item.label, "");
+  for (const FormatMenuEntry& item : importItems) {
+    importMenu->Append(item.id, ToWxString(item.label ? item.label : ""), "");
+    Bind(wxEVT_MENU, &MainFrame::OnImportFormat, this, item.id);
+  }
   fileMenu->Append(kRecentSubmenuId, "&Import File...", importMenu, "");
   exportMenu = new wxMenu;
-  for (const FormatItem& item : kExportItems) exportMenu->Append(item.id, item.label, "");
+  for (const FormatMenuEntry& item : exportItems) {
+    exportMenu->Append(item.id, ToWxString(item.label ? item.label : ""), "");
+    Bind(wxEVT_MENU, &MainFrame::OnExportFormat, this, item.id);
+  }
   fileMenu->Append(kExportSubmenuId, "&Export File...", exportMenu, "");
   fileMenu->AppendSeparator();
   fileMenu->Append(kPageSetupId, "&Page Set&up...", "");
@@ -176,7 +160,9 @@ MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
 
   for (int id : kPendingItems) menuBar->Enable(id, false);
   // Export items are live for the formats that have a writer.
-  for (const FormatItem& item : kExportItems) menuBar->Enable(item.id, ExportWriterFor(item.code) != nullptr);
+  for (const FormatMenuEntry& item : exportItems) {
+    menuBar->Enable(item.id, ExportWriterFor(item.code) != nullptr);
+  }
 
   // A saved size too small for the panel (the first run has none) would
   // show only a corner of it: the window opens large enough for the panel.
@@ -259,21 +245,13 @@ void MainFrame::OnCloseFile(wxCommandEvent&) {
 void MainFrame::OnRecentFile(wxCommandEvent& event) { OpenRecentFile(event.GetId() - kFirstRecentId); }
 
 void MainFrame::OnImportFormat(wxCommandEvent& event) {
-  for (const FormatItem& item : kImportItems) {
-    if (item.id == event.GetId()) {
-      ImportStructureFile(item.code);
-      return;
-    }
-  }
+  const int32_t code = ImportCodeOfMenuItem(event.GetId());
+  if (code >= 0) ImportStructureFile(code);
 }
 
 void MainFrame::OnExportFormat(wxCommandEvent& event) {
-  for (const FormatItem& item : kExportItems) {
-    if (item.id == event.GetId()) {
-      RunExportCommand(item.code, this, [] { StorePanelEdits(); });
-      return;
-    }
-  }
+  const int32_t code = ExportCodeOfMenuItem(event.GetId());
+  if (code >= 0) RunExportCommand(code, this, [] { StorePanelEdits(); });
 }
 
 void MainFrame::OnPageSetup(wxCommandEvent&) { ::OnPageSetup(); }
@@ -322,12 +300,7 @@ void MainFrame::OnCloseMainFrame(wxCloseEvent& event) {
     event.Veto();
     return;
   }
-  const wxPoint position = GetPosition();
-  const wxSize size = GetSize();
-  ProgramState.MainWindowRect[0] = position.x;
-  ProgramState.MainWindowRect[1] = position.y;
-  ProgramState.MainWindowRect[2] = size.x;
-  ProgramState.MainWindowRect[3] = size.y;
+  KeepWindowRect(*this, ProgramState.MainWindowRect);
   DetachFileHistory();
   Destroy();
 }

@@ -45,13 +45,45 @@ TEST_F(DialogRegistryTest, WithoutRunnersTheSeamAnswersUnderTheName) {
   EXPECT_FALSE(kx::AskWithHelp(nullptr, "Read?", "STR_SETTINGSFILES"));
 }
 
+// A dialog with members: the runner edits the caller's members and gives its
+// result; once removed, the seam answers under the key's name and the members
+// stay as the caller filled them.
+TEST_F(DialogRegistryTest, ADialogWithMembersRunsThroughItsKey) {
+  struct Members {
+    std::string Shown;
+    int Chosen = 0;
+  };
+  constexpr kx::DialogKey<Members> key{"CIF_LIST"};
+  int parentSeen = 0;
+  kx::WindowHandle parent = &parentSeen;
+  kx::RegisterDialog(key, [&](Members& m, kx::WindowHandle p) {
+    EXPECT_EQ(parent, p);
+    EXPECT_EQ("two blocks", m.Shown);
+    m.Chosen = 2;
+    return 1;
+  });
+  Members members{"two blocks", 0};
+  EXPECT_EQ(1, kx::RunDialog(key, members, parent, 0));
+  EXPECT_EQ(2, members.Chosen);
+  EXPECT_TRUE(seam.dialogs.empty());
+
+  kx::RegisterDialog(key, nullptr);
+  members.Chosen = 0;
+  seam.ExpectDialog("CIF_LIST", 1);
+  EXPECT_EQ(1, kx::RunDialog(key, members, parent, 0));
+  EXPECT_EQ(0, members.Chosen);
+  seam.ExpectRealDialog("CIF_LIST");
+  EXPECT_EQ(-1, kx::RunDialog(key, members, parent, -1));
+  seam.VerifyDone();
+}
+
 TEST_F(DialogRegistryTest, TheQuestionRunnerGetsTheMessageAndResourceName) {
   std::vector<std::string> asked;
-  kx::RegisterQuestionWithHelp([&](kx::WindowHandle, const std::string& message,
-                                   const std::string& resource) {
-    asked.push_back(message + "|" + resource);
-    return asked.size() == 1;
-  });
+  kx::RegisterDialog(kx::kQuestionWithHelpDialog,
+                     [&](kx::QuestionWithHelpMembers& question, kx::WindowHandle) {
+                       asked.push_back(question.Message + "|" + question.ResourceName);
+                       return asked.size() == 1 ? kx::kDialogOk : kx::kDialogCancel;
+                     });
   EXPECT_TRUE(kx::AskWithHelp(nullptr, "Write archive values to RAVEZO file?", "STR_SETTINGSFILES"));
   EXPECT_FALSE(kx::AskWithHelp(nullptr, "Again?", "ASK"));
   ASSERT_EQ(2u, asked.size());

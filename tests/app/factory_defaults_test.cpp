@@ -10,6 +10,8 @@
 #include "app/base/program_state.h"
 #include "model/structure.h"
 #include "tests/support/kx_test.h"
+#include "model/pattern_settings.h"
+#include "app/base/output_settings.h"
 
 namespace {
 
@@ -37,8 +39,11 @@ struct NumberCase {
 TEST_F(FactoryDefaultsTest, EveryNumericFactoryValue) {
   RunDefaults();
   const ModelStateRecord& m = ModelState;
+  const PowderSettingsRecord& pw = PowderSettings;
+  const PrecessionSettingsRecord& pr = PrecessionSettings;
+  const PatternSettingsRecord& pt = PatternSettings;
   const ProgramStateRecord& p = ProgramState;
-  const GraphicsOutputSettings& o = p.Output;
+  const GraphicsOutputSettings& o = OutputSettings;
   const std::vector<NumberCase> cases = {
       {"PositionTolerance", [&] { return p.MathConstants.PositionTolerance; }, 0.0005},
       {"DegToRad", [&] { return p.MathConstants.DegToRad; }, 0.01745329277777778},
@@ -80,7 +85,7 @@ TEST_F(FactoryDefaultsTest, EveryNumericFactoryValue) {
       {"PlotterUnitsPerInch", [&] { return o.PlotterUnitsPerInch; }, 250.0},
       // model settings
       {"Decimals", [&] { return m.Decimals; }, 6},
-      {"PostScriptFontScale", [&] { return m.PostScriptFontScale; }, 1.0},
+      {"PostScriptFontScale", [&] { return o.PostScriptFontScale; }, 1.0},
       {"HklColumns h", [&] { return m.HklColumns[0]; }, 1},
       {"HklColumns k", [&] { return m.HklColumns[1]; }, 2},
       {"HklColumns l", [&] { return m.HklColumns[2]; }, 3},
@@ -103,34 +108,34 @@ TEST_F(FactoryDefaultsTest, EveryNumericFactoryValue) {
       {"FindsymTolerance", [&] { return m.FindsymTolerance; }, 2e-05},
       {"ApplyTo", [&] { return m.ApplyTo; }, 2},
       // pattern settings
-      {"PrecessionAngle", [&] { return m.PrecessionAngle; }, 30.0},
-      {"PrecessionFixedFactor", [&] { return m.PrecessionFixedFactor; }, 1.0},
-      {"PrecessionFilmDistance", [&] { return m.PrecessionFilmDistance; }, 60.0},
-      {"PrecessionRadiation (Mo)", [&] { return m.PrecessionRadiation; }, 5},
-      {"PrecessionFitInWindow", [&] { return m.PrecessionFitInWindow; }, 1},
-      {"PrecessionHorizontalAxis", [&] { return m.PrecessionHorizontalAxis; }, 0},
-      {"PrecessionOtherAxis", [&] { return m.PrecessionOtherAxis; }, 1},
-      {"PrecessionLevel", [&] { return m.PrecessionLevel; }, 0},
-      {"PowderOutputType", [&] { return m.PowderOutputType; }, 1},
-      {"PowderRadiation (Cu)", [&] { return m.PowderRadiation; }, 4},
-      {"PowderGraphType", [&] { return m.PowderGraphType; }, 1},
-      {"PowderFwhm", [&] { return m.PowderFwhm; }, 0.2},
-      {"PowderTwoThetaMax", [&] { return m.PowderTwoThetaMax; }, 60.0},
-      {"PowderTwoThetaMin", [&] { return m.PowderTwoThetaMin; }, 0.0},
-      {"PowderVerticalScale", [&] { return m.PowderVerticalScale; }, 1.0},
-      {"PowderWavelengths[0]", [&] { return m.PowderWavelengths[0]; }, 1.5418},
-      {"PowderRadiationMode", [&] { return m.PowderRadiationMode; }, 0},
-      {"PowderXrayWavelength", [&] { return m.PowderXrayWavelength; }, 1.075},
-      {"PowderBetaIntensity", [&] { return m.PowderBetaIntensity; }, 0.2},
-      {"PrecessionIntensityFactor", [&] { return m.PrecessionIntensityFactor; }, 1.0},
-      {"PrecessionShowGrid", [&] { return m.PrecessionShowGrid; }, 1},
-      {"PowderLineWidth", [&] { return m.PowderLineWidth; }, 0.0},
-      {"DefaultTemperatureFactor", [&] { return m.DefaultTemperatureFactor; }, 2.0},
-      {"PowderScaling", [&] { return m.PowderScaling; }, 0},
-      {"PowderDegreesPerInch", [&] { return m.PowderDegreesPerInch; }, 8.0},
-      {"PrecessionLorentzPolarization", [&] { return m.PrecessionLorentzPolarization; }, 1},
-      {"PrecessionShowExtinctions", [&] { return m.PrecessionShowExtinctions; }, 0},
-      {"PowderIndexGraph", [&] { return m.PowderIndexGraph; }, 1},
+      {"PrecessionAngle", [&] { return pr.PrecessionAngle; }, 30.0},
+      {"PrecessionFixedFactor", [&] { return pr.PrecessionFixedFactor; }, 1.0},
+      {"PrecessionFilmDistance", [&] { return pr.PrecessionFilmDistance; }, 60.0},
+      {"PrecessionRadiation (Mo)", [&] { return pr.PrecessionRadiation; }, 5},
+      {"PrecessionFitInWindow", [&] { return pr.PrecessionFitInWindow; }, 1},
+      {"PrecessionHorizontalAxis", [&] { return pr.PrecessionHorizontalAxis; }, 0},
+      {"PrecessionOtherAxis", [&] { return pr.PrecessionOtherAxis; }, 1},
+      {"PrecessionLevel", [&] { return pr.PrecessionLevel; }, 0},
+      {"PowderOutputType", [&] { return pw.PowderOutputType; }, 1},
+      {"PowderRadiation (Cu)", [&] { return pw.PowderRadiation; }, 4},
+      {"PowderGraphType", [&] { return pw.PowderGraphType; }, 1},
+      {"PowderFwhm", [&] { return pw.PowderFwhm; }, 0.2},
+      {"PowderTwoThetaMax", [&] { return pw.PowderTwoThetaMax; }, 60.0},
+      {"PowderTwoThetaMin", [&] { return pw.PowderTwoThetaMin; }, 0.0},
+      {"PowderVerticalScale", [&] { return pw.PowderVerticalScale; }, 1.0},
+      {"PowderWavelengths[0]", [&] { return pw.PowderWavelengths[0]; }, 1.5418},
+      {"PowderRadiationMode", [&] { return pw.PowderRadiationMode; }, 0},
+      {"PowderXrayWavelength", [&] { return pw.PowderXrayWavelength; }, 1.075},
+      {"PowderBetaIntensity", [&] { return pw.PowderBetaIntensity; }, 0.2},
+      {"PrecessionIntensityFactor", [&] { return pr.PrecessionIntensityFactor; }, 1.0},
+      {"PrecessionShowGrid", [&] { return pr.PrecessionShowGrid; }, 1},
+      {"PowderLineWidth", [&] { return pw.PowderLineWidth; }, 0.0},
+      {"DefaultTemperatureFactor", [&] { return pt.DefaultTemperatureFactor; }, 2.0},
+      {"PowderScaling", [&] { return pw.PowderScaling; }, 0},
+      {"PowderDegreesPerInch", [&] { return pw.PowderDegreesPerInch; }, 8.0},
+      {"PrecessionLorentzPolarization", [&] { return pr.PrecessionLorentzPolarization; }, 1},
+      {"PrecessionShowExtinctions", [&] { return pr.PrecessionShowExtinctions; }, 0},
+      {"PowderIndexGraph", [&] { return pw.PowderIndexGraph; }, 1},
       // fonts
       {"TextFontSettings size after repair", [&] { return p.TextFontSettings.Size; }, 10},
       {"TextFontSettings colour (white)", [&] { return p.TextFontSettings.Colour; }, 16777215},
@@ -138,8 +143,8 @@ TEST_F(FactoryDefaultsTest, EveryNumericFactoryValue) {
       {"TextFontSettings italic", [&] { return p.TextFontSettings.Italic; }, 0},
       {"TextFontSettings second reserved word", [&] { return p.TextFontSettings.ReservedWords[1]; }, 1},
       {"TextFontSettings seventh reserved word", [&] { return p.TextFontSettings.ReservedWords[6]; }, 1},
-      {"DiffractionFont size after repair", [&] { return m.DiffractionFont.Size; }, 10},
-      {"DiffractionFont weight", [&] { return m.DiffractionFont.Weight; }, 40},
+      {"DiffractionFont size after repair", [&] { return pt.DiffractionFont.Size; }, 10},
+      {"DiffractionFont weight", [&] { return pt.DiffractionFont.Weight; }, 40},
   };
   for (const NumberCase& c : cases) EXPECT_DOUBLE_EQ(c.expected, c.actual()) << c.field;
 }
@@ -153,6 +158,8 @@ struct TextCase {
 TEST_F(FactoryDefaultsTest, EveryTextFactoryValue) {
   RunDefaults();
   const ModelStateRecord& m = ModelState;
+  const PatternSettingsRecord& pt = PatternSettings;
+  const GraphicsOutputSettings& o = OutputSettings;
   const ProgramStateRecord& p = ProgramState;
   const std::vector<TextCase> cases = {
       {"product name", p.ProductIdentity[kProductName], "KELVRIX"},
@@ -162,15 +169,15 @@ TEST_F(FactoryDefaultsTest, EveryTextFactoryValue) {
        "KELVRIX"},
       {"CreatorCode", p.CreatorCode, "KLVX"},
       {"ImportPanelLabel", p.ImportPanelLabel, "Import a structure file"},
-      {"OutputUnitNames[0]", p.Output.OutputUnitNames[0], "in."},
-      {"OutputUnitNames[1]", p.Output.OutputUnitNames[1], "cm."},
+      {"OutputUnitNames[0]", OutputSettings.OutputUnitNames[0], "in."},
+      {"OutputUnitNames[1]", OutputSettings.OutputUnitNames[1], "cm."},
       {"NumberFormat", m.NumberFormat, "%10.6f"},
       {"SpacedNumberFormat", m.SpacedNumberFormat, " %10.6f"},
-      {"PostScriptFontName", m.PostScriptFontName, "Times-Roman"},
+      {"PostScriptFontName", o.PostScriptFontName, "Times-Roman"},
       {"TextFontSettings face", p.TextFontSettings.FaceName, "Monaco"},
       {"TextFontSettings second face", p.TextFontSettings.SecondFaceName, "Courier"},
-      {"DiffractionFont face", m.DiffractionFont.FaceName, "times"},
-      {"DiffractionFont second face", m.DiffractionFont.SecondFaceName, "Courier"},
+      {"DiffractionFont face", pt.DiffractionFont.FaceName, "times"},
+      {"DiffractionFont second face", pt.DiffractionFont.SecondFaceName, "Courier"},
   };
   for (const TextCase& c : cases) EXPECT_EQ(c.expected, c.actual) << c.field;
   for (int i = 0; i < 8; ++i) EXPECT_FALSE(p.ProductIdentity[i].empty()) << "identity " << i;
@@ -301,12 +308,12 @@ TEST_F(FactoryDefaultsTest, FontsReadFromTheSettingsAreRepaired) {
   for (const Case& c : cases) {
     kxtest::ResetAllGlobals();
     RunDefaults([&] {
-      for (FontRecord* font : {&ProgramState.TextFontSettings, &ModelState.DiffractionFont}) {
+      for (FontRecord* font : {&ProgramState.TextFontSettings, &PatternSettings.DiffractionFont}) {
         font->Size = c.size;
         std::snprintf(font->FaceName, sizeof font->FaceName, "%s", c.face);
       }
     });
-    for (const FontRecord* font : {&ProgramState.TextFontSettings, &ModelState.DiffractionFont}) {
+    for (const FontRecord* font : {&ProgramState.TextFontSettings, &PatternSettings.DiffractionFont}) {
       EXPECT_EQ(c.size_after, font->Size) << c.size << " '" << c.face << "'";
       EXPECT_STREQ(c.face_after, font->FaceName) << c.size << " '" << c.face << "'";
     }
@@ -315,15 +322,15 @@ TEST_F(FactoryDefaultsTest, FontsReadFromTheSettingsAreRepaired) {
 
 TEST_F(FactoryDefaultsTest, ResolutionsReadFromTheSettingsAreKept) {
   RunDefaults([] {
-    ProgramState.Output.PrinterResolution[0] = 600.0;
-    ProgramState.Output.PrinterResolution[1] = 1200.0;
-    ProgramState.Output.ScreenResolution = 72.0;
-    ProgramState.Output.PlotterUnitsPerInch = 400.0;
+    OutputSettings.PrinterResolution[0] = 600.0;
+    OutputSettings.PrinterResolution[1] = 1200.0;
+    OutputSettings.ScreenResolution = 72.0;
+    OutputSettings.PlotterUnitsPerInch = 400.0;
   });
-  EXPECT_EQ(600.0, ProgramState.Output.PrinterResolution[0]);
-  EXPECT_EQ(1200.0, ProgramState.Output.PrinterResolution[1]);
-  EXPECT_EQ(72.0, ProgramState.Output.ScreenResolution);
-  EXPECT_EQ(400.0, ProgramState.Output.PlotterUnitsPerInch);
+  EXPECT_EQ(600.0, OutputSettings.PrinterResolution[0]);
+  EXPECT_EQ(1200.0, OutputSettings.PrinterResolution[1]);
+  EXPECT_EQ(72.0, OutputSettings.ScreenResolution);
+  EXPECT_EQ(400.0, OutputSettings.PlotterUnitsPerInch);
 }
 
 }  // namespace

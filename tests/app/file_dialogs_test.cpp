@@ -10,6 +10,7 @@
 #include "app/base/program_state.h"
 #include "app/base/text_utils.h"
 #include "tests/support/kx_test.h"
+#include "app/base/output_settings.h"
 
 namespace {
 
@@ -220,7 +221,7 @@ TEST_F(FileDialogTest, TheFilterPickedLastIsOfferedFirstNextTime) {
 class DisturbingSeam : public kxtest::ScriptedSeam {
  public:
   kx::FileAnswer ChooseFile(const kx::FileRequest& request) override {
-    GraphicsOutputSettings& o = ProgramState.Output;
+    GraphicsOutputSettings& o = OutputSettings;
     o.OutputStateFlag = 91;
     o.CurrentOutputDevice = 92;
     o.PostScriptOutputMode = 93;
@@ -235,7 +236,7 @@ class DisturbingSeam : public kxtest::ScriptedSeam {
 };
 
 TEST_F(FileDialogTest, AChosenFilePutsBackTheOutputWorkingValuesACancelDoesNot) {
-  GraphicsOutputSettings& o = ProgramState.Output;
+  GraphicsOutputSettings& o = OutputSettings;
   o.OutputStateFlag = 1;
   o.CurrentOutputDevice = 2;
   o.PostScriptOutputMode = 3;

@@ -22,6 +22,8 @@
 #include "app/base/program_state.h"
 #include "model/structure.h"
 #include "tests/support/kx_test.h"
+#include "model/pattern_settings.h"
+#include "app/base/output_settings.h"
 
 namespace {
 
@@ -92,7 +94,10 @@ class FieldTable {
 std::vector<Archived> ArchivedFields() {
   ProgramStateRecord& p = ProgramState;
   ModelStateRecord& m = ModelState;
-  GraphicsOutputSettings& o = p.Output;
+  PowderSettingsRecord& pw = PowderSettings;
+  PrecessionSettingsRecord& pr = PrecessionSettings;
+  PatternSettingsRecord& pt = PatternSettings;
+  GraphicsOutputSettings& o = OutputSettings;
   FontRecord& tf = p.TextFontSettings;
   FieldTable t;
   t.Line(1).Text(p.DataFolder, "DataFolder");
@@ -127,20 +132,20 @@ std::vector<Archived> ArchivedFields() {
       .Int(o.DialogUnits, "DialogUnits")
       .Int(o.ShowPrintDialog, "ShowPrintDialog")
       .Int(o.PrintColour, "PrintColour")
-      .Int(m.PowderScaling, "PowderScaling");
+      .Int(pw.PowderScaling, "PowderScaling");
   t.Line(10)
       .Real(o.PrintFrameSize[0], "PrintFrameSize across")
       .Real(o.PrintFrameSize[1], "PrintFrameSize down")
       .Real(o.PrintFrameOffset[1], "PrintFrameOffset down")
       .Skip()
-      .Real(m.PowderDegreesPerInch, "PowderDegreesPerInch");
+      .Real(pw.PowderDegreesPerInch, "PowderDegreesPerInch");
   t.Line(11).Window(p.MainWindowRect, "MainWindowRect", true);
   t.Line(12).Window(p.StartWindowRect, "StartWindowRect", true);
   for (int r = 0; r < 9; ++r)
     t.Line(13 + r).Window(m.ChildWindowRects[r], "ChildWindowRects " + std::to_string(r), false);
   t.Line(22).Text(o.OutputUnitLabel, "OutputUnitLabel");
-  t.Line(23).Text(m.PostScriptFontName, "PostScriptFontName");
-  t.Line(24).Text(m.DiffractionFont.FaceName, "diffraction FaceName");
+  t.Line(23).Text(o.PostScriptFontName, "PostScriptFontName");
+  t.Line(24).Text(pt.DiffractionFont.FaceName, "diffraction FaceName");
   t.Line(25)
       .Int(o.OutputPortrait, "OutputPortrait")
       .Int(o.PictImageType, "PictImageType")
@@ -160,8 +165,8 @@ std::vector<Archived> ArchivedFields() {
       .Int(o.PostScriptScreen, "PostScriptScreen")
       .Int(o.EpsScreenPreview, "EpsScreenPreview")
       .Int(o.EpsOutputType, "EpsOutputType")
-      .Int(m.PrecessionFitInWindow, "PrecessionFitInWindow")
-      .Int(m.DiffractionFont.Size, "diffraction Size");
+      .Int(pr.PrecessionFitInWindow, "PrecessionFitInWindow")
+      .Int(pt.DiffractionFont.Size, "diffraction Size");
   t.Line(27)
       .Real(o.RasterFrameSize[0], "RasterFrameSize across")
       .Real(o.RasterFrameSize[1], "RasterFrameSize down")
@@ -444,7 +449,7 @@ TEST_F(ArchiveTest, EveryArchivedSettingSurvivesBothStores) {
     Restart();
     const std::vector<std::string> defaults = Snapshot();
     FillDistinct();
-    ProgramState.Output.PrintFrameOffset[0] = 9.5;  // on no line
+    OutputSettings.PrintFrameOffset[0] = 9.5;  // on no line
     store.write(*this);
     EXPECT_EQ(ProgramState.MainWindowRect[4], 0);
     EXPECT_EQ(ProgramState.StartWindowRect[4], 0);
@@ -453,7 +458,7 @@ TEST_F(ArchiveTest, EveryArchivedSettingSurvivesBothStores) {
     store.read(*this);
     ExpectFields([&](const Archived& f) { return !store.file || f.inFile; }, defaults);
     EXPECT_EQ(Keywords(), DistinctKeywords());
-    EXPECT_EQ(ProgramState.Output.PrintFrameOffset[0], 0.0);
+    EXPECT_EQ(OutputSettings.PrintFrameOffset[0], 0.0);
     EXPECT_EQ(ProgramState.DialogPath, std::string(ProgramState.DataFolder));
   }
 }
@@ -1121,24 +1126,24 @@ TEST_F(ArchiveTest, PaperIdZeroReadsAsOne) {
 // the fonts' sizes and faces ("Times").
 TEST_F(ArchiveTest, FontsAreRepairedAfterReading) {
   ProgramState.TextFontSettings.FaceName[0] = '\0';
-  ModelState.DiffractionFont.FaceName[0] = '\0';
+  PatternSettings.DiffractionFont.FaceName[0] = '\0';
   ProgramState.TextFontSettings.Size = -4;
-  ModelState.DiffractionFont.Size = -12;
+  PatternSettings.DiffractionFont.Size = -12;
   EXPECT_TRUE(WriteArchiveConfig());
   EXPECT_TRUE(ReadArchiveConfig());
   EXPECT_STREQ(ProgramState.TextFontSettings.FaceName, "Monaco");
-  EXPECT_STREQ(ModelState.DiffractionFont.FaceName, "Monaco");
+  EXPECT_STREQ(PatternSettings.DiffractionFont.FaceName, "Monaco");
   EXPECT_EQ(ProgramState.TextFontSettings.Size, -4);
 
   ProgramState.TextFontSettings.FaceName[0] = '\0';
-  ModelState.DiffractionFont.FaceName[0] = '\0';
+  PatternSettings.DiffractionFont.FaceName[0] = '\0';
   WriteArchiveFile();
   ReadArchiveFile();
   EXPECT_STREQ(ProgramState.TextFontSettings.FaceName, "Times");
-  EXPECT_STREQ(ModelState.DiffractionFont.FaceName, "Times");
+  EXPECT_STREQ(PatternSettings.DiffractionFont.FaceName, "Times");
   EXPECT_EQ(ProgramState.TextFontSettings.Size, 6);
-  EXPECT_EQ(ModelState.DiffractionFont.Size, 12);
-  EXPECT_STREQ(ModelState.PostScriptFontName, "Times-Roman");  // line 23 after an empty line 07
+  EXPECT_EQ(PatternSettings.DiffractionFont.Size, 12);
+  EXPECT_STREQ(OutputSettings.PostScriptFontName, "Times-Roman");  // line 23 after an empty line 07
 }
 
 // ---------------------------------------------------------------------------

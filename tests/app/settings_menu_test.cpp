@@ -13,6 +13,7 @@
 #include "app/base/program_state.h"
 #include "model/structure.h"
 #include "tests/support/kx_test.h"
+#include "model/pattern_settings.h"
 
 namespace {
 
@@ -57,8 +58,8 @@ TEST_F(SettingsMenuTest, EachItemAsksItsQuestionAndRunsOnlyAfterOk) {
   ArchiveMenuAction(0);
   EXPECT_NE(7, ProgramState.ImportMenuPosition);
   EXPECT_GE(ProgramState.TextFontSettings.Size, 6);
-  EXPECT_GE(ModelState.DiffractionFont.Size, 6);
-  EXPECT_STRNE("", ModelState.DiffractionFont.FaceName);
+  EXPECT_GE(PatternSettings.DiffractionFont.Size, 6);
+  EXPECT_STRNE("", PatternSettings.DiffractionFont.FaceName);
   EXPECT_EQ(std::vector<std::string>({"STR_SETTINGSFILES", "STR_SETTINGSFILES", "STR_SETTINGSFILES",
                                       "STR_SETTINGSFILES"}),
             seam.dialogs);
@@ -76,13 +77,13 @@ TEST_F(SettingsMenuTest, TheQuestionsNameTheRavezoFile) {
   for (const Case& c : cases) {
     std::string asked;
     std::string page;
-    kx::RegisterQuestionWithHelp(
-        [&](kx::WindowHandle parent, const std::string& message, const std::string& resourceName) {
-          EXPECT_EQ(nullptr, parent);
-          asked = message;
-          page = resourceName;
-          return false;
-        });
+    kx::RegisterDialog(kx::kQuestionWithHelpDialog,
+                       [&](kx::QuestionWithHelpMembers& question, kx::WindowHandle parent) {
+                         EXPECT_EQ(nullptr, parent);
+                         asked = question.Message;
+                         page = question.ResourceName;
+                         return kx::kDialogCancel;
+                       });
     ArchiveMenuAction(c.index);
     EXPECT_EQ(c.question, asked);
     EXPECT_EQ("STR_SETTINGSFILES", page);

@@ -370,11 +370,11 @@ TEST_F(CifReaderTest, TheBlockIsChosenByItsPlaceInTheFile) {
                            "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n"
                            "_atom_site_fract_z\nSecond1 0 0 0\n";
   std::vector<std::string> lines;
-  kx::StructureFileDialogs().ChooseDataSet = [&lines](kx::DataSetChooserMembers& m, kx::WindowHandle) {
+  kx::RegisterDialog(kx::kDataSetDialog, [&lines](kx::DataSetChooserMembers& m, kx::WindowHandle) {
     lines = m.Lines;
     m.Chosen = 2;
     return 1;
-  };
+  });
   ASSERT_EQ(1, Read(text));
   EXPECT_EQ((std::vector<std::string>{"  1   AB1", "  2   AB"}), lines);
   EXPECT_STREQ("AB", ModelState.Title);
@@ -382,9 +382,9 @@ TEST_F(CifReaderTest, TheBlockIsChosenByItsPlaceInTheFile) {
   EXPECT_STREQ("Second", inat[0][0].Label);  // cut to the label field
 
   // Cancel in the chooser: nothing imported.
-  kx::StructureFileDialogs().ChooseDataSet = [](kx::DataSetChooserMembers&, kx::WindowHandle) {
+  kx::RegisterDialog(kx::kDataSetDialog, [](kx::DataSetChooserMembers&, kx::WindowHandle) {
     return 0;
-  };
+  });
   EXPECT_EQ(0, Read(text));
   EXPECT_EQ(1, ModelState.InputAtomCount);
 }
@@ -396,12 +396,12 @@ TEST_F(CifReaderTest, AHundredBlocksAreOffered) {
             "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n"
             "_atom_site_fract_z\nA" + std::to_string(i) + " 0 0 0\n";
   std::size_t offered = 0;
-  kx::StructureFileDialogs().ChooseDataSet = [&offered](kx::DataSetChooserMembers& m,
-                                                        kx::WindowHandle) {
-    offered = m.Lines.size();
-    m.Chosen = 100;
-    return 1;
-  };
+  kx::RegisterDialog(kx::kDataSetDialog,
+                     [&offered](kx::DataSetChooserMembers& m, kx::WindowHandle) {
+                       offered = m.Lines.size();
+                       m.Chosen = 100;
+                       return 1;
+                     });
   seam.ExpectMessage("More than 100 data sets: remainder ignored", "Message");
   ASSERT_EQ(1, Read(text));
   EXPECT_EQ(100u, offered);

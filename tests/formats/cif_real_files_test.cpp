@@ -147,12 +147,12 @@ TEST_F(CifRealFilesTest, EveryFileGivesGemmisCellGroupSitesAndTemperatureFactors
       ProgramState.DataSets.SymmetrySource = mode;
       int chosen = e.block;
       int shown = 0;
-      kx::StructureFileDialogs().ChooseDataSet = [&chosen, &shown](kx::DataSetChooserMembers& m,
-                                                                   kx::WindowHandle) {
-        ++shown;
-        m.Chosen = chosen;
-        return 1;
-      };
+      kx::RegisterDialog(kx::kDataSetDialog,
+                         [&chosen, &shown](kx::DataSetChooserMembers& m, kx::WindowHandle) {
+                           ++shown;
+                           m.Chosen = chosen;
+                           return 1;
+                         });
       for (const Expectation& m : MessagesOf(e.file, mode))
         seam.ExpectMessage(m.text, m.caption, m.answer);
       ASSERT_EQ(1, ImportCifFile(kxtest::Fixture("cif/" + e.file).c_str()));

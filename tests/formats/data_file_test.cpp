@@ -17,6 +17,7 @@
 #include "model/structure.h"
 #include "model/structure_ops.h"
 #include "tests/support/kx_test.h"
+#include "model/pattern_settings.h"
 
 namespace {
 
@@ -108,6 +109,9 @@ void BuildSample() {
   Put(ModelState.CartesianAxesText, "x along a, z along c*");
 
   ModelStateRecord& m = ModelState;
+  PowderSettingsRecord& pw = PowderSettings;
+  PrecessionSettingsRecord& pr = PrecessionSettings;
+  PatternSettingsRecord& pt = PatternSettings;
   const double matrix[3][3] = {{0.5, -0.5, 0}, {0.5, 0.5, 0}, {0, 0, 1}};
   std::memcpy(m.TransformMatrix, matrix, sizeof matrix);
   const double shifts[9] = {0.25, 0, -0.125, 0.5, 0.5, 0, 0.125, 0.375, 0.625};
@@ -123,32 +127,32 @@ void BuildSample() {
   m.NewCellSymmetry = 2;
   m.FindsymTolerance = 2e-05;
   m.ReflectionThetaMax = 45;
-  m.PowderVerticalScale = 1.5;
-  m.PowderFwhm = 0.12;
-  m.PowderLineWidth = 0.01;
-  m.PowderTwoThetaMax = 90;
-  m.PowderTwoThetaMin = 5;
-  m.PrecessionAngle = 25;
-  m.PrecessionIntensityFactor = 3.5;
-  m.PowderXrayWavelength = 1.540598;
-  m.PowderMaxIntensity = 12345.678;
-  m.PowderBetaIntensity = 0.2;
-  m.DefaultTemperatureFactor = 1.25;
-  m.PrecessionFixedFactor = 0.75;
-  m.PrecessionFilmDistance = 60;
-  m.PrecessionWavelength = 0.7107;
-  m.PowderOutputType = 1;
-  m.PowderGraphType = 1;
-  m.PowderRadiation = 4;
-  m.PowderRadiationMode = 2;
-  m.PrecessionShowGrid = 1;
-  m.PrecessionHorizontalAxis = 2;
-  m.PrecessionOtherAxis = 1;
-  m.PrecessionThirdAxis = 0;
-  m.PrecessionLevel = -1;
-  m.PrecessionFitInWindow = 1;
-  m.LastPatternType = 1;
-  m.PrecessionRadiation = 5;
+  pw.PowderVerticalScale = 1.5;
+  pw.PowderFwhm = 0.12;
+  pw.PowderLineWidth = 0.01;
+  pw.PowderTwoThetaMax = 90;
+  pw.PowderTwoThetaMin = 5;
+  pr.PrecessionAngle = 25;
+  pr.PrecessionIntensityFactor = 3.5;
+  pw.PowderXrayWavelength = 1.540598;
+  pw.PowderMaxIntensity = 12345.678;
+  pw.PowderBetaIntensity = 0.2;
+  pt.DefaultTemperatureFactor = 1.25;
+  pr.PrecessionFixedFactor = 0.75;
+  pr.PrecessionFilmDistance = 60;
+  pr.PrecessionWavelength = 0.7107;
+  pw.PowderOutputType = 1;
+  pw.PowderGraphType = 1;
+  pw.PowderRadiation = 4;
+  pw.PowderRadiationMode = 2;
+  pr.PrecessionShowGrid = 1;
+  pr.PrecessionHorizontalAxis = 2;
+  pr.PrecessionOtherAxis = 1;
+  pr.PrecessionThirdAxis = 0;
+  pr.PrecessionLevel = -1;
+  pr.PrecessionFitInWindow = 1;
+  pt.LastPatternType = 1;
+  pr.PrecessionRadiation = 5;
 
   InputAtom& fe = *AddAtom();
   Put(fe.Label, "Fe1");
@@ -194,6 +198,9 @@ void BuildSample() {
 struct Model {
   StructureRecord structures[2];
   ModelStateRecord state;
+  PowderSettingsRecord powder;
+  PrecessionSettingsRecord precession;
+  PatternSettingsRecord pattern;
   std::vector<InputAtom> atoms;
 };
 
@@ -201,6 +208,9 @@ std::unique_ptr<Model> Keep() {
   auto m = std::make_unique<Model>();
   std::memcpy(static_cast<void*>(m->structures), Structures, sizeof Structures);
   m->state = ModelState;
+  m->powder = PowderSettings;
+  m->precession = PrecessionSettings;
+  m->pattern = PatternSettings;
   if (inat[0]) m->atoms.assign(inat[0], inat[0] + ModelState.InputAtomCount);
   return m;
 }
@@ -243,7 +253,13 @@ void ExpectModelLike(const Model& want) {
   ExpectNear(want.structures[0].Cell, Structures[0].Cell, 6, "cell");
 
   const ModelStateRecord& w = want.state;
+  const PowderSettingsRecord& wpw = want.powder;
+  const PrecessionSettingsRecord& wpr = want.precession;
+  const PatternSettingsRecord& wpt = want.pattern;
   const ModelStateRecord& m = ModelState;
+  const PowderSettingsRecord& pw = PowderSettings;
+  const PrecessionSettingsRecord& pr = PrecessionSettings;
+  const PatternSettingsRecord& pt = PatternSettings;
   EXPECT_STREQ(w.Title, m.Title);
   EXPECT_STREQ(w.CartesianAxesText, m.CartesianAxesText);
   ExpectNear(&w.TransformMatrix[0][0], &m.TransformMatrix[0][0], 9, "matrix");
@@ -252,31 +268,31 @@ void ExpectModelLike(const Model& want) {
   ExpectNear(w.PostMatrixShift, m.PostMatrixShift, 3, "post-matrix shift");
   const int32_t wi[] = {w.InputAtomCount,     w.ListUnitCell,        w.TempFactorContent,
                         w.InputAnisoKind,     w.DrawingFieldsCode,   w.ApplyTo,
-                        w.NewCellSymmetry,    w.PowderOutputType,    w.PowderGraphType,
-                        w.PowderRadiation,    w.PowderRadiationMode, w.PrecessionShowGrid,
-                        w.PrecessionHorizontalAxis, w.PrecessionOtherAxis,
-                        w.PrecessionThirdAxis, w.PrecessionLevel,    w.PrecessionFitInWindow,
-                        w.LastPatternType,    w.PrecessionRadiation};
+                        w.NewCellSymmetry,    wpw.PowderOutputType,    wpw.PowderGraphType,
+                        wpw.PowderRadiation,    wpw.PowderRadiationMode, wpr.PrecessionShowGrid,
+                        wpr.PrecessionHorizontalAxis, wpr.PrecessionOtherAxis,
+                        wpr.PrecessionThirdAxis, wpr.PrecessionLevel,    wpr.PrecessionFitInWindow,
+                        wpt.LastPatternType,    wpr.PrecessionRadiation};
   const int32_t mi[] = {m.InputAtomCount,     m.ListUnitCell,        m.TempFactorContent,
                         m.InputAnisoKind,     m.DrawingFieldsCode,   m.ApplyTo,
-                        m.NewCellSymmetry,    m.PowderOutputType,    m.PowderGraphType,
-                        m.PowderRadiation,    m.PowderRadiationMode, m.PrecessionShowGrid,
-                        m.PrecessionHorizontalAxis, m.PrecessionOtherAxis,
-                        m.PrecessionThirdAxis, m.PrecessionLevel,    m.PrecessionFitInWindow,
-                        m.LastPatternType,    m.PrecessionRadiation};
+                        m.NewCellSymmetry,    pw.PowderOutputType,    pw.PowderGraphType,
+                        pw.PowderRadiation,    pw.PowderRadiationMode, pr.PrecessionShowGrid,
+                        pr.PrecessionHorizontalAxis, pr.PrecessionOtherAxis,
+                        pr.PrecessionThirdAxis, pr.PrecessionLevel,    pr.PrecessionFitInWindow,
+                        pt.LastPatternType,    pr.PrecessionRadiation};
   for (std::size_t i = 0; i < sizeof wi / sizeof wi[0]; ++i) EXPECT_EQ(wi[i], mi[i]) << i;
-  const double wd[] = {w.TransformTolerance,    w.ReflectionThetaMax,  w.PowderVerticalScale,
-                       w.PowderFwhm,            w.PowderLineWidth,     w.PowderTwoThetaMax,
-                       w.PowderTwoThetaMin,     w.PrecessionAngle,     w.PrecessionIntensityFactor,
-                       w.PowderXrayWavelength,  w.PowderMaxIntensity,  w.PowderBetaIntensity,
-                       w.DefaultTemperatureFactor, w.PrecessionFixedFactor,
-                       w.PrecessionFilmDistance, w.PrecessionWavelength};
-  const double md[] = {m.TransformTolerance,    m.ReflectionThetaMax,  m.PowderVerticalScale,
-                       m.PowderFwhm,            m.PowderLineWidth,     m.PowderTwoThetaMax,
-                       m.PowderTwoThetaMin,     m.PrecessionAngle,     m.PrecessionIntensityFactor,
-                       m.PowderXrayWavelength,  m.PowderMaxIntensity,  m.PowderBetaIntensity,
-                       m.DefaultTemperatureFactor, m.PrecessionFixedFactor,
-                       m.PrecessionFilmDistance, m.PrecessionWavelength};
+  const double wd[] = {w.TransformTolerance,    w.ReflectionThetaMax,  wpw.PowderVerticalScale,
+                       wpw.PowderFwhm,            wpw.PowderLineWidth,     wpw.PowderTwoThetaMax,
+                       wpw.PowderTwoThetaMin,     wpr.PrecessionAngle,     wpr.PrecessionIntensityFactor,
+                       wpw.PowderXrayWavelength,  wpw.PowderMaxIntensity,  wpw.PowderBetaIntensity,
+                       wpt.DefaultTemperatureFactor, wpr.PrecessionFixedFactor,
+                       wpr.PrecessionFilmDistance, wpr.PrecessionWavelength};
+  const double md[] = {m.TransformTolerance,    m.ReflectionThetaMax,  pw.PowderVerticalScale,
+                       pw.PowderFwhm,            pw.PowderLineWidth,     pw.PowderTwoThetaMax,
+                       pw.PowderTwoThetaMin,     pr.PrecessionAngle,     pr.PrecessionIntensityFactor,
+                       pw.PowderXrayWavelength,  pw.PowderMaxIntensity,  pw.PowderBetaIntensity,
+                       pt.DefaultTemperatureFactor, pr.PrecessionFixedFactor,
+                       pr.PrecessionFilmDistance, pr.PrecessionWavelength};
   ExpectNear(wd, md, sizeof wd / sizeof wd[0], "settings");
   EXPECT_DOUBLE_EQ(w.FindsymTolerance, m.FindsymTolerance);  // "%g" keeps it whole
 
@@ -314,6 +330,9 @@ void ExpectModelLike(const Model& want) {
 void ExpectUnchanged(const Model& before) {
   EXPECT_EQ(0, std::memcmp(before.structures, Structures, sizeof Structures));
   EXPECT_EQ(0, std::memcmp(&before.state, &ModelState, sizeof ModelState));
+  EXPECT_EQ(0, std::memcmp(&before.powder, &PowderSettings, sizeof PowderSettings));
+  EXPECT_EQ(0, std::memcmp(&before.precession, &PrecessionSettings, sizeof PrecessionSettings));
+  EXPECT_EQ(0, std::memcmp(&before.pattern, &PatternSettings, sizeof PatternSettings));
   ASSERT_EQ(static_cast<int32_t>(before.atoms.size()), ModelState.InputAtomCount);
   if (!before.atoms.empty()) {
     EXPECT_EQ(0, std::memcmp(before.atoms.data(), inat[0], before.atoms.size() * sizeof(InputAtom)));
@@ -457,8 +476,8 @@ void ExpectMinimalFileRead() {
   EXPECT_EQ(1, ModelState.ApplyTo);
   EXPECT_EQ(1, ModelState.NewCellSymmetry);
   EXPECT_DOUBLE_EQ(0.0001, ModelState.FindsymTolerance);
-  EXPECT_STREQ("Times", ModelState.DiffractionFont.FaceName);  // repaired
-  EXPECT_EQ(6, ModelState.DiffractionFont.Size);
+  EXPECT_STREQ("Times", PatternSettings.DiffractionFont.FaceName);  // repaired
+  EXPECT_EQ(6, PatternSettings.DiffractionFont.Size);
 
   ASSERT_EQ(2, ModelState.InputAtomCount);
   const InputAtom& ti = inat[0][0];
@@ -600,6 +619,10 @@ TEST_F(DataFileTest, FaultyFilesGiveTheirMessagesAndFailedReadsChangeNothing) {
        {{"File read error: CELL a b c", "Message"}}, 0, 0, 0},
       {"one FNDS value", beforeTail(valid, "FNDS 2\n"),
        {{"File read error: FNDS 2", "Message"}}, 0, 0, 0},
+      {"pattern settings read, then a faulty line",
+       beforeTail(valid, "SPCA 10 2 0.3 0.1 80 4 20 2\nSPCB 1.1 99 0.4 3 0.5 70 0.71\n"
+                         "SPCC 2 2 3 1 0 1 2 0 1 0\nSPCD 2 3 0\nCELL a b c\n"),
+       {{"File read error: CELL a b c", "Message"}}, 0, 0, 0},
       {"many atoms, then cut", many.substr(0, many.find(tail)) + cutAtom,
        {{"File read error: ", "Message"}}, 0, 0, 0},
       {"more atoms announced than given", Body(2, 3, 2, 2),
@@ -682,10 +705,10 @@ TEST_F(DataFileTest, NumbersOfAnySizeComeBack) {
   BuildSample();
   const double huge = std::numeric_limits<double>::max();
   Structures[0].Cell[0] = 1e300;
-  for (double* v : {&ModelState.ReflectionThetaMax, &ModelState.PowderVerticalScale,
-                    &ModelState.PowderFwhm, &ModelState.PowderLineWidth,
-                    &ModelState.PowderTwoThetaMax, &ModelState.PowderTwoThetaMin,
-                    &ModelState.PrecessionAngle, &ModelState.PrecessionIntensityFactor})
+  for (double* v : {&ModelState.ReflectionThetaMax, &PowderSettings.PowderVerticalScale,
+                    &PowderSettings.PowderFwhm, &PowderSettings.PowderLineWidth,
+                    &PowderSettings.PowderTwoThetaMax, &PowderSettings.PowderTwoThetaMin,
+                    &PrecessionSettings.PrecessionAngle, &PrecessionSettings.PrecessionIntensityFactor})
     *v = -huge;
   inat[0][0].Position[2] = huge;
   inat[0][1].IsoValue = std::numeric_limits<double>::quiet_NaN();
@@ -694,7 +717,7 @@ TEST_F(DataFileTest, NumbersOfAnySizeComeBack) {
   ClearStructureData();
   ASSERT_EQ(1, rdfile(path.c_str()));
   EXPECT_EQ(1e300, Structures[0].Cell[0]);
-  EXPECT_EQ(-huge, ModelState.PrecessionIntensityFactor);
+  EXPECT_EQ(-huge, PrecessionSettings.PrecessionIntensityFactor);
   EXPECT_EQ(huge, inat[0][0].Position[2]);
   EXPECT_TRUE(std::isnan(inat[0][1].IsoValue));
   EXPECT_EQ(3, ModelState.InputAtomCount);

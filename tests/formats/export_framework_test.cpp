@@ -23,12 +23,12 @@ class ExportFrameworkTest : public KxTest {
   // Registers a stand-in for the dialog that records what it was shown and
   // plays the user's choice.
   void PlayDialog(int result, std::function<void(kx::ExportDialogMembers&)> user = {}) {
-    kx::StructureFileDialogs().ExportOptions = [this, result, user](kx::ExportDialogMembers& m,
-                                                                     kx::WindowHandle) {
-      shown = m;
-      if (user) user(m);
-      return result;
-    };
+    kx::RegisterDialog(kx::kExportDialog,
+                       [this, result, user](kx::ExportDialogMembers& m, kx::WindowHandle) {
+                         shown = m;
+                         if (user) user(m);
+                         return result;
+                       });
   }
 
   kx::ExportDialogMembers shown;
@@ -74,7 +74,7 @@ TEST_F(ExportFrameworkTest, OkStoresTheOptionsAndCancelRefusalOrNoDialogStoreNot
   EXPECT_EQ(-1, RunExportDialog(1, nullptr));
   EXPECT_EQ(0, std::memcmp(&factory, &ModelState.ExportOptions, sizeof factory));
 
-  kx::StructureFileDialogs().ExportOptions = nullptr;  // no dialog at all
+  kx::RegisterDialog(kx::kExportDialog, nullptr);  // no dialog at all
   seam.ExpectRealDialog("EXPORT");
   EXPECT_EQ(-1, RunExportDialog(1, nullptr));
 

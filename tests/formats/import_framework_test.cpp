@@ -52,13 +52,13 @@ TEST_F(ImportFrameworkTest, TheOptionsDialogShowsAndStoresBothChoices) {
   ProgramState.DataSets.SymmetrySource = 3;  // a damaged setting counts as the symbol
   ProgramState.DataSets.AtomTypeSource = 1;
   kx::ImportOptionsMembers seen;
-  kx::StructureFileDialogs().ImportOptions = [&](kx::ImportOptionsMembers& m, kx::WindowHandle) {
+  kx::RegisterDialog(kx::kImportOptionsDialog, [&](kx::ImportOptionsMembers& m, kx::WindowHandle) {
     seen = m;
     m.Extension = "mcif";
     m.SymmetrySource = 0;
     m.AtomTypeSource = 0;
     return 1;
-  };
+  });
   EXPECT_EQ(1, ShowImportOptionsDialog());
   EXPECT_EQ("CIF", seen.FormatName);
   EXPECT_EQ(".cif", seen.Extension);
@@ -70,16 +70,17 @@ TEST_F(ImportFrameworkTest, TheOptionsDialogShowsAndStoresBothChoices) {
 
   // Cancel, and a dialog that cannot be created, change nothing.
   for (int result : {0, -1}) {
-    kx::StructureFileDialogs().ImportOptions = [result](kx::ImportOptionsMembers& m, kx::WindowHandle) {
-      m.Extension = "zzz";
-      m.AtomTypeSource = 1;
-      return result;
-    };
+    kx::RegisterDialog(kx::kImportOptionsDialog,
+                       [result](kx::ImportOptionsMembers& m, kx::WindowHandle) {
+                         m.Extension = "zzz";
+                         m.AtomTypeSource = 1;
+                         return result;
+                       });
     EXPECT_EQ(0, ShowImportOptionsDialog());
     EXPECT_EQ(".mci", ImportFormatExtension(kImportCif));
     EXPECT_EQ(0, ProgramState.DataSets.AtomTypeSource);
   }
-  kx::StructureFileDialogs().ImportOptions = nullptr;
+  kx::RegisterDialog(kx::kImportOptionsDialog, nullptr);
   seam.ExpectRealDialog("IMPGEN");
   EXPECT_EQ(0, ShowImportOptionsDialog());
 }
@@ -134,11 +135,11 @@ TEST_F(ImportFrameworkTest, TheDataSetChooserListsNumberedNamesAndReturnsTheChoi
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chosen);
     kx::DataSetChooserMembers seen;
-    kx::StructureFileDialogs().ChooseDataSet = [&](kx::DataSetChooserMembers& m, kx::WindowHandle) {
+    kx::RegisterDialog(kx::kDataSetDialog, [&](kx::DataSetChooserMembers& m, kx::WindowHandle) {
       seen = m;
       m.Chosen = c.chosen;
       return c.result;
-    };
+    });
     EXPECT_EQ(c.expected, SelectDataSet());
     EXPECT_EQ("File: /data/silica.cif", seen.FileLabel);
     const std::vector<std::string> lines = {"  1   quartz", "  2   cristobalite",

@@ -194,12 +194,12 @@ TEST_F(ReaderProtocolTest, AFileOfSeveralDataSetsReadsTheOneChosen) {
                                      "cell 5 5 5 90 90 90\natom G1 0 0 0\n");
   std::vector<std::string> shown;
   std::string fileLabel;
-  kx::StructureFileDialogs().ChooseDataSet = [&](kx::DataSetChooserMembers& m, kx::WindowHandle) {
+  kx::RegisterDialog(kx::kDataSetDialog, [&](kx::DataSetChooserMembers& m, kx::WindowHandle) {
     shown = m.Lines;
     fileLabel = m.FileLabel;
     m.Chosen = 2;
     return 1;
-  };
+  });
   seam.ExpectDialog("IMPGEN", 1);
   seam.ExpectOpenFile(path);
   EXPECT_EQ(1, DispatchImport(kTestCode));

@@ -1,10 +1,12 @@
 #include "model/cell_metric.h"
 
 #include <cmath>
+#include <memory>
 
 #include "app/base/program_state.h"
 #include "model/structure.h"
 #include "tests/support/kx_test.h"
+#include "tests/support/model_bytes.h"
 #include "tests/support/operator_fixture.h"
 
 namespace {
@@ -130,6 +132,36 @@ TEST_F(CellMetricTest, NonPeriodicAxisTakesItsExtentFromTheAtomsOfTheCurrentSet)
   ModelState.InputAtomCount = 500;
   ModelState.CurrentSet = 1;
   EXPECT_NEAR(4 * 4 * 10 * 0.25, CellVolume(), 1e-9);
+}
+
+TEST_F(CellMetricTest, ArgumentFormsGiveWhatTheGlobalFormsStoreAndLeaveTheModelAlone) {
+  // The transformed set is current, with a non-periodic axis and its atoms.
+  SetCell(5.1, 6.2, 7.3, 80, 85, 95, 1);
+  Structures[1].NonPeriodic[2] = 1;
+  kxtest::SetAtomArray(1, {kxtest::MakeAtom("A", 0.1, 0.2, 0.4), kxtest::MakeAtom("B", 0, 0, -0.7)});
+  const double volume = CellVolume();
+  ReciprocalCell();
+  const auto record = std::make_unique<StructureRecord>(Structures[1]);
+  const ModelStateRecord stored = ModelState;
+
+  // Another cell in the other record and the other set current: the
+  // argument forms use only what they are given.
+  SetCell(9, 9, 9, 90, 90, 120, 0);
+  const kxtest::ModelBytes before = kxtest::TakeModelBytes();
+
+  EXPECT_EQ(volume, CellVolume(*record, inat[1], 2));
+  // The non-periodic edge takes its extent from the atoms given.
+  EXPECT_EQ(0.0, CellVolume(*record, nullptr, 0));
+  const Metric3 g = MetricTensor(record->Cell);
+  const ReciprocalCellResult r = ReciprocalCell(record->Cell);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      EXPECT_EQ(stored.MetricTensor[i][j], g[i][j]);
+      EXPECT_EQ(stored.MetricTensor[i][j], r.metric[i][j]);
+      EXPECT_EQ(stored.ReciprocalMetric[i][j], r.reciprocalMetric[i][j]);
+    }
+  for (int k = 0; k < 12; ++k) EXPECT_EQ(record->ReciprocalCell[k], r.cell[k]) << k;
+  EXPECT_TRUE(before == kxtest::TakeModelBytes());
 }
 
 TEST(SolveLinear3, SolvesColumnStoredSystemsWithPivotingAndStaysFiniteWhenSingular) {

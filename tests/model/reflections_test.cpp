@@ -15,6 +15,7 @@
 #include "model/sg_error.h"
 #include "model/structure.h"
 #include "tests/support/kx_test.h"
+#include "model/pattern_settings.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ class ReflectionsTest : public KxTest {
 
   // Every reflection with d at least dMin (wavelength 2 dMin, theta up to 90).
   static void UpToD(double dMin) {
-    ModelState.PowderWavelengths[0] = 2.0 * dMin;
+    PowderSettings.PowderWavelengths[0] = 2.0 * dMin;
     ModelState.ReflectionThetaMax = 90.0;
   }
 
@@ -81,7 +82,7 @@ TEST_F(ReflectionsTest, TriclinicListHoldsOneOfEachFriedelPairInOrderOfDecreasin
 TEST_F(ReflectionsTest, RockSaltGivesItsNineReflections) {
   const double cell[6] = {5.64, 5.64, 5.64, 90, 90, 90};
   Structure("-F 4 2 3", cell);
-  ModelState.PowderWavelengths[0] = 1.5406;
+  PowderSettings.PowderWavelengths[0] = 1.5406;
   ModelState.ReflectionThetaMax = 45.0;
   Simple_hklList(6, 6, 6);
   const std::vector<Hkl> expected = {{1, 1, 1}, {0, 0, 2}, {0, 2, 2}, {1, 1, 3}, {2, 2, 2},
@@ -208,7 +209,7 @@ TEST_F(ReflectionsTest, AnUnknownSymbolLeavesTheListAsItWas) {
 TEST_F(ReflectionsTest, ReflectionsBeyondTheAngleOrTheWavelengthAreNotListed) {
   const double cell[6] = {4, 4, 4, 90, 90, 90};
   Structure("-P 4 2 3", cell);
-  ModelState.PowderWavelengths[0] = 3.9;  // 0 1 2 (d 1.79) cannot diffract at all
+  PowderSettings.PowderWavelengths[0] = 3.9;  // 0 1 2 (d 1.79) cannot diffract at all
   struct Case {
     double thetaMax;
     std::vector<Hkl> listed;

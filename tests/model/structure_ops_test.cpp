@@ -9,6 +9,7 @@
 #include "app/base/window_handles.h"
 #include "model/structure.h"
 #include "tests/support/kx_test.h"
+#include "model/pattern_settings.h"
 
 namespace {
 
@@ -210,7 +211,7 @@ TEST_F(StructureResetTest, ClearStructureDataReleasesTheAtomsAndZeroesTheRecords
   std::memset(static_cast<void*>(Structures), 0x33, sizeof Structures);
   ModelState.MaxOperatorLines = 192;
   ModelState.MaxDataSets = 100;
-  ModelState.PowderFwhm = 0.12;
+  PowderSettings.PowderFwhm = 0.12;
   ModelState.ChildWindowRects[4][2] = 640;
   ModelState.CurrentSet = 1;
   std::strcpy(ModelState.Title, "quartz");
@@ -230,7 +231,7 @@ TEST_F(StructureResetTest, ClearStructureDataReleasesTheAtomsAndZeroesTheRecords
   EXPECT_TRUE(AllZero(Structures, sizeof Structures));
   EXPECT_EQ(192, ModelState.MaxOperatorLines);
   EXPECT_EQ(100, ModelState.MaxDataSets);
-  EXPECT_EQ(0.12, ModelState.PowderFwhm);
+  EXPECT_EQ(0.12, PowderSettings.PowderFwhm);
   EXPECT_EQ(640, ModelState.ChildWindowRects[4][2]);
   EXPECT_EQ(1, ModelState.CurrentSet);
   EXPECT_STREQ("quartz", ModelState.Title);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/dialog_registry.h"
 #include "model/sg_error.h"
 #include "model/sg_seitz.h"
 #include "model/sg_xyz.h"
@@ -689,14 +690,14 @@ TEST_F(SymmetryTest, OptionDialogsRunUntilAnOptionIsKept) {
 
 TEST_F(SymmetryTest, RegisteredRunnersAreCalledAndAMissingOneIsAnsweredByTheSeam) {
   int runs = 0;
-  kx::SymmetryDialogs().ShowSymmetryOptionDialog = [&] {
+  kx::RegisterDialog(kx::kSymmetryOptionDialogName, [&](kx::WindowHandle) {
     ++runs;
     return 1;
-  };
-  kx::SymmetryDialogs().ShowSpaceGroupDialog = [&] {
+  });
+  kx::RegisterDialog(kx::kSpaceGroupDialogName, [&](kx::WindowHandle) {
     ++runs;
     return SetSpaceGroupFromSymbol("P-1", 0, 0, 1);
-  };
+  });
   S().NonPeriodic[0] = S().NonPeriodic[1] = S().NonPeriodic[2] = 1;
   S().SymmetryOption = 0;
   ChooseSymmetryOption();
@@ -706,7 +707,7 @@ TEST_F(SymmetryTest, RegisteredRunnersAreCalledAndAMissingOneIsAnsweredByTheSeam
 
   // A dialog nobody registered cannot be created: result 0.
   S().SymmetryOption = 0;
-  kx::SymmetryDialogs().ShowSymmetryOptionDialog = nullptr;
+  kx::RegisterDialog(kx::kSymmetryOptionDialogName, nullptr);
   seam.ExpectRealDialog("SYMMETRY");
   seam.ExpectQuestion("A symmetry option must be selected - do you want to select space group P1 ?",
                       "", MessageStyle::YesNo, Answer::Yes);

@@ -6,6 +6,7 @@
 #include "model/cell_metric.h"
 #include "model/structure.h"
 #include "tests/support/kx_test.h"
+#include "tests/support/model_bytes.h"
 #include "tests/support/operator_fixture.h"
 
 namespace {
@@ -84,6 +85,45 @@ TEST_F(TemperatureFactorTest, ConvertsBetweenTheForms) {
             << "term " << t;
     }
   }
+}
+
+TEST_F(TemperatureFactorTest, ArgumentFormGivesWhatTheGlobalFormStoresAndLeavesTheModelAlone) {
+  // Each source form to each target and to the export options' choices.
+  const std::array<double, 6> aniso = {0.010, 0.020, 0.030, 0.001, 0.004, 0.002};
+  for (int from : {kAnisoBeta, kAnisoBetaHalf, kAnisoBase2, kAnisoB, kIsoB, kIsoMu, kAnisoU, kIsoU}) {
+    for (int to = -2; to <= kIsoU; ++to) {
+      SCOPED_TRACE(testing::Message() << from << " to " << to);
+      SetAtom(kMono, from, 0.4, aniso);
+      ModelState.ExportOptions.ConvertMode = 1;
+      ModelState.ExportOptions.IsoPreference = 1;
+      const int32_t type = ConvertTempFactor(to, 0);
+      const double iso = ModelState.ConvertedIso;
+      std::array<double, 6> terms;
+      for (int t = 0; t < 6; ++t) terms[t] = ModelState.ConvertedAniso[t];
+      const InputAtom atom = inat[0][0];
+      ExportOptionsRecord options = ModelState.ExportOptions;
+      double reciprocal[12];
+      for (int k = 0; k < 12; ++k) reciprocal[k] = Structures[0].ReciprocalCell[k];
+
+      // Other options and another cell in the model: the argument form uses
+      // only what it is given.
+      ModelState.ExportOptions = ExportOptionsRecord{};
+      kxtest::SetCellAndSymmetry(Structures[0], kOrtho, 1, 1, {});
+      const kxtest::ModelBytes before = kxtest::TakeModelBytes();
+      const ConvertedTempFactor c = ConvertTempFactor(atom, to, options, reciprocal);
+      EXPECT_TRUE(before == kxtest::TakeModelBytes());
+      ASSERT_EQ(type, c.type);
+      if (type == kIsoB || type == kIsoMu || type == kIsoU) {
+        EXPECT_EQ(iso, c.iso);
+      } else {
+        for (int t = 0; t < 6; ++t) EXPECT_EQ(terms[t], c.aniso[t]) << "term " << t;
+      }
+    }
+  }
+  InputAtom none = kxtest::MakeAtom("N", 0, 0, 0);
+  none.OrtepType = kTempNone;
+  const double reciprocal[12] = {};
+  EXPECT_EQ(-1, ConvertTempFactor(none, kIsoU, ExportOptionsRecord{}, reciprocal).type);
 }
 
 TEST_F(TemperatureFactorTest, ExportOptionsChooseTheTarget) {

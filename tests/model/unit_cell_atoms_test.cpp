@@ -1,6 +1,8 @@
 #include "model/unit_cell_atoms.h"
 
 #include <clocale>
+#include <cstring>
+#include <memory>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "model/structure.h"
 #include "tests/support/kx_test.h"
+#include "tests/support/model_bytes.h"
 #include "tests/support/operator_fixture.h"
 
 namespace {
@@ -130,6 +133,61 @@ TEST_F(UnitCellAtomsTest, FmMinus3mGivesTheMultiplicitiesOfItsWyckoffPositions) 
         }
       }
     }
+  }
+}
+
+TEST_F(UnitCellAtomsTest, ArgumentFormGivesWhatTheGlobalFormStoresAndLeavesTheModelAlone) {
+  const std::vector<std::array<double, 3>> fCentring = {{0, 0, 0}, {0, 0.5, 0.5}, {0.5, 0, 0.5}, {0.5, 0.5, 0}};
+  InputAtom withVector = MakeAtom("V", 0.11, 0.23, 0.37, 26);
+  withVector.VectorFlag = 1;
+  withVector.Vector[0] = 1.0;
+  withVector.VectorLength = 1.0;
+  InputAtom onAxis = MakeAtom("W", 0.2, 0, 0, 26);  // a vector that breaks the symmetry
+  onAxis.VectorFlag = 1;
+  onAxis.Vector[1] = 2.0;
+  onAxis.VectorLength = 2.0;
+  const std::vector<InputAtom> atoms = {MakeAtom("A", 0, 0, 0), MakeAtom("B", 0.25, 0.25, 0.25),
+                                        withVector, onAxis};
+  ModelState.SymmetryOnVectors = 1;
+  for (bool cosets : {true, false}) {
+    SCOPED_TRACE(cosets ? "cosets" : "all operators");
+    seam.ExpectMessage("Vector for input atom 4 not consistent with symmetry", "Message");
+    const int count = cosets ? Generate(5, 0, kxtest::CubicRotations(true), atoms)
+                             : Generate(1, 1, kxtest::WithTranslations(kxtest::CubicRotations(false), fCentring), atoms);
+    seam.VerifyDone();
+    ASSERT_GT(count, 0);
+    const auto record = std::make_unique<StructureRecord>(Structures[0]);
+    const std::vector<InputAtom> given(inat[0], inat[0] + atoms.size());
+    const std::vector<UnitCellAtom> stored(UnitCellAtoms, UnitCellAtoms + count);
+
+    // Another record current and other atoms in the array: the argument form
+    // uses only what it is given.
+    ModelState.SymmetryOnVectors = 0;
+    std::memset(static_cast<void*>(&Structures[0]), 0, sizeof Structures[0]);
+    for (int i = 0; i < ModelState.InputAtomCount; ++i) inat[0][i].Position[0] = 0.5;
+    const kxtest::ModelBytes before = kxtest::TakeModelBytes();
+    const UnitCellAtomsResult r = GenerateUnitCellAtoms(*record, given.data(), 4, true);
+    EXPECT_TRUE(before == kxtest::TakeModelBytes());
+
+    ASSERT_EQ(stored.size(), r.atoms.size());
+    for (size_t e = 0; e < stored.size(); ++e) {
+      const UnitCellAtom& w = stored[e];
+      const UnitCellAtom& g = r.atoms[e];
+      SCOPED_TRACE(testing::Message() << "entry " << e);
+      for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_EQ(w.Position[axis], g.Position[axis]);
+        EXPECT_EQ(w.Vector[axis], g.Vector[axis]);
+      }
+      EXPECT_EQ(w.VectorLength, g.VectorLength);
+      EXPECT_EQ(w.InputAtom, g.InputAtom);
+      EXPECT_EQ(w.Operator, g.Operator);
+      EXPECT_EQ(w.TypeNumber, g.TypeNumber);
+      EXPECT_EQ(w.VectorFlag, g.VectorFlag);
+    }
+    ASSERT_EQ(4u, r.multiplicities.size());
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(given[i].CellMultiplicity, r.multiplicities[i]) << i;
+    EXPECT_EQ(std::vector<int32_t>{4}, r.inconsistentVectors);
+    ModelState.SymmetryOnVectors = 1;
   }
 }
 

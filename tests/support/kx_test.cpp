@@ -1,61 +1,16 @@
 #include "tests/support/kx_test.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "app/base/app_config.h"
-#include "app/base/dialog_registry.h"
-#include "app/base/file_dialogs.h"
-#include "app/base/program_state.h"
+#include "app/base/global_resets.h"
 #include "app/base/user_seam.h"
-#include "model/sg_complete.h"
-#include "model/sg_error.h"
-#include "app/base/window_handles.h"
-#include "model/import_build.h"
-#include "model/reflections.h"
-#include "model/structure.h"
-#include "model/structure_ops.h"
-#include "model/unit_cell_atoms.h"
-#include "model/symmetry_dialogs.h"
-#include "platform/window_documents.h"
-#include "formats/import_dispatch.h"
-#include "formats/import_framework.h"
-#include "formats/structure_file_dialogs.h"
 
 namespace kxtest {
 
-void ResetAllGlobals() {
-  for (auto*& array : inat) {
-    std::free(array);
-    array = nullptr;
-  }
-  ReleaseUnitCellAtoms();
-  OldCellListedCount = 0;
-  std::memset(static_cast<void*>(Structures), 0, sizeof Structures);
-  std::memset(static_cast<void*>(&ModelState), 0, sizeof ModelState);
-  ProgramState = ProgramStateRecord{};
-  SgLastError = nullptr;
-  delete AppConfig;
-  AppConfig = nullptr;
-  MoleculeImportFlag = 0;
-  ScaleMatrix = ScaleMatrixRecord{};
-  std::memset(static_cast<void*>(PowderReflections), 0, sizeof PowderReflections);
-  MainWindow = nullptr;
-  kx::MalgenAllocator = &std::malloc;
-  NavFilterChoice = 0;
-  FreeCurrentSpaceGroup();
-  ResetSpaceGroupRecord(CurrentSpaceGroup);
-  kx::SymmetryDialogs() = kx::SymmetryDialogRunners{};
-  ClearWindowDocuments();
-  kx::ClearDialogRegistry();
-  kx::StructureFileDialogs() = kx::StructureFileDialogRunners{};
-  ResetImportReaders();
-  if (ImportFile) std::fclose(ImportFile);
-  ImportFile = nullptr;
-}
+void ResetAllGlobals() { kx::ResetRegisteredGlobals(); }
 
 std::string Fixture(const std::string& name) { return std::string(KX_FIXTURES) + "/" + name; }
 

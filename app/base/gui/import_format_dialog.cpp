@@ -20,7 +20,7 @@ int ChooseImportFormat(Cbutimport& dialog, wxWindow* parent) {
   // code table holds.
   int count = ProgramState.ImportMenuCount;
   if (count < 0) count = 0;
-  if (count > kImportMenuEntries) count = kImportMenuEntries;
+  if (count > kImportMenuCapacity) count = kImportMenuCapacity;
   wxArrayString names;
   for (int i = 0; i < count; ++i) names.Add(ToWxString(ProgramState.ImportMenuNames[i]));
   auto* row = new wxBoxSizer(wxHORIZONTAL);

@@ -1,6 +1,7 @@
 #include "app/base/gui/program_gui_state.h"
 
 #include <wx/gdicmn.h>
+#include "app/base/global_resets.h"
 
 ProgramGuiStateRecord ProgramGui;
 
@@ -12,3 +13,13 @@ void ResetProgramGuiState() {
   ProgramGui.TextFont = wxNullFont;
   ProgramGui.CursorSet = CursorSetRecord{};
 }
+
+namespace {
+
+void ResetProgramGui() {
+  ResetProgramGuiState();
+}
+
+const kx::GlobalReset resetProgramGuiAtLoad(ResetProgramGui);
+
+}  // namespace

@@ -15,9 +15,12 @@ void RegisterSharedDialogs() {
     Cmacmarg dialog;
     return EditPageMargins(dialog, static_cast<wxWindow*>(parent));
   });
-  kx::RegisterQuestionWithHelp([](kx::WindowHandle parent, const std::string& message,
-                                  const std::string& resourceName) {
-    Chelpdialog dialog;
-    return AskWithHelp(dialog, static_cast<wxWindow*>(parent), ToWxString(message), resourceName);
-  });
+  kx::RegisterDialog(kx::kQuestionWithHelpDialog,
+                     [](kx::QuestionWithHelpMembers& question, kx::WindowHandle parent) {
+                       Chelpdialog dialog;
+                       const bool ok =
+                           AskWithHelp(dialog, static_cast<wxWindow*>(parent),
+                                       ToWxString(question.Message), question.ResourceName);
+                       return ok ? kx::kDialogOk : kx::kDialogCancel;
+                     });
 }

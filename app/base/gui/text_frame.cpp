@@ -17,11 +17,13 @@
 #include "app/base/program_folder.h"
 #include "app/base/program_state.h"
 #include "app/base/user_seam.h"
-#include "app/base/window_clamps.h"
 #include "platform/file_type.h"
 #include "platform/gui/window_proxy.h"
 #include "platform/window_documents.h"
 #include "platform/print_service.h"
+#include "app/base/output_settings.h"
+#include "app/base/global_resets.h"
+#include "app/base/gui/window_geometry.h"
 
 std::string TextFilePath;
 
@@ -49,15 +51,7 @@ namespace {
 
 // A saved place off the screen or a size that cannot be used opens the
 // window at a safe place, 500 x 400.
-wxPoint TextWindowPosition(const int32_t* record) {
-  const WindowGeometry g = ClampWindowRect(record, 500, 400);
-  return wxPoint(g.x, g.y);
-}
-
-wxSize TextWindowSize(const int32_t* record) {
-  const WindowGeometry g = ClampWindowRect(record, 500, 400);
-  return wxSize(g.width, g.height);
-}
+wxRect TextWindowPlace(const int32_t* record) { return SavedWindowRect(record, 500, 400); }
 
 // The text font: the record's size in points and its face, fixed pitch.
 wxFont TextFontOf(const FontRecord& record) {
@@ -76,7 +70,7 @@ bool ReadFileBytes(const std::string& path, std::string& content) {
 TextFrame::TextFrame(int32_t* geometry, bool* openFlag, const std::string& path, wxWindow* parent,
                      wxWindowID id, const wxString& title, long)
     : wxFrame(parent, id, title,
-              TextWindowPosition(geometry), TextWindowSize(geometry),
+              TextWindowPlace(geometry).GetPosition(), TextWindowPlace(geometry).GetSize(),
               wxDEFAULT_FRAME_STYLE, "frame"),
       geometry_(geometry),
       openFlag_(openFlag) {
@@ -146,11 +140,7 @@ TextFrame::~TextFrame() {
   // A window torn down with its parent has had no close event: its place is
   // kept here.
   if (!closed_ && openFlag_ && *openFlag_) {
-    const wxRect r = GetRect();
-    geometry_[0] = r.x;
-    geometry_[1] = r.y;
-    geometry_[2] = r.width;
-    geometry_[3] = r.height;
+    KeepWindowRect(*this, geometry_);
     *openFlag_ = false;
   }
 }
@@ -232,11 +222,7 @@ void TextFrame::OnClose(wxCloseEvent& event) {
       return;
     }
   }
-  const wxRect r = GetRect();
-  geometry_[0] = r.x;
-  geometry_[1] = r.y;
-  geometry_[2] = r.width;
-  geometry_[3] = r.height;
+  KeepWindowRect(*this, geometry_);
   if (openFlag_) *openFlag_ = false;
   closed_ = true;
   Destroy();
@@ -249,10 +235,10 @@ void TextFrame::OnSave(wxCommandEvent&) { SaveTo(filePath_); }
 void TextFrame::OnSaveAs(wxCommandEvent&) { SaveTextAs(); }
 
 void TextFrame::OnPrint(wxCommandEvent&) {
-  const int32_t previous = ProgramState.Output.ShowPrintDialog;
-  ProgramState.Output.ShowPrintDialog = 1;
+  const int32_t previous = OutputSettings.ShowPrintDialog;
+  OutputSettings.ShowPrintDialog = 1;
   PrintTextFile();
-  ProgramState.Output.ShowPrintDialog = previous;
+  OutputSettings.ShowPrintDialog = previous;
 }
 
 void TextFrame::OnPageSetupItem(wxCommandEvent&) { OnPageSetup(); }
@@ -308,3 +294,13 @@ bool CloseTextWindows(wxWindow* owner) {
   }
   return allClosed;
 }
+
+namespace {
+
+void ResetTextFilePath() {
+  TextFilePath.clear();
+}
+
+const kx::GlobalReset resetTextFilePathAtLoad(ResetTextFilePath);
+
+}  // namespace

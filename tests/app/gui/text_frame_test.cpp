@@ -13,6 +13,7 @@
 #include "app/base/program_state.h"
 #include "platform/window_documents.h"
 #include "tests/support/dialog_harness.h"
+#include "app/base/output_settings.h"
 
 namespace {
 
@@ -266,9 +267,9 @@ TEST_F(TextFrameTest, AFailedSaveOnClosingKeepsTheWindowAndItsEdits) {
 
 TEST_F(TextFrameTest, TheMenuCommandsReachTheirServices) {
   Open(report_);
-  ProgramState.Output.ShowPrintDialog = 0;
+  OutputSettings.ShowPrintDialog = 0;
   Menu(kTextPrintId);
-  EXPECT_EQ(0, ProgramState.Output.ShowPrintDialog) << "put back after printing";
+  EXPECT_EQ(0, OutputSettings.ShowPrintDialog) << "put back after printing";
 
   seam.ExpectHelpPage("main_index.htm");
   Menu(kTextHelpTopicsId);

@@ -1,0 +1,54 @@
+// Settings of the powder and precession patterns, kept by the data file and
+// the settings archive. Plain global records, one per subsystem.
+#pragma once
+
+#include <cstdint>
+
+#include "app/base/font_record.h"
+
+struct PowderSettingsRecord {
+  int32_t PowderOutputType;
+  int32_t PowderGraphType;
+  int32_t PowderRadiation;
+  int32_t PowderRadiationMode;
+  double PowderFwhm;
+  double PowderTwoThetaMin;
+  double PowderTwoThetaMax;
+  double PowderVerticalScale;
+  double PowderWavelengths[4];
+  double PowderXrayWavelength;
+  double PowderBetaIntensity;
+  double PowderLineWidth;
+  int32_t PowderScaling;
+  double PowderDegreesPerInch;
+  int32_t PowderIndexGraph;
+  double PowderMaxIntensity;
+};
+
+struct PrecessionSettingsRecord {
+  double PrecessionAngle;
+  double PrecessionFixedFactor;
+  double PrecessionFilmDistance;
+  double PrecessionWavelength;
+  int32_t PrecessionRadiation;
+  int32_t PrecessionFitInWindow;
+  int32_t PrecessionHorizontalAxis;
+  int32_t PrecessionOtherAxis;
+  int32_t PrecessionThirdAxis;
+  int32_t PrecessionLevel;
+  double PrecessionIntensityFactor;
+  int32_t PrecessionShowGrid;
+  int32_t PrecessionLorentzPolarization;
+  int32_t PrecessionShowExtinctions;
+};
+
+// What both patterns share.
+struct PatternSettingsRecord {
+  double DefaultTemperatureFactor;
+  int32_t LastPatternType;
+  FontRecord DiffractionFont;
+};
+
+extern PowderSettingsRecord PowderSettings;
+extern PrecessionSettingsRecord PrecessionSettings;
+extern PatternSettingsRecord PatternSettings;

@@ -1,0 +1,73 @@
+#include "model/record_arrays.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "app/base/global_resets.h"
+#include "app/base/user_seam.h"
+#include "model/structure.h"
+
+namespace kx {
+
+BlockAllocator MalgenAllocator = &std::malloc;
+
+}  // namespace kx
+
+namespace {
+
+// target × elementSize bytes from the allocator, zeroed; null when the size
+// does not fit in memory or the allocator refuses.
+void* AllocateZeroed(std::size_t elementSize, int64_t target) {
+  if (target <= 0 || elementSize == 0) return nullptr;
+  if (static_cast<uint64_t>(target) > std::numeric_limits<std::size_t>::max() / elementSize) {
+    return nullptr;
+  }
+  std::size_t bytes = static_cast<std::size_t>(target) * elementSize;
+  void* block = kx::MalgenAllocator ? kx::MalgenAllocator(bytes) : nullptr;
+  if (block) std::memset(block, 0, bytes);
+  return block;
+}
+
+}  // namespace
+
+int32_t CurrentSetIndex() { return ModelState.CurrentSet == 1 ? 1 : 0; }
+
+StructureRecord& CurrentStructureRecord() { return Structures[CurrentSetIndex()]; }
+
+void* malgen(void* array, std::size_t elementSize, int32_t& capacity, int32_t wanted) {
+  int64_t target = capacity >= wanted ? int64_t{capacity} + 20 : int64_t{wanted};
+  if (target > std::numeric_limits<int32_t>::max()) target = -1;  // no room to count it
+
+  if (array && capacity > 0) {
+    void* block = AllocateZeroed(elementSize, target);
+    if (!block) {
+      kx::Message("** Failure of reallocation in malgen()", "Message");
+      return nullptr;
+    }
+    std::memcpy(block, array, static_cast<std::size_t>(capacity) * elementSize);
+    std::free(array);
+    capacity = static_cast<int32_t>(target);
+    return block;
+  }
+
+  void* block = AllocateZeroed(elementSize, target);
+  if (!block) {
+    kx::Message("** Failure of malloc in malgen()", "Message");
+    return nullptr;
+  }
+  // A block that holds no records is replaced by the new one.
+  std::free(array);
+  capacity = static_cast<int32_t>(target);
+  return block;
+}
+
+namespace {
+
+void ResetMalgenAllocator() {
+  kx::MalgenAllocator = &std::malloc;
+}
+
+const kx::GlobalReset resetMalgenAllocatorAtLoad(ResetMalgenAllocator);
+
+}  // namespace
