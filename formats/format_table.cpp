@@ -10,6 +10,7 @@
 #include "formats/freeform_reader.h"
 #include "formats/freeform_writer.h"
 #include "formats/import_framework.h"
+#include "formats/quilm_reader.h"
 #include "formats/rietan_reader.h"
 #include "formats/rietan_writer.h"
 #include "formats/shelx_reader.h"
@@ -61,7 +62,7 @@ constexpr FormatRow kProgramFormats[] = {
     {kImportPdb, "PDB", ".pdb", "PDB", 16, "PDB",
      {16, 18840}, kNo, nullptr, nullptr, "U/B", "U/B", kNoFlags},
     {kImportQuilm, "QUILM", ".str", "QUILM", 17, "QUILM",
-     {17, 18841}, kNo, nullptr, nullptr, "U/B", "U/B", kNoFlags},
+     {17, 18841}, kNo, &ImportQuilmFile, nullptr, "U/B", "U/B", kNoFlags},
     {kImportDormekMot, "DORMEKZ (.MOT)", ".mot", nullptr, -1, nullptr,
      kNo, kNo, nullptr, nullptr, "no", "no", kNoFlags},
     {kImportDormekDmk, "DORMEKZ (.DMK)", ".dmk", "DORMEKZ .DMK", 18, "DORMEK .DMK",
