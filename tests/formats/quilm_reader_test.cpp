@@ -1,6 +1,8 @@
 // The QUILM reader: first lines, the keyword variant and its records, and
 // numeric files generated at every version branch of the layout, whole, cut
 // and with a count raised.
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -317,6 +319,45 @@ TEST_F(QuilmReaderTest, CutFilesAndRaisedCountsEndCleanly) {
     } else {
       ASSERT_EQ(1, Import(quilm_test::KeywordSample()));
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The seeds of the fuzz target are files of the generator and the keyword
+// sample; with KX_UPDATE_FIXTURES set the test writes them anew.
+TEST_F(QuilmReaderTest, TheFuzzSeedsAreFilesOfTheGenerator) {
+  struct Seed {
+    const char* name;
+    double version;
+    int kind;
+  } seeds[] = {{"numeric_4.0.str", 4.0, 0}, {"numeric_4.4_kind3.str", 4.4, 3},
+               {"numeric_4.75.str", 4.75, 0}, {"numeric_4.95_kind6.str", 4.95, 6}};
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const Seed& s : seeds) {
+    NumericFile f;
+    f.version = s.version;
+    f.kind = s.kind;
+    f.atoms = quilm_test::SampleAtoms();
+    files.emplace_back(s.name, quilm_test::Write(f));
+  }
+  files.emplace_back("keyword_sample.str", quilm_test::KeywordSample() +
+                                               "ATVEC  0.5 0 1 2.5\nSYMI   0 0 0 0 5 225 0 F 7\n"
+                                               "HALL   -F 4 2 3\nCNSPG  225\nSYMXYZ X,Y,Z\n");
+  for (const auto& [name, text] : files) {
+    SCOPED_TRACE(name);
+    const std::string path = kxtest::Fixture("quilm/" + name);
+    if (std::getenv("KX_UPDATE_FIXTURES")) {
+      std::FILE* out = std::fopen(path.c_str(), "w");
+      ASSERT_NE(nullptr, out);
+      std::fputs(text.c_str(), out);
+      std::fclose(out);
+    }
+    EXPECT_EQ(text, kxtest::ReadWholeFile(path));
+    Fresh();
+    EXPECT_EQ(1, Import(text));
   }
 }
 
