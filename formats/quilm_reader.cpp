@@ -371,9 +371,15 @@ class KeywordReader {
     kx::Message("File read error: " + line.substr(0, 20), "Error");
     return false;
   }
-  // Appends the atom being built when a record has filled it.
+  // Appends the atom being built when a record has filled it. The file
+  // does not say how many atoms it holds: the array grows by half again
+  // when it is full, not by 20 records at a time.
   void Flush() {
-    if (filled_) AddImportedAtom(atom_, atom_.Label, "");
+    if (filled_) {
+      const int32_t capacity = ModelState.InputAtomCapacity;
+      if (ModelState.InputAtomCount >= capacity) GrowAtomArray(capacity < 40 ? 60 : capacity + capacity / 2);
+      AddImportedAtom(atom_, atom_.Label, "");
+    }
     filled_ = false;
   }
 
