@@ -1,7 +1,8 @@
-// RIETAN files as a user meets them: a CIF structure imported from the start
-// window, exported from the main window's File > Export File > RIETAN, the
-// main window closed, and the file imported back from the start window,
-// with the centring and inversion questions answered. With KX_SCREENSHOT_DIR
+// Structure files as a user meets them. RIETAN: a CIF structure imported
+// from the start window, exported from the main window's File > Export File >
+// RIETAN, the main window closed, and the file imported back from the start
+// window, with the centring and inversion questions answered. QUILM: a
+// numeric and a keyword file imported from the start window. With KX_SCREENSHOT_DIR
 // set the dialogs and the main window after each import are saved there as
 // pictures.
 #include <cstdio>
@@ -117,7 +118,7 @@ class OkPresser : public wxModalDialogHook {
   std::vector<std::unique_ptr<kxtest::PlayedDialog>> played_;
 };
 
-class RietanUserTest : public kxtest::DialogTest {
+class StructureFilesUserTest : public kxtest::DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
@@ -207,7 +208,7 @@ class RietanUserTest : public kxtest::DialogTest {
   std::filesystem::path oldFolder_;
 };
 
-TEST_F(RietanUserTest, ExportToRietanAndImportItBackFromTheStartWindow) {
+TEST_F(StructureFilesUserTest, ExportToRietanAndImportItBackFromTheStartWindow) {
   struct Case {
     const char* sample;
     kx::Answer answer;
@@ -263,6 +264,32 @@ TEST_F(RietanUserTest, ExportToRietanAndImportItBackFromTheStartWindow) {
     TheMainFrame()->ProcessWindowEvent(closeAgain);
     Settle();
   }
+}
+
+TEST_F(StructureFilesUserTest, QuilmFilesFromTheStartWindow) {
+  // A numeric file drawn as a molecule, then the keyword sample.
+  ImportFromStartWindow(kImportQuilm, kxtest::Fixture("quilm/numeric_4.95_kind6.str"));
+  ASSERT_NE(nullptr, TheMainFrame()) << Seen();
+  Screenshot("quilm-numeric");
+  // Na1 has six U terms, Chlori (of Chlorine) a B of 1.75.
+  const std::vector<std::string> atoms = AtomList();
+  ASSERT_EQ(2u, atoms.size());
+  EXPECT_EQ("     1 Na1     11   0.10000   0.20000   0.30000", atoms[0].substr(0, 47));
+  EXPECT_EQ("     2 Chlori  17   0.60000   0.45000   0.05000   1.75   1.00    1", atoms[1]);
+  bool warned = false;
+  for (const std::string& m : user.shown)
+    warned = warned || m.find("drawn by QUILM as a polymer or molecule") != std::string::npos;
+  EXPECT_TRUE(warned) << Seen();
+  EXPECT_EQ("Import QUILM File", user.fileTitles.back());
+
+  wxCommandEvent close(wxEVT_MENU, kCloseItemId);
+  TheMainFrame()->ProcessWindowEvent(close);
+  Settle();
+  ImportFromStartWindow(kImportQuilm, kxtest::Fixture("quilm/keyword_sample.str"));
+  ASSERT_NE(nullptr, TheMainFrame()) << Seen();
+  Screenshot("quilm-keyword");
+  ASSERT_EQ(1u, AtomList().size());
+  EXPECT_EQ(0u, AtomList()[0].find("     1 Na1     11   0.00000   0.00000   0.00000")) << AtomList()[0];
 }
 
 }  // namespace
