@@ -17,6 +17,7 @@
 #include "tests/formats/quilm_files.h"
 #include "tests/support/answering_seam.h"
 #include "tests/support/kx_test.h"
+#include "tests/formats/import_checks.h"
 
 namespace {
 
@@ -276,18 +277,6 @@ TEST_F(QuilmReaderTest, AFileMayEndAfterItsAtomsAndDrawing) {
   EXPECT_EQ(f.title, FieldText(ModelState.Title, sizeof ModelState.Title));
 }
 
-// The model as bytes: both records, the model settings and the input atoms.
-std::vector<unsigned char> ModelBytes() {
-  std::vector<unsigned char> out;
-  auto add = [&out](const void* from, std::size_t n) {
-    const auto* b = static_cast<const unsigned char*>(from);
-    out.insert(out.end(), b, b + n);
-  };
-  add(Structures, sizeof Structures);
-  add(&ModelState, sizeof ModelState);
-  if (inat[0]) add(inat[0], sizeof(InputAtom) * static_cast<std::size_t>(ModelState.InputAtomCount));
-  return out;
-}
 
 TEST_F(QuilmReaderTest, CutFilesAndRaisedCountsEndCleanly) {
   NumericFile f;
@@ -309,13 +298,13 @@ TEST_F(QuilmReaderTest, CutFilesAndRaisedCountsEndCleanly) {
   ASSERT_EQ(1, Import(quilm_test::KeywordSample()));
   for (std::size_t i = 0; i < files.size(); ++i) {
     SCOPED_TRACE(i);
-    const std::vector<unsigned char> before = ModelBytes();
+    const import_checks::ModelBytes before = import_checks::ModelBytes::Take();
     const int32_t result = Import(files[i]);
     ASSERT_TRUE(result == 0 || result == 1);
     EXPECT_EQ(nullptr, ImportFile);
     if (result == 0) {
       EXPECT_EQ(kReadError, answering.messages.empty() ? std::string() : answering.messages.front());
-      EXPECT_TRUE(ModelBytes() == before);
+      EXPECT_TRUE(import_checks::ModelBytes::Take() == before);
     } else {
       ASSERT_EQ(1, Import(quilm_test::KeywordSample()));
     }

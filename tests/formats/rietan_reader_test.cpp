@@ -19,6 +19,7 @@
 #include "model/temperature_factors.h"
 #include "tests/support/answering_seam.h"
 #include "tests/support/kx_test.h"
+#include "tests/formats/import_checks.h"
 
 namespace {
 
@@ -71,18 +72,6 @@ class RietanReaderTest : public KxTest {
     seam.Clear();
   }
 
-  // The model as bytes: both records, the model settings and the input atoms.
-  static std::vector<unsigned char> ModelBytes() {
-    std::vector<unsigned char> out;
-    auto add = [&out](const void* from, std::size_t n) {
-      const auto* b = static_cast<const unsigned char*>(from);
-      out.insert(out.end(), b, b + n);
-    };
-    add(Structures, sizeof Structures);
-    add(&ModelState, sizeof ModelState);
-    if (inat[0]) add(inat[0], sizeof(InputAtom) * static_cast<std::size_t>(ModelState.InputAtomCount));
-    return out;
-  }
 
   static std::string Line(int i) { return FieldText(Structures[0].OperatorLines[i], kOperatorLineSize); }
   static double Degrees(double radians) { return radians / ProgramState.MathConstants.DegToRad; }
@@ -299,11 +288,11 @@ TEST_F(RietanReaderTest, RefusedFilesSaySoAndLeaveTheUsersStructure) {
     InitImportFormats();
     SetFactoryDefaults();
     UsersStructure();
-    const std::vector<unsigned char> before = ModelBytes();
+    const import_checks::ModelBytes before = import_checks::ModelBytes::Take();
     seam.ExpectMessage(c.message, "Error");
     EXPECT_EQ(0, Import(c.text));
     seam.VerifyDone();
-    EXPECT_TRUE(ModelBytes() == before);
+    EXPECT_TRUE(import_checks::ModelBytes::Take() == before);
     EXPECT_EQ(nullptr, ImportFile);
     EXPECT_EQ(seam.busyOn, seam.busyOff);
   }
@@ -316,14 +305,14 @@ TEST_F(RietanReaderTest, AFileCutAtAnyByteEndsCleanly) {
   kx::SetUserSeam(&answering);
   for (std::size_t cut = 0; cut < good.size(); ++cut) {
     SCOPED_TRACE(cut);
-    const std::vector<unsigned char> before = ModelBytes();
+    const import_checks::ModelBytes before = import_checks::ModelBytes::Take();
     answering.messages.clear();
     const int32_t result = Import(good.substr(0, cut));
     // Only the line end of ENDSYM may be missing.
     EXPECT_EQ(cut >= good.size() - 1 ? 1 : 0, result);
     if (result == 0) {
       EXPECT_FALSE(answering.messages.empty());
-      EXPECT_TRUE(ModelBytes() == before);
+      EXPECT_TRUE(import_checks::ModelBytes::Take() == before);
     }
     EXPECT_EQ(nullptr, ImportFile);
     EXPECT_EQ(answering.busyOn, answering.busyOff);

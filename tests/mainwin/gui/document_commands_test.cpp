@@ -70,14 +70,14 @@ class DocumentCommandsTest : public kxtest::MainWindowTest {
 
 TEST_F(DocumentCommandsTest, ImportAndExportItemsAreLiveExactlyWhereAReaderOrWriterExists) {
   MainFrame* frame = Open();
-  const int readers[] = {18825, 18827, 18828, 18840, 18847};
+  const int readers[] = {18825, 18827, 18828, 18835, 18840, 18841, 18847};
   for (int id = 18825; id <= 18847; ++id) {
     wxMenuItem* item = frame->menuBar->FindItem(id);
     if (!item) continue;
     const bool live = std::find(std::begin(readers), std::end(readers), id) != std::end(readers);
     EXPECT_EQ(live, item->IsEnabled()) << item->GetItemLabelText();
   }
-  const int writers[] = {18869, 18871, 18872};
+  const int writers[] = {18869, 18871, 18872, 18880};
   for (int id = 18869; id <= 18882; ++id) {
     wxMenuItem* item = frame->menuBar->FindItem(id);
     if (!item) continue;

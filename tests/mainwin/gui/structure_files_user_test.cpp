@@ -35,6 +35,7 @@
 #include "model/structure.h"
 #include "tests/support/dialog_harness.h"
 #include "tests/support/gui_testing.h"
+#include "tests/support/shell_windows.h"
 
 namespace {
 
@@ -124,16 +125,8 @@ class StructureFilesUserTest : public kxtest::DialogTest {
     DialogTest::SetUp();
     kx::SetUserSeam(&user);
     ResetProgramGuiState();
-    InitImportFormats();
-    SetFactoryDefaults();
-    SetWindowAndOutputDefaults();
-    ProgramState.ControlSize[1][0] = -1;
-    ProgramState.ControlSize[1][1] = 20;
-    ProgramState.ControlHeight = 20;
-    ProgramState.DialogBorder = 2;
     oldFolder_ = std::filesystem::current_path();
-    std::strcpy(ProgramState.ProgramFolder, KX_SOURCE_DIR "/data");
-    SetProductIdentity();
+    kxtest::SetUpStartupDefaults(dir.path());
     RegisterMainWindow();
     RegisterStructureFileDialogs();
     presser.Register();
@@ -142,10 +135,7 @@ class StructureFilesUserTest : public kxtest::DialogTest {
   }
 
   void TearDown() override {
-    if (MainFrame* frame = TheMainFrame()) frame->Destroy();
-    if (StartWindow) StartWindow->Destroy();
-    wxTheApp->ProcessIdle();
-    StartWindow = nullptr;
+    kxtest::DestroyShellWindows();
     ResetProgramGuiState();
     std::filesystem::current_path(oldFolder_);
     presser.Unregister();
@@ -153,13 +143,7 @@ class StructureFilesUserTest : public kxtest::DialogTest {
     DialogTest::TearDown();
   }
 
-  static void Settle() {
-    for (int k = 0; k < 10; ++k) {
-      wxTheApp->ProcessIdle();
-      wxYield();
-      wxMilliSleep(5);
-    }
-  }
+  static void Settle() { kxtest::SettleDisplay(); }
 
   // Picks the format in the start window's list and presses Import.
   void ImportFromStartWindow(int32_t code, const std::string& path) {
