@@ -20,6 +20,9 @@
 #include "formats/ortep_reader.h"
 #include "formats/ortep_writer.h"
 #include "formats/pdb_reader.h"
+#include "formats/quilm_reader.h"
+#include "formats/rietan_reader.h"
+#include "formats/rietan_writer.h"
 #include "formats/shelx_reader.h"
 #include "formats/shelx_writer.h"
 #include "formats/wien2k_reader.h"
@@ -60,7 +63,7 @@ constexpr FormatRow kProgramFormats[] = {
     {kImportXtlview, "XTLVIEW", ".xtl", "XTLVIEW", 11, "XTLVIEW",
      {11, 18839}, kNo, nullptr, nullptr, "U/B", "U/B", kNoFlags},
     {kImportRietan, "RIETAN", ".xyz", "RIETAN", 12, "RIETAN",
-     {12, 18835}, {10, 18880}, nullptr, nullptr, "B", "beta", kNote},
+     {12, 18835}, {10, 18880}, &ImportRietanFile, &WriteRietanFile, "B", "beta", kNote},
     {kImportGsas, "GSAS", ".exp", "GSAS", 13, "GSAS",
      {13, 18836}, {11, 18875}, nullptr, nullptr, "U", "U", kCheck | kNote},
     {kImportAmMineral, "Am Mineral", ".amc", "AM MINERAL", 14, "AM MINERAL",
@@ -70,7 +73,7 @@ constexpr FormatRow kProgramFormats[] = {
     {kImportPdb, "PDB", ".pdb", "PDB", 16, "PDB",
      {16, 18840}, kNo, &ReadPdbFile, nullptr, "U/B", "U/B", kNoFlags},
     {kImportQuilm, "QUILM", ".str", "QUILM", 17, "QUILM",
-     {17, 18841}, kNo, nullptr, nullptr, "U/B", "U/B", kNoFlags},
+     {17, 18841}, kNo, &ImportQuilmFile, nullptr, "U/B", "U/B", kNoFlags},
     {kImportDormekMot, "DORMEKZ (.MOT)", ".mot", nullptr, -1, nullptr,
      kNo, kNo, nullptr, nullptr, "no", "no", kNoFlags},
     {kImportDormekDmk, "DORMEKZ (.DMK)", ".dmk", "DORMEKZ .DMK", 18, "DORMEK .DMK",
