@@ -12,6 +12,7 @@
 #include "app/base/output_settings.h"
 #include "diffraction/precession_options.h"
 #include "diffraction/scattering_factors.h"
+#include "formats/data_file.h"
 #include "model/cell_metric.h"
 #include "model/unit_cell_atoms.h"
 #include "output/postscript_emitter.h"
@@ -338,6 +339,31 @@ TEST_F(PrecessionDrawingTest, SettingsThatGiveNoPhotographDrawTheTextsOnly) {
   }
 }
 
+// The same settings read from a data file, where the dialog's checks never ran.
+TEST_F(PrecessionDrawingTest, SettingsFromADataFileThatGiveNoPhotographDrawTheTextsOnly) {
+  BuildNaCl();
+  for (auto [level, angle] : {std::pair<int, double>{100, 30.0}, {0, 0.0}, {2, 90.0}}) {
+    SCOPED_TRACE(level);
+    PrecessionSettings.PrecessionLevel = level;
+    PrecessionSettings.PrecessionAngle = angle;
+    const std::string path = dir.File("precession.kxo");
+    std::FILE* out = std::fopen(path.c_str(), "w");
+    ASSERT_TRUE(WriteDataFileTo(out));
+    std::fclose(out);
+    PrecessionSettings.PrecessionLevel = 0;
+    PrecessionSettings.PrecessionAngle = 30.0;
+    ASSERT_EQ(1, rdfile(path.c_str()));
+    ASSERT_EQ(level, PrecessionSettings.PrecessionLevel);
+    ASSERT_EQ(angle, PrecessionSettings.PrecessionAngle);
+    ModelState.CurrentSet = 0;
+    const RecordingPort port = Draw();
+    EXPECT_TRUE(port.Polylines().empty());
+    EXPECT_TRUE(Spots(port).empty());
+    EXPECT_EQ(3u, port.Calls("text").size());
+    EXPECT_EQ(std::string::npos, DrawPostScript().find("nan"));
+  }
+}
+
 TEST_F(PrecessionDrawingTest, AZeroFZeroDrawsNoSpots) {
   BuildStructure(0, {5, 5, 5, 90, 90, 90}, "Pm-3m", {{"X", {0, 0, 0}, {{11, 0.0}}, 6, 1.0}});
   const RecordingPort port = Draw();
@@ -420,6 +446,7 @@ TEST_F(PrecessionDrawingTest, TheBoxOfASpotAndOfAnAbsentPosition) {
     return text;
   };
   const std::string text = read(2, 1);
+  EXPECT_EQ(0u, text.find("Indices: 2  1  0 \nd-spacing:  ")) << text;
   EXPECT_NE(std::string::npos, text.find("\nLp:  1.000000"));
   EXPECT_NEAR(Gemmi("mono", 2, 1, 0), f, 1e-3);
   EXPECT_EQ(f, intensity);
