@@ -143,9 +143,28 @@ TEST(ZmatrixConversion, ADihedralTurnsTheFourthAtomAboutTheBond) {
   const double d = std::sqrt(std::pow(a[3].x - a[2].x, 2) + std::pow(a[3].y - a[2].y, 2) +
                              std::pow(a[3].z - a[2].z, 2));
   EXPECT_NEAR(1.1, d, 1e-9);
-  chain[3].Dihedral = 90.0;
-  a = Convert(chain, DefaultZmatrixOrientation());
-  EXPECT_GT(std::fabs(a[3].z), 0.9);
+  // The dihedral angle of H1-C1-C2-H2 measured on the atoms (IUPAC: seen
+  // along C1 -> C2, positive clockwise) is the one given.
+  for (double given : {60.0, -60.0, 90.0, 150.0, -120.0}) {
+    chain[3].Dihedral = given;
+    a = Convert(chain, DefaultZmatrixOrientation());
+    const auto vec = [&](int i, int j) {
+      return std::array<double, 3>{a[j].x - a[i].x, a[j].y - a[i].y, a[j].z - a[i].z};
+    };
+    const auto b0 = vec(1, 0), b1 = vec(1, 2), b2 = vec(2, 3);
+    const double n1 = std::sqrt(b1[0] * b1[0] + b1[1] * b1[1] + b1[2] * b1[2]);
+    const double u[3] = {b1[0] / n1, b1[1] / n1, b1[2] / n1};
+    const double d0 = b0[0] * u[0] + b0[1] * u[1] + b0[2] * u[2];
+    const double d2 = b2[0] * u[0] + b2[1] * u[1] + b2[2] * u[2];
+    const double v[3] = {b0[0] - d0 * u[0], b0[1] - d0 * u[1], b0[2] - d0 * u[2]};
+    const double w[3] = {b2[0] - d2 * u[0], b2[1] - d2 * u[1], b2[2] - d2 * u[2]};
+    double uv[3];
+    UnitCrossProduct(u, v, uv);
+    const double lv = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    const double x = (v[0] * w[0] + v[1] * w[1] + v[2] * w[2]) / lv;
+    const double y = uv[0] * w[0] + uv[1] * w[1] + uv[2] * w[2];
+    EXPECT_NEAR(given, std::atan2(y, x) * 180.0 / 3.14159265358979, 1e-4) << given;
+  }
 }
 
 TEST(ZmatrixConversion, BadReferencesAndDegenerateGeometryAreRefused) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/base/output_settings.h"
 #include "app/base/program_state.h"
@@ -246,6 +247,51 @@ TEST_F(PenPlotterDialogsTest, CommandsShowTwiceTheCentreAndStoreItsHalf) {
   EXPECT_STREQ(";;", o.PlotterTerminator);
   EXPECT_EQ(1, o.PlotterType);
   EXPECT_EQ(1016.0, o.PlotterUnitsPerInch);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace kxtest;
+
+class PenPlotterButtonsTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    SetWindowAndOutputDefaults();
+    FinishDefaultsAfterArchive();
+  }
+};
+
+TEST_F(PenPlotterButtonsTest, SettingsAndCommandsOpenTheirDialogs) {
+  GraphicsOutputSettings& o = OutputSettings;
+  std::snprintf(o.PlotterName, sizeof o.PlotterName, "HP7475A");
+  o.PlotterType = 0;  // "No plotter": OK in the settings makes the name "None"
+  seam.ExpectRealDialog("STR_OUTPUT_PENPLOT");
+  seam.ExpectDialog("STR_PPSETTINGS", wxID_OK);
+  wxString before, after;
+  Cpenplot dialog;
+  RunModal(dialog, [&] { return RunPenPlotOutput(dialog, nullptr) ? 1 : 0; }, [&] {
+    auto* label = Control<wxStaticText>(dialog, kPenNameLabelId);
+    before = label->GetLabel();
+    PressButton(dialog, kPenSettingsButtonId);
+    after = label->GetLabel();
+    PressCancel(dialog);
+  });
+  EXPECT_EQ("HP7475A", before);
+  EXPECT_EQ("None", after);
+
+  seam.ExpectRealDialog("STR_PPSETTINGS");
+  seam.ExpectDialog("STR_PPCOMMAND", wxID_CANCEL);
+  Cppset settings;
+  RunModal(settings, [&] { return EditPlotterSettings(settings, nullptr) ? 1 : 0; }, [&] {
+    PressButton(settings, kPpsCommandsId);
+    PressCancel(settings);
+  });
+  EXPECT_EQ((std::vector<std::string>{"STR_OUTPUT_PENPLOT", "STR_PPSETTINGS", "STR_PPSETTINGS",
+                                      "STR_PPCOMMAND"}),
+            seam.dialogs);
 }
 
 }  // namespace
