@@ -7,9 +7,12 @@
 #include "app/base/program_state.h"
 #include "formats/cif_reader.h"
 #include "formats/cif_writer.h"
+#include "formats/dormek_reader.h"
 #include "formats/freeform_reader.h"
 #include "formats/freeform_writer.h"
 #include "formats/import_framework.h"
+#include "formats/keyword_list_reader.h"
+#include "formats/keyword_list_writer.h"
 #include "formats/shelx_reader.h"
 #include "formats/shelx_writer.h"
 
@@ -63,11 +66,11 @@ constexpr FormatRow kProgramFormats[] = {
     {kImportDormekMot, "DORMEKZ (.MOT)", ".mot", nullptr, -1, nullptr,
      kNo, kNo, nullptr, nullptr, "no", "no", kNoFlags},
     {kImportDormekDmk, "DORMEKZ (.DMK)", ".dmk", "DORMEKZ .DMK", 18, "DORMEK .DMK",
-     {18, 18845}, kNo, nullptr, nullptr, "no", "no", kNoFlags},
+     {18, 18845}, kNo, &ImportDormekFile, nullptr, "no", "no", kNoFlags},
     {kImportIcsdFindit, "ICSD-FINDIT", ".fnd", "ICSD - FINDIT", 9, "ICSD - FINDIT",
      {9, 18843}, kNo, nullptr, nullptr, "U/B", "U/beta", kNoFlags},
     {kImportKeywordAtoms, "Kestovarnik", ".inp", "Kestovarnik", 19, "Kestovarnik",
-     {19, 18846}, {13, 18882}, nullptr, nullptr, "no", "no", kNoFlags},
+     {19, 18846}, {13, 18882}, &ImportKeywordListFile, &WriteKeywordListFile, "no", "no", kNoFlags},
     {kImportWien2k, "WIEN2K", ".stw", "WIEN2K", 20, "WIEN2K",
      {20, 18847}, kNo, nullptr, nullptr, nullptr, nullptr, kNoFlags},
     {kImportZeolite, "IZA (zeolites)", ".iza", "IZA zeolites", 21, nullptr,
