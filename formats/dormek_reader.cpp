@@ -1,5 +1,6 @@
 #include "formats/dormek_reader.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -102,6 +103,8 @@ int CellRecord(const char* text, ImportHeader& header, DormekRead& read) {
   double v[6] = {};
   const int n = ScanString(text, "%s %lf %lf %lf %lf %lf %lf", &keyword, &v[0], &v[1], &v[2], &v[3],
                            &v[4], &v[5]);
+  for (int i = 0; i < n - 1 && i < 6; ++i)
+    if (!std::isfinite(v[i])) return 1;  // read as too little
   for (int i = 0; i < n - 1 && i < 6; ++i) {
     header.Cell[i] = i < 3 ? v[i] : v[i] / DegreesPerRadian();
     read.cellValue[i] = true;
@@ -119,6 +122,11 @@ int AtomRecord(const char* text, int& converted) {
   converted = ScanString(text, "%s %d %s %d %lf %lf %lf", &keyword, &unused, atom.Label,
                          &atom.TypeNumber, &atom.Position[0], &atom.Position[1], &atom.Position[2]);
   if (converted < 2) return 1;
+  for (int i = 0; i < 3; ++i)
+    if (!std::isfinite(atom.Position[i])) {
+      converted = 1;  // read as too little
+      return 1;
+    }
   atom.OrtepType = -1;
   atom.OccupantCount = 1;
   kx::CopyToField(atom.Occupants[0].Label, FieldText(atom.Label));

@@ -169,8 +169,8 @@ int32_t ReadAtomLine(const std::string& line) {
   const int n = ScanString(line.c_str(), " %s %f %f %f %s %s", &element, &x, &y, &z, &label,
                            &elementText);
   // A line without an element and three coordinates (a blank line, a
-  // remark) is no atom.
-  if (n < 4) return 1;
+  // remark) is no atom, nor one whose coordinates are no finite numbers.
+  if (n < 4 || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return 1;
   InputAtom atom{};
   atom.Position[0] = x;
   atom.Position[1] = y;

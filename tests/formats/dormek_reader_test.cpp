@@ -263,6 +263,8 @@ TEST_F(DormekReaderTest, MalformedFilesEndWithAMessageAndLeaveTheStructure) {
       {"cell without numbers", head + "CELL a b c\n", "File read error: CELL a b c"},
       {"keyword alone", head + "ATOM\n", "File read error: ATOM"},
       {"long record", head + "SYM1 x" + std::string(300, 'y') + "\n", "File read error: SYM1 x" + std::string(14, 'y')},
+      {"cell not finite", head + "CELL 5 nan 5\n", "File read error: CELL 5 nan 5"},
+      {"atom at infinity", head + "ATOM 1 C1 6 inf 0 0\n", "File read error: ATOM 1 C1 6 inf 0 0"},
       {"flag text", head + "FLG2 ?\n", "File read error: FLG2 ?"},
       {"binary", head + std::string("LATT\0\x01\x02\xff\xfe", 9) + "\n", "File read error: LATT"},
       {"garbage", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\x03\0>\0", 14), "Not a valid .DMK file"},
