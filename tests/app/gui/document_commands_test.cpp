@@ -38,6 +38,7 @@
 #include "model/structure.h"
 #include "model/structure_ops.h"
 #include "tests/support/dialog_harness.h"
+#include "tests/support/shell_windows.h"
 
 namespace {
 
@@ -70,18 +71,7 @@ class DocumentCommandsTest : public kxtest::DialogTest {
     DialogTest::SetUp();
     ResetProgramGuiState();
     oldFolder_ = std::filesystem::current_path();
-    // The program folder of the laid-out program: help book, picture, samples.
-    std::strcpy(ProgramState.ProgramFolder, KX_SOURCE_DIR "/data");
-    InitImportFormats();
-    SetProductIdentity();
-    SetWindowAndOutputDefaults();
-    SetFactoryDefaults();
-    FinishDefaultsAfterArchive();
-    ProgramState.ControlSize[1][0] = -1;
-    ProgramState.ControlSize[1][1] = 20;
-    ProgramState.ControlHeight = 20;
-    std::strcpy(ProgramState.DataFolder, dir_.path().c_str());
-    ProgramState.DialogPath = dir_.path();
+    kxtest::SetUpStartupDefaults(dir_.path());
     CreateStartWindow();
     Settle();
   }
@@ -90,24 +80,14 @@ class DocumentCommandsTest : public kxtest::DialogTest {
     for (wxWindow* window : wxTopLevelWindows) {
       if (auto* text = dynamic_cast<TextFrame*>(window)) text->Text()->DiscardEdits();
     }
-    if (MainFrame* frame = TheMainFrame()) frame->Destroy();
-    if (StartWindow) StartWindow->Destroy();
-    wxTheApp->ProcessIdle();
-    StartWindow = nullptr;
+    kxtest::DestroyShellWindows();
     ResetImportReaders();
     ResetProgramGuiState();
     std::filesystem::current_path(oldFolder_);
     DialogTest::TearDown();
   }
 
-  // Lets the display catch up: windows shown are mapped, closed ones go.
-  static void Settle() {
-    for (int k = 0; k < 10; ++k) {
-      wxTheApp->ProcessIdle();
-      wxYield();
-      wxMilliSleep(5);
-    }
-  }
+  static void Settle() { kxtest::SettleDisplay(); }
 
   static void Send(wxWindow* window, wxEventType type, int id) {
     wxCommandEvent event(type, id);
@@ -426,8 +406,14 @@ TEST_F(DocumentCommandsTest, NewDoesNotSaveOverTheFileOpenedBefore) {
   NewStructure();
   EXPECT_EQ("KELVRIX [Untitled.kxo]", TheMainFrame()->GetTitle());
   EXPECT_EQ(dir_.File("Untitled.kxo"), std::string(ProgramState.DataFilePath));
+  // Save of the untitled structure asks for its name first.
+  seam.ExpectSaveFile(dir_.File("new.kxo"));
   ASSERT_TRUE(SaveDataFile());
   EXPECT_EQ(before, kxtest::ReadWholeFile(saved));
+  EXPECT_TRUE(std::filesystem::exists(dir_.File("new.kxo")));
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("Untitled.kxo")));
+  EXPECT_EQ(dir_.File("new.kxo"), std::string(ProgramState.DataFilePath));
+  EXPECT_EQ(0, ProgramState.DataFileNeverSaved);
 }
 
 // New releases the old atoms only once it has room for the new ones: when
@@ -667,6 +653,7 @@ TEST_F(DocumentCommandsTest, TheSaveQuestionComesBeforeEachCommandThatReplacesTh
                                                      : dir_.File("case" + std::to_string(n++) + ".kxo");
       std::strcpy(ProgramState.DataFilePath, path.c_str());
       std::strcpy(ProgramState.DataFileName, "quartz.kxo");
+      ProgramState.DataFileNeverSaved = 0;  // a named file, as after an Open
       ProgramState.ModifiedFlag = c.modified ? 1 : 0;
       if (c.modified) {
         seam.ExpectQuestion("quartz.kxo", "Save changes to file:", kx::MessageStyle::YesNoCancel,
