@@ -22,6 +22,7 @@
 #include "formats/shelx_reader.h"
 #include "formats/shelx_writer.h"
 #include "formats/wien2k_reader.h"
+#include "formats/zeolite_reader.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ constexpr FormatRow kProgramFormats[] = {
     {kImportWien2k, "WIEN2K", ".stw", "WIEN2K", 20, "WIEN2K",
      {20, 18847}, kNo, &ImportWien2kFile, nullptr, nullptr, nullptr, kNoFlags},
     {kImportZeolite, "IZA (zeolites)", ".iza", "IZA zeolites", 21, nullptr,
-     kNo, kNo, nullptr, nullptr, nullptr, nullptr, kNoFlags},
+     kNo, kNo, &ImportZeoliteSheet, nullptr, nullptr, nullptr, kNoFlags},
     {kImportGaussianFchk, "GAUSSIAN .FCHK", ".fch", nullptr, -1, nullptr,
      kNo, kNo, nullptr, nullptr, nullptr, nullptr, kNoFlags},
     {kImportGaussianLog, "GAUSSIAN .LOG", ".log", nullptr, -1, nullptr,
