@@ -16,6 +16,7 @@
 
 namespace {
 
+constexpr int32_t kReservedLines = 1 << 18;  // at most reserved ahead
 constexpr std::size_t kTitleChars = 79;    // of the first line
 constexpr std::size_t kRecordChars = 254;  // of every further line
 constexpr std::size_t kOperatorChars = 31; // an operator line of the structure record
@@ -173,6 +174,10 @@ int32_t ReadDormekFile(ReaderContext& context) {
   ImportHeader& header = context.header;
   header.OperatorsGiven = 0;
   DormekRead read;
+  // Room for an atom per line, so that a large file's atoms are not copied
+  // as the array grows.
+  const int32_t lines = LinesAhead(file, kReservedLines);
+  if (lines > ModelState.InputAtomCapacity && !GrowAtomArray(lines)) return 0;
 
   std::string line;
   if (!ReadKeptLine(file, line, kTitleChars)) return ReadError(std::string());

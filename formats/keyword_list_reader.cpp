@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/base/c_locale.h"
+#include "app/base/program_state.h"
 #include "app/base/scan.h"
 #include "app/base/text_utils.h"
 #include "app/base/user_seam.h"
@@ -18,6 +19,7 @@
 
 namespace {
 
+constexpr int32_t kReservedLines = 1 << 18;  // at most reserved ahead
 constexpr std::size_t kLineChars = 127;
 constexpr std::size_t kTitleChars = 75;
 
@@ -206,6 +208,10 @@ int32_t ReadKeywordListFile(ReaderContext& context) {
   kx::CopyToField(header.NumberText, "0");
 
   KeywordRead read;
+  // Room for an atom per line, so that a large file's atoms are not copied
+  // as the array grows.
+  const int32_t lines = LinesAhead(file, kReservedLines);
+  if (lines > ModelState.InputAtomCapacity && !GrowAtomArray(lines)) return 0;
   std::string line;
   for (;;) {
     if (!ReadLine(file, line)) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/base/program_state.h"
 #include "app/base/scan.h"
 #include "app/base/text_utils.h"
 #include "app/base/user_seam.h"
@@ -17,6 +18,7 @@
 
 namespace {
 
+constexpr int32_t kReservedLines = 1 << 18;  // at most reserved ahead
 constexpr std::size_t kLineChars = 127;
 constexpr std::size_t kTitleChars = 75;
 constexpr std::size_t kNameChars = 60;
@@ -138,6 +140,10 @@ int32_t ReadZeoliteSheet(ReaderContext& context) {
   context.forceOperators = true;
 
   bool titled = false, atoms = false;
+  // Room for an atom per line, so that a large file's atoms are not copied
+  // as the array grows.
+  const int32_t lines = LinesAhead(file, kReservedLines);
+  if (lines > ModelState.InputAtomCapacity && !GrowAtomArray(lines)) return 0;
   std::string line;
   while (ReadLine(file, line)) {
     if (line.empty() || line[0] == '\r' || line[0] == '\n') continue;

@@ -1,11 +1,12 @@
 // Times the readers of the fixed-column formats and of the DORMEK and
-// keyword atom-list files: for each format it writes
+// keyword atom-list files and zeolite data sheets: for each format it writes
 // a file of a given number of atoms, imports it a few times and prints the
 // best time per atom. Later formats add a row to Formats().
 //
 //   kx_reader_bench                 every format at its default atom counts
 //   kx_reader_bench FORMAT N...     one format ("dbws", "lhpm", "ortep",
-//                                   "fdat") at those counts
+//                                   "fdat", "dormek", "keyword", "zeolite")
+//                                   at those counts
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include "formats/ortep_reader.h"
 #include "formats/import_framework.h"
 #include "formats/keyword_list_reader.h"
+#include "formats/zeolite_reader.h"
 #include "model/structure.h"
 #include "model/structure_ops.h"
 
@@ -133,6 +135,21 @@ std::string KeywordListFile(int atoms) {
   return f + "------\n";
 }
 
+// A zeolite data sheet of a P1 cell with `atoms` rows.
+std::string ZeoliteSheet(int atoms) {
+  std::string f = "BENCH\nMaterial name: bench\nCrystal data: Triclinic, group P1 (No. 1)\n"
+                  "   a = 30.0000 A   b = 30.0000 A   c = 30.0000 A\n"
+                  "   alpha = 90.000   beta = 90.000   gamma = 90.000\nAtomic coordinates\n";
+  char line[160];
+  for (int i = 0; i < atoms; ++i) {
+    double x[3];
+    PlaceOf(i, x);
+    std::snprintf(line, sizeof line, "O%d O %.4f %.4f %.4f 1.0 1.50\n", i % 100000, x[0], x[1], x[2]);
+    f += line;
+  }
+  return f;
+}
+
 struct BenchFormat {
   const char* name;
   std::function<std::string(int)> write;
@@ -148,6 +165,7 @@ const std::vector<BenchFormat>& Formats() {
       {"fdat", FdatFile, ImportFdatFile, {999}},
       {"dormek", DormekFile, ImportDormekFile, {2000, 20000, 200000}},
       {"keyword", KeywordListFile, ImportKeywordListFile, {2000, 20000, 200000}},
+      {"zeolite", ZeoliteSheet, ImportZeoliteSheet, {2000, 20000, 200000}},
   };
   return formats;
 }
