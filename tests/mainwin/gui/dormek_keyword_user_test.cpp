@@ -1,7 +1,8 @@
-// DORMEK and keyword atom-list files as a user meets them: each imported
-// from the start window, the keyword-list structure exported from the main
-// window's File > Export File > Kestovarnik, the main window closed, and the
-// file imported back from the start window. With KX_SCREENSHOT_DIR set the
+// DORMEK and keyword atom-list files and zeolite data sheets as a user meets
+// them: each imported from the start window (the zeolite sheet is offered
+// only there), the keyword-list structure exported from the main window's
+// File > Export File > Kestovarnik, the main window closed, and the file
+// imported back from the start window. With KX_SCREENSHOT_DIR set the
 // dialogs and the main window after each import are saved there as
 // pictures.
 #include <cstdio>
@@ -226,6 +227,20 @@ TEST_F(DormekKeywordUserTest, ImportADormekFileFromTheStartWindow) {
   EXPECT_STREQ("F m -3 m", Structures[0].HMSymbol);
   EXPECT_EQ("Rock salt", std::string(ModelState.Title));
   Screenshot("dormek-rock-salt");
+  CloseMainWindow();
+}
+
+TEST_F(DormekKeywordUserTest, ImportAZeoliteSheetFromTheStartWindow) {
+  ImportFromStartWindow(kImportZeolite, kxtest::Fixture("zeolite/fau.txt"));
+  ASSERT_NE(nullptr, TheMainFrame()) << Seen();
+  EXPECT_TRUE(user.shown.empty()) << Seen();
+  EXPECT_EQ("FAU-Faujasite", std::string(ModelState.Title));
+  EXPECT_STREQ("Fd-3m", Structures[0].HMSymbol);
+  EXPECT_EQ(5, Structures[0].LatticeCentring);
+  const std::vector<std::string> atoms = AtomList();
+  ASSERT_EQ(5u, atoms.size());
+  EXPECT_NE(std::string::npos, atoms[0].find(" T1      14 ")) << atoms[0];
+  Screenshot("zeolite-faujasite");
   CloseMainWindow();
 }
 
