@@ -5,6 +5,7 @@
 
 #include "app/base/global_resets.h"
 #include "app/base/program_state.h"
+#include "formats/am_mineral_reader.h"
 #include "formats/cif_reader.h"
 #include "formats/cif_writer.h"
 #include "formats/dbws_lhpm_reader.h"
@@ -64,7 +65,7 @@ constexpr FormatRow kProgramFormats[] = {
     {kImportGsas, "GSAS", ".exp", "GSAS", 13, "GSAS",
      {13, 18836}, {11, 18875}, nullptr, nullptr, "U", "U", kCheck | kNote},
     {kImportAmMineral, "Am Mineral", ".amc", "AM MINERAL", 14, "AM MINERAL",
-     {14, 18837}, kNo, nullptr, nullptr, "U/B", "U/beta", kNoFlags},
+     {14, 18837}, kNo, &ImportAmMineralFile, nullptr, "U/B", "U/beta", kNoFlags},
     {kImportFullProf, "FULLPROF", ".pcr", "FULLPROF", 15, "FULLPROF",
      {15, 18838}, {12, 18881}, nullptr, nullptr, "B", "beta", kNote},
     {kImportPdb, "PDB", ".pdb", "PDB", 16, "PDB",
