@@ -1,11 +1,13 @@
 // Times the readers of the fixed-column formats and of the DORMEK and
-// keyword atom-list files and zeolite data sheets: for each format it writes
+// keyword atom-list files, zeolite data sheets and American Mineralogist
+// files: for each format it writes
 // a file of a given number of atoms, imports it a few times and prints the
 // best time per atom. Later formats add a row to Formats().
 //
 //   kx_reader_bench                 every format at its default atom counts
 //   kx_reader_bench FORMAT N...     one format ("dbws", "lhpm", "ortep",
-//                                   "fdat", "dormek", "keyword", "zeolite")
+//                                   "fdat", "dormek", "keyword", "zeolite",
+//                                   "ammin")
 //                                   at those counts
 #include <algorithm>
 #include <chrono>
@@ -18,6 +20,7 @@
 
 #include "app/factory_defaults.h"
 #include "app/base/program_state.h"
+#include "formats/am_mineral_reader.h"
 #include "formats/dbws_lhpm_reader.h"
 #include "formats/dormek_reader.h"
 #include "formats/fdat_reader.h"
@@ -150,6 +153,19 @@ std::string ZeoliteSheet(int atoms) {
   return f;
 }
 
+// An American Mineralogist entry of a P1 cell with `atoms` rows.
+std::string AmMineralFile(int atoms) {
+  std::string f = "bench\n30.0 30.0 30.0 90 90 90 P1\natom      x      y      z   Biso\n";
+  char line[160];
+  for (int i = 0; i < atoms; ++i) {
+    double x[3];
+    PlaceOf(i, x);
+    std::snprintf(line, sizeof line, "C%-3d%7.4f%7.4f%7.4f%7.2f\n", i % 1000, x[0], x[1], x[2], 1.5);
+    f += line;
+  }
+  return f;
+}
+
 struct BenchFormat {
   const char* name;
   std::function<std::string(int)> write;
@@ -166,6 +182,7 @@ const std::vector<BenchFormat>& Formats() {
       {"dormek", DormekFile, ImportDormekFile, {2000, 20000, 200000}},
       {"keyword", KeywordListFile, ImportKeywordListFile, {2000, 20000, 200000}},
       {"zeolite", ZeoliteSheet, ImportZeoliteSheet, {2000, 20000, 200000}},
+      {"ammin", AmMineralFile, ImportAmMineralFile, {2000, 20000, 200000}},
   };
   return formats;
 }

@@ -1,5 +1,5 @@
-// DORMEK and keyword atom-list files and zeolite data sheets as a user meets
-// them: each imported from the start window (the zeolite sheet is offered
+// DORMEK and keyword atom-list files, zeolite data sheets and American
+// Mineralogist entries as a user meets them: each imported from the start window (the zeolite sheet is offered
 // only there), the keyword-list structure exported from the main window's
 // File > Export File > Kestovarnik, the main window closed, and the file
 // imported back from the start window. With KX_SCREENSHOT_DIR set the
@@ -241,6 +241,18 @@ TEST_F(DormekKeywordUserTest, ImportAZeoliteSheetFromTheStartWindow) {
   ASSERT_EQ(5u, atoms.size());
   EXPECT_NE(std::string::npos, atoms[0].find(" T1      14 ")) << atoms[0];
   Screenshot("zeolite-faujasite");
+  CloseMainWindow();
+}
+
+TEST_F(DormekKeywordUserTest, ImportAnAmericanMineralogistEntryFromTheStartWindow) {
+  ImportFromStartWindow(kImportAmMineral, kxtest::Fixture("am_mineral/quartz.txt"));
+  ASSERT_NE(nullptr, TheMainFrame()) << Seen();
+  EXPECT_TRUE(user.shown.empty()) << Seen();
+  EXPECT_STREQ("P3221", Structures[0].HMSymbol);
+  const std::vector<std::string> atoms = AtomList();
+  ASSERT_EQ(2u, atoms.size());
+  EXPECT_NE(std::string::npos, atoms[0].find(" Si      14 ")) << atoms[0];
+  Screenshot("am-mineral-quartz");
   CloseMainWindow();
 }
 
