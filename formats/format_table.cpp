@@ -23,6 +23,7 @@
 #include "formats/shelx_reader.h"
 #include "formats/shelx_writer.h"
 #include "formats/wien2k_reader.h"
+#include "formats/xtlview_reader.h"
 #include "formats/zeolite_reader.h"
 
 namespace {
@@ -59,7 +60,7 @@ constexpr FormatRow kProgramFormats[] = {
     {kImportOrtep, "ORTEP", ".ort", "ORTEP", 10, "ORTEP",
      {10, 18834}, {9, 18879}, &ImportOrtepFile, &WriteOrtepFile, "U/B", "U/beta", kNoFlags},
     {kImportXtlview, "XTLVIEW", ".xtl", "XTLVIEW", 11, "XTLVIEW",
-     {11, 18839}, kNo, nullptr, nullptr, "U/B", "U/B", kNoFlags},
+     {11, 18839}, kNo, &ImportXtlviewFile, nullptr, "U/B", "U/B", kNoFlags},
     {kImportRietan, "RIETAN", ".xyz", "RIETAN", 12, "RIETAN",
      {12, 18835}, {10, 18880}, nullptr, nullptr, "B", "beta", kNote},
     {kImportGsas, "GSAS", ".exp", "GSAS", 13, "GSAS",
