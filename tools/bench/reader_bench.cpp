@@ -1,13 +1,13 @@
 // Times the readers of the fixed-column formats and of the DORMEK and
-// keyword atom-list files, zeolite data sheets and American Mineralogist
-// files: for each format it writes
+// keyword atom-list files, zeolite data sheets, American Mineralogist and
+// XTLVIEW files: for each format it writes
 // a file of a given number of atoms, imports it a few times and prints the
 // best time per atom. Later formats add a row to Formats().
 //
 //   kx_reader_bench                 every format at its default atom counts
 //   kx_reader_bench FORMAT N...     one format ("dbws", "lhpm", "ortep",
 //                                   "fdat", "dormek", "keyword", "zeolite",
-//                                   "ammin")
+//                                   "ammin", "xtlview")
 //                                   at those counts
 #include <algorithm>
 #include <chrono>
@@ -27,6 +27,7 @@
 #include "formats/ortep_reader.h"
 #include "formats/import_framework.h"
 #include "formats/keyword_list_reader.h"
+#include "formats/xtlview_reader.h"
 #include "formats/zeolite_reader.h"
 #include "model/structure.h"
 #include "model/structure_ops.h"
@@ -166,6 +167,19 @@ std::string AmMineralFile(int atoms) {
   return f;
 }
 
+// An XTLVIEW entry of a P1 cell with `atoms` isotropic atoms.
+std::string XtlviewFile(int atoms) {
+  std::string f = "bench\nref\nSPACE GROUP: P1\n30 30 30 90 90 90 1\nISO\n";
+  char line[160];
+  for (int i = 0; i < atoms; ++i) {
+    double x[3];
+    PlaceOf(i, x);
+    std::snprintf(line, sizeof line, "C%d\n%.6f %.6f %.6f\n", i % 10000, x[0], x[1], x[2]);
+    f += line;
+  }
+  return f + "END\n";
+}
+
 struct BenchFormat {
   const char* name;
   std::function<std::string(int)> write;
@@ -183,6 +197,7 @@ const std::vector<BenchFormat>& Formats() {
       {"keyword", KeywordListFile, ImportKeywordListFile, {2000, 20000, 200000}},
       {"zeolite", ZeoliteSheet, ImportZeoliteSheet, {2000, 20000, 200000}},
       {"ammin", AmMineralFile, ImportAmMineralFile, {2000, 20000, 200000}},
+      {"xtlview", XtlviewFile, ImportXtlviewFile, {2000, 20000, 200000}},
   };
   return formats;
 }

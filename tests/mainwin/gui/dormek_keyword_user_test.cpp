@@ -1,5 +1,5 @@
-// DORMEK and keyword atom-list files, zeolite data sheets and American
-// Mineralogist entries as a user meets them: each imported from the start window (the zeolite sheet is offered
+// DORMEK and keyword atom-list files, zeolite data sheets, American
+// Mineralogist entries and XTLVIEW files as a user meets them: each imported from the start window (the zeolite sheet is offered
 // only there), the keyword-list structure exported from the main window's
 // File > Export File > Kestovarnik, the main window closed, and the file
 // imported back from the start window. With KX_SCREENSHOT_DIR set the
@@ -100,7 +100,11 @@ class OkPresser : public wxModalDialogHook {
  protected:
   int Enter(wxDialog* dialog) override {
     played_.push_back(std::make_unique<kxtest::PlayedDialog>(dialog));
-    wxTheApp->CallAfter([dialog] {
+    const int line = listLine;
+    wxTheApp->CallAfter([dialog, line] {
+      // In a list of data sets the user picks the line asked for.
+      if (auto* list = dynamic_cast<wxListBox*>(dialog->FindWindow("listBox")))
+        if (line >= 0 && line < static_cast<int>(list->GetCount())) list->SetSelection(line);
       ScreenshotOf(dialog, "dialog-" + dialog->GetTitle().utf8_string());
       wxWindow* ok = dialog->FindWindow(wxID_OK);
       if (!ok) return;
@@ -111,6 +115,9 @@ class OkPresser : public wxModalDialogHook {
     return wxID_NONE;
   }
   void Exit(wxDialog*) override {}
+
+ public:
+  int listLine = -1;  // the line chosen in a list of data sets
 
  private:
   std::vector<std::unique_ptr<kxtest::PlayedDialog>> played_;
@@ -253,6 +260,21 @@ TEST_F(DormekKeywordUserTest, ImportAnAmericanMineralogistEntryFromTheStartWindo
   ASSERT_EQ(2u, atoms.size());
   EXPECT_NE(std::string::npos, atoms[0].find(" Si      14 ")) << atoms[0];
   Screenshot("am-mineral-quartz");
+  CloseMainWindow();
+}
+
+TEST_F(DormekKeywordUserTest, ChooseTheSecondEntryOfAnXtlviewFile) {
+  presser.listLine = 1;
+  ImportFromStartWindow(kImportXtlview, kxtest::Fixture("xtlview/two_entries.xtl"));
+  ASSERT_NE(nullptr, TheMainFrame()) << Seen();
+  ASSERT_FALSE(user.dialogs.empty());
+  EXPECT_EQ("CIF_LIST", user.dialogs.back());
+  EXPECT_EQ("Second entry, transposed axes", std::string(ModelState.Title));
+  const std::vector<std::string> atoms = AtomList();
+  ASSERT_EQ(2u, atoms.size());
+  EXPECT_NE(std::string::npos, atoms[0].find(" O1 ")) << atoms[0];
+  EXPECT_NE(std::string::npos, atoms[1].find(" Fe1 ")) << atoms[1];
+  Screenshot("xtlview-second-entry");
   CloseMainWindow();
 }
 
