@@ -37,7 +37,7 @@ class ExportCommandTest : public KxTest {
 
 TEST_F(ExportCommandTest, OnlyFormatsWithAWriterHaveOne) {
   for (int code : {int{kExportFreeForm}, int{kExportShelx}, int{kExportCif}, int{kExportDbws},
-                   int{kExportLhpm}, int{kExportOrtep}})
+                   int{kExportLhpm}, int{kExportOrtep}, int{kExportRietan}})
     EXPECT_NE(nullptr, ExportWriterFor(code));
   for (int code : {-1, 1, int{kExportGsas}, int{kExportFullProf}})
     EXPECT_EQ(nullptr, ExportWriterFor(code)) << code;
