@@ -226,8 +226,10 @@ int32_t ReadXtlviewFile(ReaderContext& context) {
     start = starts[chosen - 1];
   }
   if (std::fseek(file, start, SEEK_SET) != 0) return 0;
-  const int32_t lines = LinesAhead(file, kReservedLines);
-  if (lines / 2 > ModelState.InputAtomCapacity && !GrowAtomArray(lines / 2)) return 0;
+  // Room for an atom per two lines (its label and its values), so that a
+  // large file's atoms are not copied as the array grows.
+  const int32_t room = LinesAhead(file, 2 * kReservedLines) / 2;
+  if (room > ModelState.InputAtomCapacity && !GrowAtomArray(room)) return 0;
 
   std::string line;
   if (ReadLine(file, line)) kx::CopyToField(header.Title, line.substr(0, 80));
