@@ -234,7 +234,7 @@ TEST_F(GsasTest, AHugeAtomCountReservesOnlyWhatTheFileHolds) {
                            Record("CRS1  ABC     4.000000  4.000000  4.000000") +
                            Record("CRS1  ANGLES   90.0000   90.0000   90.0000") +
                            Record("CRS1  AT  1A  NA        0.000000  0.000000  0.000000  1.000000NA1      1 000") +
-                           Record("CRS1  SG SYM  P m m m");
+                           Record("CRS1  SG SYM  P m -3 m");
   ASSERT_EQ(1, Import(file));
   EXPECT_EQ(1, ModelState.InputAtomCount);
   EXPECT_LT(ModelState.InputAtomCapacity, 100);
