@@ -24,9 +24,15 @@ void WriteFullprofLines(std::FILE* out) {
 
   std::fprintf(out, "! Kelvrix output file for FULLPROF starts with line 11 - phase data\n");
   std::fprintf(out, "! The 'new' atom format (JBT = +-10) is used\n");
-  std::fprintf(out, "\n! Line 11-1  Phase name\n%s\n", FieldText(ModelState.Title, sizeof ModelState.Title).c_str());
+  // The reader passes over blank lines and lines that begin with "!": a
+  // name or a symbol line of that kind would shift every line after it.
+  std::string title = StarIfBlank(FieldText(ModelState.Title, sizeof ModelState.Title));
+  if (title[0] == '!') title.insert(0, " ");
+  std::string symbol = StarIfBlank(FieldText(s.HMSymbol, sizeof s.HMSymbol));
+  if (symbol[0] == '!') symbol.insert(0, " ");
+  std::fprintf(out, "\n! Line 11-1  Phase name\n%s\n", title.c_str());
   std::fprintf(out, "\n! Line 11-2  Phase flags\n%ld 0 0 0.0 0.0 0.0 10 0 %d 0 0 0.0 0 0 0\n", entries, custom ? -1 : 0);
-  std::fprintf(out, "\n! Line 11-3  Space group\n%s\n", FieldText(s.HMSymbol, sizeof s.HMSymbol).c_str());
+  std::fprintf(out, "\n! Line 11-3  Space group\n%s\n", symbol.c_str());
   // With symmetry code 0 the reader expects no symmetry line: it would take
   // this one for the first atom.
   if (custom) {
