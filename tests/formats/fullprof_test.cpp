@@ -512,4 +512,25 @@ TEST_F(FullprofTest, CutGarbledAndBinaryFilesEndCleanly) {
                                                    ImportFullprofFile, false);
 }
 
+TEST_F(FullprofTest, TheFileIsAskedForAndAFailedOpenIsReported) {
+  AnsweringSeam answering;
+  kx::SetUserSeam(&answering);
+  ASSERT_EQ(1, ImportCifFile((std::string(KX_SOURCE_DIR) + "/data/samples/rocksalt.cif").c_str()));
+  kx::SetUserSeam(&seam);
+  seam.ExpectSaveFile(dir.File("out.pcr"));
+  WriteFullprofFile();
+  seam.VerifyDone();
+  EXPECT_EQ(0u, kxtest::ReadWholeFile(dir.File("out.pcr")).find("! Kelvrix output file for FULLPROF starts with line 11 - phase data\n"));
+  ASSERT_FALSE(seam.fileRequests.empty());
+  EXPECT_EQ("Write a FULLPROF File", seam.fileRequests.back().title);
+  EXPECT_EQ(0u, seam.fileRequests.back().filter.find("FULLPROF Files")) << seam.fileRequests.back().filter;
+
+  seam.ExpectSaveFile(dir.File("no/such/folder/out.pcr"));
+  seam.ExpectMessage("File open failed", "Message");
+  WriteFullprofFile();
+  seam.ExpectSaveFile("");  // cancelled: nothing written, nothing said
+  WriteFullprofFile();
+  seam.VerifyDone();
+}
+
 }  // namespace

@@ -348,4 +348,25 @@ TEST_F(GsasTest, CutGarbledAndBinaryFilesEndCleanly) {
                                                    false);
 }
 
+TEST_F(GsasTest, TheFileIsAskedForAndAFailedOpenIsReported) {
+  AnsweringSeam answering;
+  kx::SetUserSeam(&answering);
+  ASSERT_EQ(1, ImportCifFile((std::string(KX_SOURCE_DIR) + "/data/samples/rocksalt.cif").c_str()));
+  kx::SetUserSeam(&seam);
+  seam.ExpectSaveFile(dir.File("out.exp"));
+  WriteGsasFile();
+  seam.VerifyDone();
+  EXPECT_EQ(0u, kxtest::ReadWholeFile(dir.File("out.exp")).find("     VERSION    6\n      DESCR  File written by Kelvrix\n"));
+  ASSERT_FALSE(seam.fileRequests.empty());
+  EXPECT_EQ("Write a GSAS File", seam.fileRequests.back().title);
+  EXPECT_EQ(0u, seam.fileRequests.back().filter.find("GSAS Files")) << seam.fileRequests.back().filter;
+
+  seam.ExpectSaveFile(dir.File("no/such/folder/out.exp"));
+  seam.ExpectMessage("File open failed", "Message");
+  WriteGsasFile();
+  seam.ExpectSaveFile("");  // cancelled: nothing written, nothing said
+  WriteGsasFile();
+  seam.VerifyDone();
+}
+
 }  // namespace
