@@ -16,6 +16,10 @@
 #include "formats/fullprof_writer.h"
 #include "formats/gsas_reader.h"
 #include "formats/gsas_writer.h"
+#include "formats/icsd_cansnd_writer.h"
+#include "formats/icsd_import.h"
+#include "formats/icsd_original_writer.h"
+#include "formats/icsd_retrieve_writer.h"
 #include "formats/import_framework.h"
 #include "formats/ortep_reader.h"
 #include "formats/ortep_writer.h"
@@ -36,9 +40,9 @@ constexpr FormatPlace kNo = kNotOffered;
 // The program's formats, by code. Columns: code, table name, extension;
 // start window's list label and position; submenu label, Import item
 // (position, id), Export item (position, id); reader, writer; support
-// forms iso and aniso; export flags. The ICSD front end will serve codes
-// 6, 7, 8 and 19; the DBWS/LHPM reader serves codes 4 and 5 (a small entry
-// per code in the reader's file). Code 26 has no row.
+// forms iso and aniso; export flags. The ICSD front end serves codes 6, 7,
+// 8 and 19, the DBWS/LHPM reader codes 4 and 5 (a small entry per code in
+// the reader's file). Code 26 has no row.
 constexpr FormatRow kProgramFormats[] = {
     {kImportFreeForm, "FreeForm (.INP)", ".inp", "Free-Form .INP", 0, "Free-Form .INP",
      {0, 18825}, {0, 18869}, &ImportFreeFormFile, &WriteFreeFormFile, "U/B", "U/beta", kCheck},
@@ -53,11 +57,11 @@ constexpr FormatRow kProgramFormats[] = {
     {kImportLhpm, "LHPM", ".lhp", "LHPM", 5, "LHPM",
      {5, 18830}, {5, 18873}, &ImportLhpmFile, &WriteLhpmFile, "B", "beta", kCheck | kNote},
     {kImportIcsdRetrieve, "ICSD-RETRIEVE", ".ret", "ICSD - RETRIEVE", 6, "ICSD - RETRIEVE",
-     {6, 18831}, {6, 18870}, nullptr, nullptr, "U/B", "U/beta", kCheck},
+     {6, 18831}, {6, 18870}, &ImportIcsdRetrieveFile, &WriteIcsdRetrieveFile, "U/B", "U/beta", kCheck},
     {kImportIcsdCansnd, "ICSD-CAN/SND", ".cry", "ICSD - CANSND", 7, "ICSD - CANSND",
-     {7, 18832}, {7, 18876}, nullptr, nullptr, "U/B", "U/beta", kCheck},
+     {7, 18832}, {7, 18876}, &ImportIcsdCansndFile, &WriteIcsdCansndFile, "U/B", "U/beta", kCheck},
     {kImportIcsdOriginal, "ICSD-Original", ".ret", "ICSD - Original", 8, "ICSD - Original",
-     {8, 18833}, {8, 18878}, nullptr, nullptr, "U/B", "U/beta", kCheck},
+     {8, 18833}, {8, 18878}, &ImportIcsdOriginalFile, &WriteIcsdOriginalFile, "U/B", "U/beta", kCheck},
     {kImportOrtep, "ORTEP", ".ort", "ORTEP", 10, "ORTEP",
      {10, 18834}, {9, 18879}, &ImportOrtepFile, &WriteOrtepFile, "U/B", "U/beta", kNoFlags},
     {kImportXtlview, "XTLVIEW", ".xtl", "XTLVIEW", 11, "XTLVIEW",
@@ -79,7 +83,7 @@ constexpr FormatRow kProgramFormats[] = {
     {kImportDormekDmk, "DORMEKZ (.DMK)", ".dmk", "DORMEKZ .DMK", 18, "DORMEK .DMK",
      {18, 18845}, kNo, nullptr, nullptr, "no", "no", kNoFlags},
     {kImportIcsdFindit, "ICSD-FINDIT", ".fnd", "ICSD - FINDIT", 9, "ICSD - FINDIT",
-     {9, 18843}, kNo, nullptr, nullptr, "U/B", "U/beta", kNoFlags},
+     {9, 18843}, kNo, &ImportIcsdFinditFile, nullptr, "U/B", "U/beta", kNoFlags},
     {kImportKeywordAtoms, "Kestovarnik", ".inp", "Kestovarnik", 19, "Kestovarnik",
      {19, 18846}, {13, 18882}, nullptr, nullptr, "no", "no", kNoFlags},
     {kImportWien2k, "WIEN2K", ".stw", "WIEN2K", 20, "WIEN2K",
