@@ -414,6 +414,17 @@ TEST_F(FullprofTest, OccupanciesAreWrittenOverTheGeneralMultiplicity) {
   EXPECT_NE(std::string::npos, block.find("\n! Line 11-2  Phase flags\n2 0 0 0.0 0.0 0.0 10 0 0 0 0 0.0 0 0 0\n"));
   EXPECT_EQ(std::string::npos, block.find("11-3-1"));
   EXPECT_NE(std::string::npos, block.find("\n! Line 11-7-2  Cell parameters\n5.640"));
+
+  // Quartz, P 32 2 1: 6 lines, no centre, P: Si on 3a, 3 x 1.0 / 6.
+  kx::SetUserSeam(&answering);
+  ASSERT_EQ(1, ImportCifFile((std::string(KX_SOURCE_DIR) + "/data/samples/quartz.cif").c_str()));
+  kx::SetUserSeam(&seam);
+  ASSERT_EQ(6, Structures[0].LineCount);
+  ASSERT_EQ(1, Structures[0].CentreOption);
+  const std::string quartz = WriteCore();
+  EXPECT_NE(std::string::npos, quartz.find("Si1  Si   0 0  0.469700  0.000000  0.666670 0.000000 0.500000 0\n")) << quartz;
+  // O1 on a general position: 6 x 1.0 / 6.
+  EXPECT_NE(std::string::npos, quartz.find("O1   O    0 0  0.413500  0.266900  0.785770 0.000000 1.000000 0\n"));
 }
 
 TEST_F(FullprofTest, WrittenBlocksReadBackAfterAControlHead) {
@@ -466,6 +477,9 @@ TEST_F(FullprofTest, WrittenBlocksReadBackAfterAControlHead) {
       EXPECT_NE(std::string::npos, block.find("10 0 -1 0 0 0.0 0 0 0\n")) << block;
       EXPECT_NE(std::string::npos, block.find("\n! Line 11-3-1  Symmetry parameters\n4 2 0 0\n")) << block;
       EXPECT_NE(std::string::npos, block.find("SYMM  -x+1/2,y+1/2,-z\n")) << block;
+      // Four lines that hold their centring copies, and the centre: 8, not 16.
+      EXPECT_NE(std::string::npos,
+                block.find("C2   C    0 0  0.000000  0.250000  0.000000 1.000000 0.500000 0\n")) << block;
     }
     ASSERT_EQ(1, Import(Head(1) + block)) << block;
     kx::SetUserSeam(&seam);
