@@ -55,7 +55,7 @@ enum MainMenuId {
 };
 
 // Menu items whose commands are not built yet: present, but disabled.
-const int kPendingItems[] = {kSymmetryId, kBondsId};
+const int kPendingItems[] = {kSymmetryId};
 
 // The panel's button of New to Old.
 constexpr int kNewToOldButton = 6023;
@@ -81,6 +81,7 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
   EVT_MENU(kAboutId, MainFrame::OnAbout)
   EVT_MENU(kTitleAxesId, MainFrame::OnTitleAxes)
   EVT_MENU(kNewToOldId, MainFrame::OnNewToOld)
+  EVT_MENU(kBondsId, MainFrame::OnBondsMenu)
   EVT_BUTTON(kNewToOldButton, MainFrame::OnNewToOld)
   EVT_MENU(kPowderId, MainFrame::OnPowderPattern)
   EVT_MENU(kDiffractionFontId, MainFrame::OnDiffractionFont)

@@ -57,6 +57,8 @@ class MainFrame : public wxFrame {
   // Input menu and panel (input_commands.cpp).
   void OnTitleAxes(wxCommandEvent& event);
   void OnNewToOld(wxCommandEvent& event);
+  // Input > Bond Lengths and Angles runs the panel's command.
+  void OnBondsMenu(wxCommandEvent& event);
   void OnIdleShowModified(wxIdleEvent& event);
   // Diffraction menu (diffraction_commands.cpp).
   void OnPowderPattern(wxCommandEvent& event);

@@ -21,8 +21,7 @@ namespace {
 const char* const kCellLabels[6] = {"a", "b", "c", "alpha", "beta", "gamma"};
 
 // Buttons whose commands are not built yet: shown, but disabled.
-const int kPendingButtons[] = {kTransformButtonId, kSymmetryButtonId, kExpandLayersButtonId,
-                               kBondsButtonId};
+const int kPendingButtons[] = {kTransformButtonId, kSymmetryButtonId};
 
 // A size of the settings, or the library's default where it is unset.
 int SizeOrDefault(int value) { return value > 0 ? value : -1; }
@@ -57,6 +56,8 @@ wxBEGIN_EVENT_TABLE(MainPanel, Valipanel)
   EVT_BUTTON(kEditButtonId, MainPanel::OnEditAtom)
   EVT_BUTTON(kAddButtonId, MainPanel::OnAddAtom)
   EVT_BUTTON(kDeleteButtonId, MainPanel::OnDeleteAtom)
+  EVT_BUTTON(kBondsButtonId, MainPanel::OnBondLengthsAngles)
+  EVT_BUTTON(kExpandLayersButtonId, MainPanel::OnExpandLayers)
 wxEND_EVENT_TABLE()
 
 MainPanel::MainPanel(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
