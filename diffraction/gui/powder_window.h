@@ -15,6 +15,7 @@ class powframe : public PatternFrame {
  private:
   void OnPaintPowder(wxPaintEvent& event);
   void OnPatternMotion(wxMouseEvent& event);
+  void OnPrintPowder(wxCommandEvent& event);
 
   wxDECLARE_EVENT_TABLE();
 };

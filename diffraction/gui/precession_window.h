@@ -17,6 +17,7 @@ class preframe : public PatternFrame {
  private:
   void OnPaintPrecession(wxPaintEvent& event);
   void OnMouseDown(wxMouseEvent& event);
+  void OnPrintPrecession(wxCommandEvent& event);
 
   wxDECLARE_EVENT_TABLE();
 };

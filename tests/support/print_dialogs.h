@@ -82,3 +82,42 @@ inline int PdfPageCount(const std::string& pdf) {
 }
 
 }  // namespace kxtest
+
+namespace kxtest {
+
+// The box of the ink (pixels darker than mid-grey) on one page of a PDF
+// rasterised at `dpi` by pdftoppm; all -1 on a blank page.
+struct InkBox {
+  int left = -1, top = -1, right = -1, bottom = -1;  // right and bottom inclusive
+  int pageWidth = 0, pageHeight = 0;
+  bool Blank() const { return left < 0; }
+};
+
+inline InkBox PdfInk(const std::string& pdf, int page, int dpi, const std::string& pgmBase) {
+  InkBox box;
+  CommandOutput("pdftoppm -r " + std::to_string(dpi) + " -gray -f " + std::to_string(page) +
+                " -l " + std::to_string(page) + " -singlefile '" + pdf + "' '" + pgmBase + "'");
+  FILE* in = std::fopen((pgmBase + ".pgm").c_str(), "rb");
+  if (!in) return box;
+  int width = 0, height = 0, maximum = 0;
+  if (std::fscanf(in, "P5 %d %d %d", &width, &height, &maximum) == 3 && width > 0 && height > 0) {
+    std::fgetc(in);
+    box.pageWidth = width;
+    box.pageHeight = height;
+    std::string row(static_cast<size_t>(width), '\0');
+    for (int y = 0; y < height; ++y) {
+      if (std::fread(&row[0], 1, row.size(), in) != row.size()) break;
+      for (int x = 0; x < width; ++x) {
+        if (static_cast<unsigned char>(row[x]) >= 128) continue;
+        if (box.left < 0 || x < box.left) box.left = x;
+        if (x > box.right) box.right = x;
+        if (box.top < 0) box.top = y;
+        box.bottom = y;
+      }
+    }
+  }
+  std::fclose(in);
+  return box;
+}
+
+}  // namespace kxtest

@@ -1,0 +1,33 @@
+#include "diffraction/gui/pattern_print.h"
+
+#include <wx/window.h>
+
+#include "app/base/output_settings.h"
+#include "diffraction/powder_drawing.h"
+#include "diffraction/precession_drawing.h"
+#include "model/structure.h"
+#include "output/gui/picture_print.h"
+#include "platform/gui/wx_drawing_port.h"
+
+void DrawCurrentPicture(wxDC& dc, int width, int height, double resolution) {
+  WxDrawingPort port(dc, OutputSettings.MonochromeDrawing != 0);
+  switch (OutputSettings.PictureKind) {
+    case 1:
+      DrawPowderPattern(&port, nullptr, width, height, 1, resolution, 0);
+      break;
+    case 2:
+      DrawPrecessionPattern(&port, nullptr, width, height, 1, resolution, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+void PrintPatternWindow(wxWindow& window, int set, int kind) {
+  ModelState.CurrentSet = set;
+  OutputSettings.OutputInProgress = 1;
+  OutputSettings.PictureKind = kind;
+  PrintPicture(DrawCurrentPicture);
+  OutputSettings.OutputInProgress = 0;
+  window.Refresh();
+}
