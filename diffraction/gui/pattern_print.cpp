@@ -10,7 +10,9 @@
 #include "platform/gui/wx_drawing_port.h"
 
 void DrawCurrentPicture(wxDC& dc, int width, int height, double resolution) {
-  WxDrawingPort port(dc, OutputSettings.MonochromeDrawing != 0);
+  // The drawing picks black for a black-and-white print itself; the port's
+  // 1-bit mode is for 1-bit bitmaps, not a printer page.
+  WxDrawingPort port(dc);
   switch (OutputSettings.PictureKind) {
     case 1:
       DrawPowderPattern(&port, nullptr, width, height, 1, resolution, 0);
