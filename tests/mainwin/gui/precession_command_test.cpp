@@ -181,7 +181,7 @@ TEST_F(PrecessionCommandTest, PrintTakesTheWindowsOwnStructure) {
   ASSERT_NE(nullptr, Window(1));
   ModelState.CurrentSet = 0;
   OutputSettings.ShowPrintDialog = 1;
-  OutputSettings.PrintInColour = 1;
+  OutputSettings.PrintInColour = 0;  // black and white
   const std::string pdf = folder.File("precession.pdf");
   seam.ExpectDialog("HIDD_PRINTGRAPH", wxID_OK);
   seam.ExpectDialog(kPageSetupDialogName, kPrintOk,
