@@ -92,18 +92,10 @@ void DatedReader::AtomRow(const std::string& line) {
                               &charge, &wyckoff, &xyz[0], &xyz[1], &xyz[2], &occupancy);
   if (read <= 4) return;
   double position[3];
-  for (int i = 0; i < 3; ++i) {
-    if (!IcsdCoordinate(xyz[i], position[i])) {
-      kx::Message("Error reading fractional coordinate line", "Error");
-      return;
-    }
-  }
+  if (!ReadIcsdPosition(xyz, position)) return;
   std::string elementText = IcsdLabel(element, "");
   if (elementText.size() > 4) elementText.resize(4);
-  InputAtom atom = IcsdAtom(IcsdLabel(element, number), elementText);
-  for (int i = 0; i < 3; ++i) atom.Position[i] = position[i];
-  kx::CopyToField(atom.ElementText, wyckoff);
-  atom.Occupants[0].Charge = charge;
+  InputAtom atom = IcsdSiteAtom(IcsdLabel(element, number), elementText, position, wyckoff, charge);
   atom.Occupants[0].Occupancy = read >= 6 ? occupancy : 1.0;
   atoms_.AddAtom(atom, IcsdAtomIndex::ElementKey(element, number));
 }
@@ -135,23 +127,12 @@ bool DatedReader::IsoRow(const std::string& line) {
   // A value that does not read is zero, and the row still names its atom.
   double iso = 0.0;
   if (!IcsdReal(value.size() > 2 ? value.substr(2) : std::string(), iso)) iso = 0.0;
-  ::AnisoRow row{};
-  kx::CopyToField(row.Label, IcsdLabel(w[0], w[1]));
-  row.Terms[0] = iso;
-  row.OrtepType = type;
-  atoms_.Apply(IcsdAtomIndex::ElementKey(w[0], w[1]), row);
+  atoms_.ApplyIso(IcsdAtomIndex::ElementKey(w[0], w[1]), IcsdLabel(w[0], w[1]), iso, type);
   return true;
 }
 
 }  // namespace
 
 int32_t ReadIcsdDated(ReaderContext& context, const IcsdEntryChoice& choice) {
-  context.header = ImportHeader{};
-  context.header.CentreOption = 1;
-  DatedReader reader(context.header);
-  IcsdEntryLines lines(context.file, choice.chosen, choice.position);
-  std::string line;
-  while (lines.Next(line)) reader.Line(ShiftIcsdLine(line));
-  context.forceOperators = false;
-  return 1;
+  return ReadShiftedIcsdEntry<DatedReader>(context, choice);
 }

@@ -181,27 +181,13 @@ void FinditReader::AtomRow(const std::string& line) {
     return;
   }
   double position[3];
-  for (int i = 0; i < 3; ++i) {
-    if (!IcsdCoordinate(xyz[i], position[i])) {
-      kx::Message("Error reading fractional coordinate line", "Error");
-      return;
-    }
-  }
-  InputAtom atom = IcsdAtom(IcsdLabel(symbol, number), symbol);
-  for (int i = 0; i < 3; ++i) atom.Position[i] = position[i];
-  kx::CopyToField(atom.ElementText, site[0] + site[1]);
-  atom.Occupants[0].Charge = charge;
+  if (!ReadIcsdPosition(xyz, position)) return;
+  InputAtom atom = IcsdSiteAtom(IcsdLabel(symbol, number), symbol, position, site[0] + site[1], charge);
   double sof = 1.0;
   if (read > zItems && IcsdReal(occupancy, sof)) atom.Occupants[0].Occupancy = sof;
   const std::string key = IcsdAtomIndex::ElementKey(symbol, number);
   atoms_.AddAtom(atom, key);
-  if (isoType_ >= 0 && read == zItems + 3) {
-    ::AnisoRow row{};
-    kx::CopyToField(row.Label, atom.Label);
-    row.Terms[0] = iso;
-    row.OrtepType = isoType_;
-    atoms_.Apply(key, row);
-  }
+  if (isoType_ >= 0 && read == zItems + 3) atoms_.ApplyIso(key, atom.Label, iso, isoType_);
 }
 
 void FinditReader::AnisoRow(const std::string& line) {

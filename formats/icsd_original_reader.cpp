@@ -92,20 +92,11 @@ void OriginalReader::AtomRow(const std::string& line) {
     return;
   }
   double position[3];
-  for (int i = 0; i < 3; ++i) {
-    if (!IcsdCoordinate(xyz[i], position[i])) {
-      kx::Message("Error reading fractional coordinate line", "Error");
-      return;
-    }
-  }
+  if (!ReadIcsdPosition(xyz, position)) return;
   std::string elementText = IcsdLabel(element, "");
   if (elementText.size() > 4) elementText.resize(4);
-  InputAtom atom = IcsdAtom(IcsdLabel(element, number), elementText);
-  for (int i = 0; i < 3; ++i) atom.Position[i] = position[i];
-  kx::CopyToField(atom.ElementText, wyckoff);
-  SiteOccupant& occupant = atom.Occupants[0];
-  occupant.Charge = charge;
-  occupant.Occupancy = read >= 6 ? occupancy : 1.0;
+  InputAtom atom = IcsdSiteAtom(IcsdLabel(element, number), elementText, position, wyckoff, charge);
+  atom.Occupants[0].Occupancy = read >= 6 ? occupancy : 1.0;
   atoms_.AddAtom(atom, IcsdAtomIndex::ElementKey(element, number));
 }
 
@@ -138,22 +129,11 @@ void OriginalReader::IsoRow(const std::string& line) {
     kx::Message("Error reading isotropic tf line", "Error");
     return;
   }
-  ::AnisoRow row{};
-  kx::CopyToField(row.Label, IcsdLabel(w[0], w[1]));
-  row.Terms[0] = iso;
-  row.OrtepType = type;
-  atoms_.Apply(IcsdAtomIndex::ElementKey(w[0], w[1]), row);
+  atoms_.ApplyIso(IcsdAtomIndex::ElementKey(w[0], w[1]), IcsdLabel(w[0], w[1]), iso, type);
 }
 
 }  // namespace
 
 int32_t ReadIcsdOriginal(ReaderContext& context, const IcsdEntryChoice& choice) {
-  context.header = ImportHeader{};
-  context.header.CentreOption = 1;
-  OriginalReader reader(context.header);
-  IcsdEntryLines lines(context.file, choice.chosen, choice.position);
-  std::string line;
-  while (lines.Next(line)) reader.Line(ShiftIcsdLine(line));
-  context.forceOperators = false;
-  return 1;
+  return ReadShiftedIcsdEntry<OriginalReader>(context, choice);
 }

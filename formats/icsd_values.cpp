@@ -158,6 +158,15 @@ void IcsdAtomIndex::AddAtom(const InputAtom& atom, const std::string& key) {
   if (AddImportedAtom(atom, atom.Label, atom.Occupants[0].Element)) Add(key);
 }
 
+void IcsdAtomIndex::ApplyIso(const std::string& key, const std::string& label, double iso,
+                             int32_t type) const {
+  AnisoRow row{};
+  kx::CopyToField(row.Label, label);
+  row.Terms[0] = iso;
+  row.OrtepType = type;
+  Apply(key, row);
+}
+
 void IcsdAtomIndex::Apply(const std::string& key, const AnisoRow& row) const {
   const auto found = first_.find(key);
   if (found == first_.end() || !inat[0] || found->second >= ModelState.InputAtomCount) {
@@ -183,6 +192,25 @@ InputAtom IcsdAtom(const std::string& label, const std::string& element) {
   kx::CopyToField(occupant.Label, label);
   kx::CopyToField(occupant.Element, WithoutBlanks(element));
   return atom;
+}
+
+InputAtom IcsdSiteAtom(const std::string& label, const std::string& element, const double position[3],
+                       const std::string& site, double charge) {
+  InputAtom atom = IcsdAtom(label, element);
+  for (int i = 0; i < 3; ++i) atom.Position[i] = position[i];
+  kx::CopyToField(atom.ElementText, site);
+  atom.Occupants[0].Charge = charge;
+  return atom;
+}
+
+bool ReadIcsdPosition(const std::string xyz[3], double position[3]) {
+  for (int i = 0; i < 3; ++i) {
+    if (!IcsdCoordinate(xyz[i], position[i])) {
+      kx::Message("Error reading fractional coordinate line", "Error");
+      return false;
+    }
+  }
+  return true;
 }
 
 void ReadIcsdTitleRecord(const std::string& shifted, bool mineral, IcsdTitleState& state,

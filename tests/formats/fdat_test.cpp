@@ -208,7 +208,9 @@ TEST_F(FdatTest, ACentredEntryUnderBothSymmetrySources) {
     ASSERT_EQ(1, Import(file));
     seam.Clear();
     bySource[source] = CellOperators();
-    if (source == 1) EXPECT_EQ(4, Structures[0].LatticeCentring);  // C from the symbol
+    if (source == 1) {  // C from the symbol
+      EXPECT_EQ(4, Structures[0].LatticeCentring);
+    }
   }
   EXPECT_EQ(8u, bySource[0].size());
   EXPECT_EQ(bySource[0], bySource[1]);
