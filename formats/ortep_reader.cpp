@@ -47,24 +47,6 @@ double Angle(double value, bool cosines) {
   return std::acos(std::clamp(value, -1.0, 1.0)) / kDegree;
 }
 
-// The lines from the file's position to its end, counted up to `limit`;
-// the position is kept.
-int32_t RemainingLines(std::FILE* file, int32_t limit) {
-  if (!file) return 0;
-  const long at = std::ftell(file);
-  if (at < 0) return 0;
-  int32_t lines = 0;
-  char buffer[1 << 16];
-  std::size_t n;
-  while (lines < limit && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-    for (const char* p = buffer; (p = static_cast<const char*>(std::memchr(p, '\n', n - (p - buffer))));
-         ++p)
-      ++lines;
-  std::clearerr(file);
-  std::fseek(file, at, SEEK_SET);
-  return std::min(lines + 1, limit);
-}
-
 int32_t Fail(const char* message) {
   kx::Message(message, "Error");
   CloseFortranUnit(kUnit);
@@ -120,7 +102,7 @@ int32_t ReadOrtepFile(ReaderContext& context) {
 
   // Room for the atoms at once: two cards each, as many as the rest of the
   // file holds lines (up to a million atoms; past that the room doubles).
-  if (!GrowAtomArray(std::max<int32_t>(20, RemainingLines(FortranUnitFile(), 2 << 20) / 2 + 1))) {
+  if (!GrowAtomArray(std::max<int32_t>(20, LinesAhead(FortranUnitFile(), 2 << 20) / 2 + 1))) {
     CloseFortranUnit(kUnit);
     return 0;
   }
