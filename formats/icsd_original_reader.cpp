@@ -10,10 +10,6 @@
 
 namespace {
 
-std::string Columns(const std::string& line, std::size_t from, std::size_t length) {
-  return line.size() > from ? line.substr(from, length) : std::string();
-}
-
 // REM and RVAL records end both blocks; they are compared with their case.
 bool EndsBlock(const std::string& line) {
   return line.compare(0, 3, "REM") == 0 || line.compare(0, 4, "RVAL") == 0;
@@ -80,12 +76,12 @@ void OriginalReader::Line(const std::string& p) {
 }
 
 void OriginalReader::AtomRow(const std::string& line) {
-  const std::string element = Columns(line, 0, 4);
-  const std::string number = Columns(line, 4, 3);
+  const std::string element = IcsdColumns(line, 0, 4);
+  const std::string number = IcsdColumns(line, 4, 3);
   std::string wyckoff, xyz[3];
   double charge = 0.0;
   double occupancy = 1.0;
-  const int read = ScanString(Columns(line, 7, std::string::npos).c_str(), " %f %s %s %s %s %f",
+  const int read = ScanString(IcsdColumns(line, 7, std::string::npos).c_str(), " %f %s %s %s %s %f",
                               &charge, &wyckoff, &xyz[0], &xyz[1], &xyz[2], &occupancy);
   if (read <= 4) {
     kx::Message("Error reading PARM line", "Error");
@@ -102,11 +98,11 @@ void OriginalReader::AtomRow(const std::string& line) {
 
 void OriginalReader::AnisoRow(const std::string& line) {
   std::string element, number;
-  if (ScanString(Columns(line, 0, 6).c_str(), " %s %s ", &element, &number) < 2) return;
+  if (ScanString(IcsdColumns(line, 0, 6).c_str(), " %s %s ", &element, &number) < 2) return;
   ::AnisoRow row{};
   kx::CopyToField(row.Label, IcsdLabel(element, number));
   for (int i = 0; i < 6; ++i) {
-    if (!IcsdReal(Columns(line, 9 + 10 * i, 10), row.Terms[i])) {
+    if (!IcsdReal(IcsdColumns(line, 9 + 10 * i, 10), row.Terms[i])) {
       kx::Message("Error reading aniso tf line", "Error");
       return;
     }

@@ -11,10 +11,6 @@
 
 namespace {
 
-bool StartsWithBlanks(const std::string& line, std::size_t n) {
-  return line.size() >= n && line.find_first_not_of(' ') >= n;
-}
-
 class RetrieveReader {
  public:
   explicit RetrieveReader(ImportHeader& header) : header_(header) {}
@@ -35,11 +31,11 @@ class RetrieveReader {
 
 void RetrieveReader::Line(const std::string& p) {
   if (atomBlock_) {
-    if (StartsWithBlanks(p, 5)) return AtomRow(p);
+    if (IcsdStartsWithBlanks(p, 5)) return AtomRow(p);
     atomBlock_ = false;
   }
   if (anisoBlock_) {
-    if (StartsWithBlanks(p, 5)) return AnisoRow(p);
+    if (IcsdStartsWithBlanks(p, 5)) return AnisoRow(p);
     anisoBlock_ = false;
   }
   if (IcsdStartsWith(p, "PARM")) {

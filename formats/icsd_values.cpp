@@ -27,12 +27,6 @@ int32_t CodeOf(const std::string& word) {
   return ScanString(word.c_str(), " %d", &code) == 1 ? code : 0;
 }
 
-std::string WithoutBlanks(std::string text) {
-  text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; }),
-             text.end());
-  return text;
-}
-
 }  // namespace
 
 int32_t IcsdHeaderLayout(const std::string& line) {
@@ -108,7 +102,7 @@ bool IcsdCoordinate(const std::string& text, double& value) {
 }
 
 std::string IcsdLabel(const std::string& element, const std::string& number) {
-  std::string label = WithoutBlanks(element + number);
+  std::string label = IcsdWithoutBlanks(element + number);
   if (label.size() > 7) label.resize(7);
   return label;
 }
@@ -140,10 +134,10 @@ bool IcsdEntryLines::Next(std::string& line) {
 }
 
 std::string IcsdAtomIndex::ElementKey(const std::string& element, const std::string& number) {
-  std::string key = WithoutBlanks(element);
+  std::string key = IcsdWithoutBlanks(element);
   for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   int n = 0;
-  key += ScanString(number.c_str(), " %d", &n) == 1 ? "#" + std::to_string(n) : "#" + WithoutBlanks(number);
+  key += ScanString(number.c_str(), " %d", &n) == 1 ? "#" + std::to_string(n) : "#" + IcsdWithoutBlanks(number);
   return key;
 }
 
@@ -182,6 +176,20 @@ void IcsdAtomIndex::Apply(const std::string& key, const AnisoRow& row) const {
   for (int i = 0; i < 6; ++i) atom.Aniso[i] = row.Terms[i];
 }
 
+std::string IcsdWithoutBlanks(std::string text) {
+  text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; }),
+             text.end());
+  return text;
+}
+
+std::string IcsdColumns(const std::string& line, std::size_t from, std::size_t length) {
+  return line.size() > from ? line.substr(from, length) : std::string();
+}
+
+bool IcsdStartsWithBlanks(const std::string& line, std::size_t n) {
+  return line.size() >= n && line.find_first_not_of(' ') >= n;
+}
+
 InputAtom IcsdAtom(const std::string& label, const std::string& element) {
   InputAtom atom{};
   atom.OrtepType = -1;
@@ -190,7 +198,7 @@ InputAtom IcsdAtom(const std::string& label, const std::string& element) {
   occupant.Occupancy = 1.0;
   kx::CopyToField(atom.Label, label);
   kx::CopyToField(occupant.Label, label);
-  kx::CopyToField(occupant.Element, WithoutBlanks(element));
+  kx::CopyToField(occupant.Element, IcsdWithoutBlanks(element));
   return atom;
 }
 
@@ -250,7 +258,7 @@ void ReadIcsdCellRecord(const std::string& shifted, bool prefixToEquals, ImportH
 }
 
 void ReadIcsdOperatorRecord(const std::string& shifted, ImportHeader& header) {
-  const std::string op = WithoutBlanks(shifted.size() > 5 ? shifted.substr(5) : std::string());
+  const std::string op = IcsdWithoutBlanks(shifted.size() > 5 ? shifted.substr(5) : std::string());
   AddSymmetryLine(op.c_str());
   header.OperatorsGiven = 1;
 }

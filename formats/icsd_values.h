@@ -61,6 +61,14 @@ bool IcsdCoordinate(const std::string& text, double& value);
 // characters.
 std::string IcsdLabel(const std::string& element, const std::string& number);
 
+// `text` without its blanks and tabs.
+std::string IcsdWithoutBlanks(std::string text);
+// The `length` characters of `line` from `from` (fewer at its end, none
+// past it).
+std::string IcsdColumns(const std::string& line, std::size_t from, std::size_t length);
+// Whether `line` has at least `n` characters and the first `n` are blanks.
+bool IcsdStartsWithBlanks(const std::string& line, std::size_t n);
+
 // Zeroes ProgramState.ScanReals.
 void ClearScanReals();
 
