@@ -30,19 +30,6 @@ const char kQuartz[] =
 class AmMineralReaderTest : public kxtest::ReaderTest {
  protected:
   int32_t Read(const std::string& text) { return ImportAmMineralFile(dir.Write("in.amc", text).c_str()); }
-
-  // The entry chooser answers with `choice` (0: Cancel) and keeps the
-  // lines it offered.
-  void Choose(int choice) {
-    offered.clear();
-    kx::RegisterDialog(kx::kDataSetDialog, [this, choice](kx::DataSetChooserMembers& m, kx::WindowHandle) {
-      offered = m.Lines;
-      m.Chosen = choice;
-      return choice > 0 ? 1 : 0;
-    });
-  }
-
-  std::vector<std::string> offered;
 };
 
 TEST_F(AmMineralReaderTest, Quartz) {

@@ -31,17 +31,6 @@ class XtlviewReaderTest : public kxtest::ReaderTest {
   ImportHeader Parse(const std::string& text) {
     return kxtest::ParseAlone(dir.Write("parse.xtl", text), ReadXtlviewFile, 1, 0, 1).header;
   }
-
-  void Choose(int choice) {
-    offered.clear();
-    kx::RegisterDialog(kx::kDataSetDialog, [this, choice](kx::DataSetChooserMembers& m, kx::WindowHandle) {
-      offered = m.Lines;
-      m.Chosen = choice;
-      return choice > 0 ? 1 : 0;
-    });
-  }
-
-  std::vector<std::string> offered;
 };
 
 TEST_F(XtlviewReaderTest, RockSalt) {

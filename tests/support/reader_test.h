@@ -5,13 +5,16 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/base/dialog_registry.h"
 #include "app/base/text_utils.h"
 #include "app/factory_defaults.h"
 #include "formats/import_framework.h"
 #include "formats/reader_protocol.h"
+#include "formats/structure_file_dialogs.h"
 #include "formats/writer_protocol.h"
 #include "model/import_build.h"
 #include "model/sg_seitz.h"
@@ -32,7 +35,19 @@ class ReaderTest : public KxTest {
     SetFactoryDefaults();
   }
 
+  // The entry chooser answers with `choice` (0: Cancel) and keeps the
+  // lines it offered.
+  void Choose(int choice) {
+    offered.clear();
+    kx::RegisterDialog(kx::kDataSetDialog, [this, choice](kx::DataSetChooserMembers& m, kx::WindowHandle) {
+      offered = m.Lines;
+      m.Chosen = choice;
+      return choice > 0 ? 1 : 0;
+    });
+  }
+
   TempDir dir;
+  std::vector<std::string> offered;  // the lines the chooser offered
 };
 
 // Runs the parse step `parse` alone on the file at `path`, over a structure
