@@ -25,16 +25,6 @@ bool Failed() {
   return FortranUnitStatus() > 0 || !file || std::ferror(file);
 }
 
-// The text cut to `keep` characters, without any white space.
-std::string Squeezed(const std::string& text, std::size_t keep) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size() && i < keep; ++i) {
-    const char c = text[i];
-    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') out.push_back(c);
-  }
-  return out;
-}
-
 // A number of the file cut to an integer, kept within `low` and `high`.
 int32_t CutToInteger(double value, int32_t low, int32_t high) {
   if (!(value >= low)) return low;
