@@ -75,21 +75,7 @@ void DatedReader::Line(const std::string& p) {
 }
 
 void DatedReader::AtomRow(const std::string& line) {
-  const std::string element = IcsdColumns(line, 5, 4);
-  const std::string number = IcsdColumns(line, 9, 3);
-  std::string wyckoff, xyz[3];
-  double charge = 0.0;
-  double occupancy = 1.0;
-  const int read = ScanString(IcsdColumns(line, 12, std::string::npos).c_str(), " %f %s %s %s %s %f",
-                              &charge, &wyckoff, &xyz[0], &xyz[1], &xyz[2], &occupancy);
-  if (read <= 4) return;
-  double position[3];
-  if (!ReadIcsdPosition(xyz, position)) return;
-  std::string elementText = IcsdLabel(element, "");
-  if (elementText.size() > 4) elementText.resize(4);
-  InputAtom atom = IcsdSiteAtom(IcsdLabel(element, number), elementText, position, wyckoff, charge);
-  atom.Occupants[0].Occupancy = read >= 6 ? occupancy : 1.0;
-  atoms_.AddAtom(atom, IcsdAtomIndex::ElementKey(element, number));
+  ReadIcsdColumnAtomRow(line, 5, nullptr, atoms_);
 }
 
 void DatedReader::AnisoRow(const std::string& line) {

@@ -76,24 +76,7 @@ void OriginalReader::Line(const std::string& p) {
 }
 
 void OriginalReader::AtomRow(const std::string& line) {
-  const std::string element = IcsdColumns(line, 0, 4);
-  const std::string number = IcsdColumns(line, 4, 3);
-  std::string wyckoff, xyz[3];
-  double charge = 0.0;
-  double occupancy = 1.0;
-  const int read = ScanString(IcsdColumns(line, 7, std::string::npos).c_str(), " %f %s %s %s %s %f",
-                              &charge, &wyckoff, &xyz[0], &xyz[1], &xyz[2], &occupancy);
-  if (read <= 4) {
-    kx::Message("Error reading PARM line", "Error");
-    return;
-  }
-  double position[3];
-  if (!ReadIcsdPosition(xyz, position)) return;
-  std::string elementText = IcsdLabel(element, "");
-  if (elementText.size() > 4) elementText.resize(4);
-  InputAtom atom = IcsdSiteAtom(IcsdLabel(element, number), elementText, position, wyckoff, charge);
-  atom.Occupants[0].Occupancy = read >= 6 ? occupancy : 1.0;
-  atoms_.AddAtom(atom, IcsdAtomIndex::ElementKey(element, number));
+  ReadIcsdColumnAtomRow(line, 0, "Error reading PARM line", atoms_);
 }
 
 void OriginalReader::AnisoRow(const std::string& line) {

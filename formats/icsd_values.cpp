@@ -221,6 +221,27 @@ bool ReadIcsdPosition(const std::string xyz[3], double position[3]) {
   return true;
 }
 
+void ReadIcsdColumnAtomRow(const std::string& line, std::size_t at, const char* shortRow, IcsdAtomIndex& atoms) {
+  const std::string element = IcsdColumns(line, at, 4);
+  const std::string number = IcsdColumns(line, at + 4, 3);
+  std::string wyckoff, xyz[3];
+  double charge = 0.0;
+  double occupancy = 1.0;
+  const int read = ScanString(IcsdColumns(line, at + 7, std::string::npos).c_str(), " %f %s %s %s %s %f",
+                              &charge, &wyckoff, &xyz[0], &xyz[1], &xyz[2], &occupancy);
+  if (read <= 4) {
+    if (shortRow) kx::Message(shortRow, "Error");
+    return;
+  }
+  double position[3];
+  if (!ReadIcsdPosition(xyz, position)) return;
+  std::string elementText = IcsdLabel(element, "");
+  if (elementText.size() > 4) elementText.resize(4);
+  InputAtom atom = IcsdSiteAtom(IcsdLabel(element, number), elementText, position, wyckoff, charge);
+  atom.Occupants[0].Occupancy = read >= 6 ? occupancy : 1.0;
+  atoms.AddAtom(atom, IcsdAtomIndex::ElementKey(element, number));
+}
+
 void ReadIcsdTitleRecord(const std::string& shifted, bool mineral, IcsdTitleState& state,
                          ImportHeader& header) {
   if (mineral ? state.mineral : (state.mineral || state.chemical)) return;

@@ -127,6 +127,13 @@ InputAtom IcsdSiteAtom(const std::string& label, const std::string& element, con
 // fractional coordinate line" said, at the first that does not read.
 bool ReadIcsdPosition(const std::string xyz[3], double position[3]);
 
+// An atom row of the Original and the dated RETRIEVE layouts: the element
+// in the four columns from `at`, its number in the three after, then the
+// charge, the Wyckoff site, the three coordinates and the occupancy, added
+// to `atoms`. A row of fewer than five values is passed over, `shortRow`
+// said when given.
+void ReadIcsdColumnAtomRow(const std::string& line, std::size_t at, const char* shortRow, IcsdAtomIndex& atoms);
+
 // Reads the chosen entry through a `Reader(header)` that takes each line
 // shifted (ShiftIcsdLine) in `Line`: context.header afresh with CentreOption
 // 1, the operators not forced; 1.
