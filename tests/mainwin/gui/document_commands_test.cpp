@@ -298,6 +298,7 @@ TEST_F(DocumentCommandsTest, NewRunsTheRealTitleAndAxesDialog) {
     kxtest::SetFieldText(d, kTitleAxesTitleField, "aluminium");
     EXPECT_TRUE(kxtest::PressOk(dialog));
   });
+  ScriptSymmetryDialogs();
   seam.ExpectDialog("SYMMETRY", 1);
   seam.ExpectDialog("SPACEGROUP", 1);
   seam.ExpectDialog("INPUTAT", 1);
@@ -314,6 +315,7 @@ TEST_F(DocumentCommandsTest, NewRunsTheRealTitleAndAxesDialog) {
   ProgramState.DataFolder[0] = '\0';
   ProgramState.ModifiedFlag = 0;
   seam.ExpectDialog(kTitleAxesDialogName, 1);
+  ScriptSymmetryDialogs();
   seam.ExpectDialog("SYMMETRY", 1);
   seam.ExpectDialog("SPACEGROUP", 1);
   seam.ExpectDialog("INPUTAT", 1);
