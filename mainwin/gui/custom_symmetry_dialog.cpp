@@ -1,5 +1,6 @@
 #include "mainwin/gui/custom_symmetry_dialog.h"
 
+#include <algorithm>
 #include <string>
 
 #include <wx/button.h>
@@ -9,6 +10,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "app/base/gui/program_gui_state.h"
 #include "app/base/gui/wx_strings.h"
 #include "app/base/user_seam.h"
 #include "mainwin/gui/space_group_dialog.h"
@@ -50,7 +52,10 @@ void Csymcu::BuildControls() {
 
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   row->Add(MakeStaticText(this, wxID_ANY, "Symbol:"), 0, centre, border);
-  row->Add(MakeTextField(this, kCustomSymbolField, wxString(), wxSize(63, -1)), 0, centre, border);
+  // 63 wide, or as wide as a long full symbol needs.
+  const int symbolWidth = std::max(63, GetTextExtent("P_42/n_21/c_2/m:2").x + 16);
+  row->Add(MakeTextField(this, kCustomSymbolField, wxString(), wxSize(symbolWidth, -1)), 0,
+           centre, border);
   row->AddSpacer(20);
   row->Add(Button(this, kCustomGetSymbolButton, "Get Space-Group Symbol"), 0, centre, border);
   row->AddSpacer(20);
@@ -83,6 +88,8 @@ void Csymcu::BuildControls() {
   row = new wxBoxSizer(wxHORIZONTAL);
   list = new wxListBox(this, kCustomLineList, wxDefaultPosition, wxSize(260, 90), 0, nullptr,
                        wxLB_SINGLE | wxLB_NEEDED_SB, wxDefaultValidator, "listBox");
+  // The dialogs' list font keeps the line numbers right-aligned.
+  list->SetFont(ProgramGui.ListFont.IsOk() ? ProgramGui.ListFont : DialogListFont());
   row->Add(list, 0, wxALL, border);
   auto* edit = new wxBoxSizer(wxVERTICAL);
   edit->Add(MakeStaticText(this, wxID_ANY, "Edit selected line"), 0, wxALL, border);
