@@ -11,9 +11,12 @@
 #include "app/base/gui/wx_strings.h"
 #include "app/gui/document_commands.h"
 #include "formats/cif_reader.h"
+#include "formats/dbws_lhpm_reader.h"
+#include "formats/format_table.h"
 #include "formats/freeform_reader.h"
 #include "formats/gui/register_file_dialogs.h"
 #include "formats/import_framework.h"
+#include "formats/ortep_reader.h"
 #include "formats/shelx_reader.h"
 #include "mainwin/gui/title_axes_dialog.h"
 #include "mainwin/title_axes.h"
@@ -70,20 +73,25 @@ class DocumentCommandsTest : public kxtest::MainWindowTest {
 
 TEST_F(DocumentCommandsTest, ImportAndExportItemsAreLiveExactlyWhereAReaderOrWriterExists) {
   MainFrame* frame = Open();
-  const int readers[] = {18825, 18827, 18828};
-  for (int id = 18825; id <= 18847; ++id) {
-    wxMenuItem* item = frame->menuBar->FindItem(id);
-    if (!item) continue;
-    const bool live = std::find(std::begin(readers), std::end(readers), id) != std::end(readers);
-    EXPECT_EQ(live, item->IsEnabled()) << item->GetItemLabelText();
+  // Every Import item follows its row's reader, every Export item its writer;
+  // the three formats built first are live for certain.
+  int liveImports = 0;
+  for (const FormatRow& row : FormatTable()) {
+    if (row.importItem.position >= 0) {
+      wxMenuItem* item = frame->menuBar->FindItem(row.importItem.id);
+      ASSERT_NE(nullptr, item) << row.name;
+      EXPECT_EQ(row.reader != nullptr, item->IsEnabled()) << item->GetItemLabelText();
+      if (item->IsEnabled()) ++liveImports;
+    }
+    if (row.exportItem.position >= 0) {
+      wxMenuItem* item = frame->menuBar->FindItem(row.exportItem.id);
+      ASSERT_NE(nullptr, item) << row.name;
+      EXPECT_EQ(row.writer != nullptr, item->IsEnabled()) << item->GetItemLabelText();
+    }
   }
-  const int writers[] = {18869, 18871, 18872};
-  for (int id = 18869; id <= 18882; ++id) {
-    wxMenuItem* item = frame->menuBar->FindItem(id);
-    if (!item) continue;
-    const bool live = std::find(std::begin(writers), std::end(writers), id) != std::end(writers);
-    EXPECT_EQ(live, item->IsEnabled()) << item->GetItemLabelText();
-  }
+  EXPECT_GE(liveImports, 3);
+  for (int id : {18825, 18827, 18828}) EXPECT_TRUE(frame->menuBar->IsEnabled(id));
+  for (int id : {18869, 18871, 18872}) EXPECT_TRUE(frame->menuBar->IsEnabled(id));
   EXPECT_FALSE(frame->menuBar->IsEnabled(18877)) << "CCDC FDAT has no writer";
   for (int id : {18818, 18794}) EXPECT_TRUE(frame->menuBar->IsEnabled(id));
   EXPECT_TRUE(frame->panel->FindWindow(6023)->IsEnabled());
@@ -95,12 +103,18 @@ TEST_F(DocumentCommandsTest, EachLiveImportItemRunsTheRealOptionsDialogAndImport
     std::string file;
     const char* firstLabel;
     const char* note;
+    const char* caption = "Message";
+    Answer answer = Answer::Ok;
   };
   const Case cases[] = {
       {18828, std::string(KX_SOURCE_DIR) + "/data/samples/quartz.cif", "Si1", nullptr},
       {18827, kxtest::Fixture("shelx/thpp.ins"), nullptr,
        "Duplicate atoms (multiple occupancies?) are being consolidated"},
       {18825, kxtest::Fixture("freeform/roundtrip.inp"), nullptr, nullptr},
+      {18829, kxtest::Fixture("dbws/one_phase.dbw"), "Na1", nullptr},
+      {18826, kxtest::Fixture("fdat/abcdef01.fdt"), "C1", nullptr},
+      {18834, kxtest::Fixture("ortep/p-1_two_atoms.ort"), "Na1",
+       "Inversion center detected - do you want to remove extra operators?", "", Answer::Yes},
   };
   MainFrame* frame = Open();
   for (const Case& c : cases) {
@@ -110,7 +124,7 @@ TEST_F(DocumentCommandsTest, EachLiveImportItemRunsTheRealOptionsDialogAndImport
     seam.ExpectRealDialog("IMPGEN");
     player.Expect("Import File", [](wxDialog& d) { EXPECT_TRUE(kxtest::PressOk(d)); });
     seam.ExpectOpenFile(c.file);
-    if (c.note) seam.ExpectMessage(c.note, "Message");
+    if (c.note) seam.ExpectMessage(c.note, c.caption, c.answer);
     Command(frame, c.id);
     seam.VerifyDone();
     seam.Clear();
@@ -134,11 +148,15 @@ TEST_F(DocumentCommandsTest, EachLiveExportItemWritesAFileThatReadsBack) {
     const char* name;
     bool note;
     int32_t (*reader)(const char*);
+    bool sfac = false;
   };
   const Case cases[] = {
       {18872, "out.cif", false, &ImportCifFile},
-      {18871, "out.ins", true, &ImportShelxFile},
+      {18871, "out.ins", true, &ImportShelxFile, true},
       {18869, "out.inp", false, &ImportFreeFormFile},
+      {18874, "out.dbw", true, &ImportDbwsFile},
+      {18873, "out.lhp", true, &ImportLhpmFile},
+      {18879, "out.ort", false, &ImportOrtepFile},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -153,7 +171,7 @@ TEST_F(DocumentCommandsTest, EachLiveExportItemWritesAFileThatReadsBack) {
           "Message");
     }
     seam.ExpectSaveFile(path);
-    if (c.note) {
+    if (c.sfac) {
       seam.ExpectQuestion("Do you want to write an SFAC line, with new scattering numbers?", "",
                           MessageStyle::YesNo, Answer::Yes);
     }
@@ -164,7 +182,7 @@ TEST_F(DocumentCommandsTest, EachLiveExportItemWritesAFileThatReadsBack) {
     const StructureRecord kept = Structures[0];
     seam.Clear();
     // The SHELX file ends without END, which its reader notes.
-    if (c.note) seam.ExpectMessage("End of file or read error", "Error");
+    if (c.sfac) seam.ExpectMessage("End of file or read error", "Error");
     ASSERT_EQ(1, c.reader(path.c_str()));
     seam.VerifyDone();
     seam.Clear();
