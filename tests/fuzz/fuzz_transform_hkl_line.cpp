@@ -1,6 +1,7 @@
 // One line of a reflection file under every standard matrix and odd
-// columns: the line written holds at most the 20 fields read, each followed
-// by one blank, or is the line without its trailing white space.
+// columns: an index line is written as at most the 20 fields read, each
+// followed by one blank; any other line is copied without its trailing
+// white space.
 // fuzz-seeds: transform/hkl-lines.txt lines
 #include <cstddef>
 #include <cstdint>
@@ -22,8 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::string field;
       int count = 0;
       while (fields >> field) ++count;
-      kxfuzz::Check(count <= 20, "at most 20 fields are written");
-      kxfuzz::Check(written.size() <= line.size() + 20 * 24, "the line grows only by the indices");
+      if (!written.empty() && written.back() == ' ') {
+        kxfuzz::Check(count <= 20, "at most 20 fields are written");
+        kxfuzz::Check(written.size() <= line.size() + 20 * 24, "the line grows only by the indices");
+      } else {
+        kxfuzz::Check(line.compare(0, written.size(), written) == 0, "a copied line is the line");
+      }
     }
   }
   return 0;
