@@ -162,11 +162,19 @@ TEST_F(TransformTest, ClearCopiesRecordZeroAndResetsTheMatrix) {
 
 // ----------------------------------------------------------------- cells
 
+struct GemmiD {
+  int h[3];
+  double dOld;
+  int hNew[3];
+  double dNew;
+};
+
 struct GemmiCell {
   std::string name;
   int matrix;
   double cell[6];
   double volume;
+  std::vector<GemmiD> spacings;
 };
 
 std::vector<GemmiCell> GemmiCells() {
@@ -174,6 +182,13 @@ std::vector<GemmiCell> GemmiCells() {
   std::vector<GemmiCell> out;
   std::string line;
   while (std::getline(in, line)) {
+    if (line.rfind("d ", 0) == 0 && !out.empty()) {
+      std::istringstream row(line.substr(2));
+      GemmiD d;
+      row >> d.h[0] >> d.h[1] >> d.h[2] >> d.dOld >> d.hNew[0] >> d.hNew[1] >> d.hNew[2] >> d.dNew;
+      out.back().spacings.push_back(d);
+      continue;
+    }
     if (line.rfind("cell ", 0) != 0) continue;
     std::istringstream row(line.substr(5));
     GemmiCell c;
@@ -183,6 +198,15 @@ std::vector<GemmiCell> GemmiCells() {
     out.push_back(c);
   }
   return out;
+}
+
+// The d-spacing of (h, k, l) in a cell: 1 / sqrt(h G* h).
+double Spacing(const double (&cell)[6], const int (&h)[3]) {
+  const ReciprocalCellResult r = ReciprocalCell(cell);
+  double sum = 0.0;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) sum += h[i] * r.reciprocalMetric[i][j] * h[j];
+  return 1.0 / std::sqrt(sum);
 }
 
 TEST_F(TransformTest, EveryStandardMatrixGivesGemmisCell) {
@@ -199,6 +223,11 @@ TEST_F(TransformTest, EveryStandardMatrixGivesGemmisCell) {
     for (int k = 3; k < 6; ++k)
       EXPECT_NEAR(g.cell[k], Degrees(s.Cell[k]), 2e-5) << g.name << " " << g.matrix;
     EXPECT_NEAR(g.volume, CellVolume(s, nullptr, 0), 1e-4 * g.volume);
+    // d_old(h) = d_new(M h), the planes of both cells as gemmi has them.
+    for (const GemmiD& d : g.spacings) {
+      EXPECT_NEAR(d.dOld, Spacing(Structures[0].Cell, d.h), 1e-6) << g.name << " " << g.matrix;
+      EXPECT_NEAR(d.dNew, Spacing(s.Cell, d.hNew), 1e-6) << g.name << " " << g.matrix;
+    }
   }
 }
 
@@ -301,15 +330,38 @@ double Beq(const InputAtom& a, const double (&cell)[6]) {
   return 8 * kPi * kPi / 3 * sum;
 }
 
-TEST_F(TransformTest, AnisotropicTermsKeepTheirBeqAndForm) {
+// The terms after the change of cell, from python3-cctbx
+// (tests/fixtures/transform/adp.txt): the U atom's and the beta atom's.
+struct CctbxTerms {
+  double terms[6];
+  double beqOld, beqNew;
+};
+CctbxTerms CctbxRow(const std::string& name, const std::string& kind) {
+  std::ifstream in(kxtest::Fixture("transform/adp.txt"));
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream row(line);
+    std::string n, k;
+    row >> n >> k;
+    if (n != name || k != kind) continue;
+    CctbxTerms t;
+    for (double& v : t.terms) row >> v;
+    row >> t.beqOld >> t.beqNew;
+    return t;
+  }
+  ADD_FAILURE() << "no cctbx row " << name << " " << kind;
+  return {};
+}
+
+TEST_F(TransformTest, AnisotropicTermsAreCctbxsAndKeepTheirBeqAndForm) {
   const double general[3][3] = {{1, 1, 0}, {0, 1, 2}, {1, 0, 1}};
   struct Case {
     const char* name;
     int matrix;   // -1 for the general matrix
     double cell[6];
   };
-  const Case cases[] = {{"C -> P", 11, {6, 7, 8, 90, 100, 90}},
-                        {"Hex -> Rhomb", 2, {5, 5, 13, 90, 90, 120}},
+  const Case cases[] = {{"C->P", 11, {6, 7, 8, 90, 100, 90}},
+                        {"Hex->Rhomb", 2, {5, 5, 13, 90, 90, 120}},
                         {"general", -1, {5.1, 6.2, 7.3, 81, 95, 103}}};
   for (const Case& c : cases) {
     Cell(c.cell[0], c.cell[1], c.cell[2], c.cell[3], c.cell[4], c.cell[5]);
@@ -323,10 +375,16 @@ TEST_F(TransformTest, AnisotropicTermsKeepTheirBeqAndForm) {
     const double b[6] = {0.01, 0.008, 0.006, 0.001, 0.0005, -0.0007};
     std::memcpy(inat[0][1].Aniso, b, sizeof b);
     ASSERT_TRUE(RunTransformation());
+    const char* kinds[2] = {"U", "beta"};
     for (int i = 0; i < 2; ++i) {
+      const CctbxTerms expected = CctbxRow(c.name, kinds[i]);
       EXPECT_EQ(inat[0][i].OrtepType, inat[1][i].OrtepType) << c.name;
+      for (int k = 0; k < 6; ++k)
+        EXPECT_NEAR(expected.terms[k], inat[1][i].Aniso[k], 1e-8) << c.name << " " << kinds[i] << " " << k;
+      // The cell of DegToRad's pi differs from cctbx's in the seventh digit.
+      EXPECT_NEAR(expected.beqOld, Beq(inat[0][i], Structures[0].Cell), 1e-6) << c.name << " " << kinds[i];
       EXPECT_NEAR(Beq(inat[0][i], Structures[0].Cell), Beq(inat[1][i], Structures[1].Cell), 1e-6)
-          << c.name << " atom " << i;
+          << c.name << " " << kinds[i];
     }
   }
 }
@@ -390,21 +448,46 @@ TEST_F(TransformTest, HklFilesAndTheirFailures) {
   seam.VerifyDone();
 }
 
-// d_old(h) = d_new(M h), from gemmi.
-TEST_F(TransformTest, DSpacingsOfTheFixtureAgreeWithTheNewIndices) {
-  std::ifstream in(kxtest::Fixture("transform/cells.txt"));
-  std::string line;
-  int rows = 0;
-  while (std::getline(in, line)) {
-    if (line.rfind("d ", 0) != 0) continue;
-    std::istringstream row(line.substr(2));
-    int h[3], hn[3];
-    double dOld, dNew;
-    row >> h[0] >> h[1] >> h[2] >> dOld >> hn[0] >> hn[1] >> hn[2] >> dNew;
-    EXPECT_NEAR(dOld, dNew, 1e-6) << line;
-    ++rows;
-  }
-  EXPECT_GT(rows, 50);
+}  // namespace
+
+#include "formats/data_file.h"
+
+namespace {
+
+// What the dialog stores goes into the data file and comes back.
+TEST_F(TransformTest, TheStoredSettingsAreReadBackFromTheDataFile) {
+  Cell(5, 6, 7, 90, 95, 90);
+  Structures[0].SymmetryOption = 1;
+  std::strcpy(Structures[0].HMSymbol, "P 1");
+  std::strcpy(Structures[0].HallSymbol, " P 1");
+  std::strcpy(Structures[0].NumberText, "1");
+  std::strcpy(Structures[0].OperatorLines[0], "X,Y,Z;");
+  Structures[0].LineCount = 1;
+  Structures[0].CrystalSystem = 2;
+  Atoms(1);
+  TransformValues v = LoadTransformValues();
+  std::memcpy(v.Matrix, StandardMatrixTable[11].Rows, sizeof v.Matrix);
+  v.PreSymmetryShift[0] = 0.25;
+  v.PreMatrixShift[1] = 0.5;
+  v.PostMatrixShift[2] = -0.125;
+  v.Tolerance = 0.3;
+  v.ApplyTo = 0;
+  StoreTransformValues(v);
+  ASSERT_TRUE(WriteDataFile());
+  const std::string path = ProgramState.DataFilePath;
+  kxtest::ResetAllGlobals();
+  ProgramState.MathConstants.DegToRad = 3.1415927 / 180.0;
+  seam.Clear();
+  ASSERT_EQ(1, rdfile(path.c_str()));
+  const TransformValues back = LoadTransformValues();
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) EXPECT_NEAR(v.Matrix[i][j], back.Matrix[i][j], 1e-6);
+  EXPECT_NEAR(0.25, back.PreSymmetryShift[0], 1e-6);
+  EXPECT_NEAR(0.5, back.PreMatrixShift[1], 1e-6);
+  EXPECT_NEAR(-0.125, back.PostMatrixShift[2], 1e-6);
+  EXPECT_NEAR(0.3, back.Tolerance, 1e-6);
+  EXPECT_EQ(0, back.ApplyTo);
+  EXPECT_EQ(v.NewCellSymmetry, back.NewCellSymmetry);
 }
 
 }  // namespace
