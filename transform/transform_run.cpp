@@ -10,6 +10,7 @@
 #include "app/base/text_utils.h"
 #include "app/base/user_seam.h"
 #include "model/cell_metric.h"
+#include "model/record_arrays.h"
 #include "model/structure.h"
 #include "model/temperature_factors.h"
 #include "platform/file_type.h"
@@ -53,9 +54,12 @@ void WriteAtomStart(std::FILE* f, int number, const InputAtom& a) {
   std::fprintf(f, "  ");
 }
 
+// The transformed atoms' array afresh, through the model's allocator.
 bool NewTransformedArray(int capacity) {
   std::free(inat[1]);
-  inat[1] = static_cast<InputAtom*>(std::calloc(capacity > 0 ? capacity : 1, sizeof(InputAtom)));
+  const std::size_t bytes = static_cast<std::size_t>(capacity > 0 ? capacity : 1) * sizeof(InputAtom);
+  inat[1] = static_cast<InputAtom*>(kx::MalgenAllocator ? kx::MalgenAllocator(bytes) : nullptr);
+  if (inat[1]) std::memset(static_cast<void*>(inat[1]), 0, bytes);
   ModelState.TransformedAtomCount = 0;
   ModelState.TransformedAtomCapacity = inat[1] ? capacity : 0;
   return inat[1] != nullptr;

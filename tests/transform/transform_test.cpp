@@ -11,6 +11,7 @@
 
 #include "app/base/program_state.h"
 #include "model/cell_metric.h"
+#include "model/record_arrays.h"
 #include "model/structure.h"
 #include "model/temperature_factors.h"
 #include "tests/support/kx_test.h"
@@ -297,6 +298,29 @@ TEST_F(TransformTest, AnUnwritableListingIsReported) {
   }
 }
 
+void* FailingAllocator(std::size_t) { return nullptr; }
+
+TEST_F(TransformTest, AFailedAllocationEndsTheRunWithoutAtoms) {
+  Atoms(2);
+  Cell(5, 5, 5, 90, 90, 90);
+  kx::MalgenAllocator = &FailingAllocator;
+  struct Case {
+    int mode;
+    const char* message;
+  };
+  for (const Case& c : {Case{0, "New cell memory allocation failed"},
+                        Case{1, "New input (inat[1]) memory allocation failed"}}) {
+    ModelState.ApplyTo = c.mode;
+    ModelState.TransformedAtomCount = 5;
+    seam.ExpectMessage(c.message, "Message");
+    RunTransformation();
+    seam.VerifyDone();
+    EXPECT_EQ(0, ModelState.TransformedAtomCount) << c.mode;
+    EXPECT_EQ(nullptr, inat[1]);
+  }
+  kx::MalgenAllocator = &std::malloc;
+}
+
 TEST_F(TransformTest, TranslationOnlyShiftsAndReduces) {
   Atoms(2);
   inat[0][0].Position[0] = 0.7;
@@ -423,6 +447,29 @@ TEST_F(TransformTest, HklLines) {
   // An h' of 0 with irrational k' and l' ends after six scalings with 0 0 0.
   const double irrational[3][3] = {{0, 0, 0}, {std::sqrt(2.0), 0, 0}, {std::sqrt(3.0), 0, 0}};
   EXPECT_EQ("0 0 0 ", TransformHklLine("1 0 0", irrational, columns));
+}
+
+// The written indices name the same plane in the new cell: d_old(h) is an
+// integral multiple s of d_new(h'), s the scale that made them integral.
+TEST_F(TransformTest, HklIndicesNameTheSamePlane) {
+  const double d = ProgramState.MathConstants.DegToRad;
+  const double cell[6] = {5.1, 6.2, 7.3, 81 * d, 95 * d, 103 * d};
+  const int columns[3] = {1, 2, 3};
+  const int hkls[][3] = {{1, 0, 0}, {0, 1, 0}, {1, 1, 1}, {2, -1, 3}, {1, 2, 0}, {3, 1, -2}};
+  for (int matrix : {1, 2, 5, 7, 8, 9, 10, 11, 13}) {
+    double newCell[6];
+    TransformedCell(cell, StandardMatrixTable[matrix].Rows, newCell);
+    for (const auto& h : hkls) {
+      std::ostringstream line;
+      line << h[0] << " " << h[1] << " " << h[2];
+      std::istringstream written(TransformHklLine(line.str(), StandardMatrixTable[matrix].Rows, columns));
+      int hn[3];
+      written >> hn[0] >> hn[1] >> hn[2];
+      const double scale = Spacing(cell, h) / Spacing(newCell, hn);
+      EXPECT_NEAR(std::round(scale), scale, 1e-5) << matrix << ": " << line.str();
+      EXPECT_GE(std::round(scale), 1.0);
+    }
+  }
 }
 
 TEST_F(TransformTest, HklFilesAndTheirFailures) {
