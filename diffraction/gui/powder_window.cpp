@@ -12,10 +12,12 @@
 #include "diffraction/gui/pattern_print.h"
 #include "diffraction/powder_drawing.h"
 #include "model/structure.h"
+#include "output/eps_writer.h"
 #include "output/output_state.h"
 #include "platform/gui/wx_drawing_port.h"
 
 wxBEGIN_EVENT_TABLE(powframe, PatternFrame)
+  EVT_MENU(kPatternPostScriptId, powframe::OnPowderPostScript)
   EVT_PAINT(powframe::OnPaintPowder)
   EVT_MOTION(powframe::OnPatternMotion)
   EVT_MENU(kPatternPrintId, powframe::OnPrintPowder)
@@ -49,3 +51,5 @@ void powframe::OnPatternMotion(wxMouseEvent& event) {
   if (!readout.empty()) SetStatusText(ToWxString(readout), 0);
   event.Skip();
 }
+
+void powframe::OnPowderPostScript(wxCommandEvent&) { RunPostScriptItem(kEpsPowderPicture, "Powder Diffraction"); }
