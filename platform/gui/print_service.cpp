@@ -100,13 +100,6 @@ void SetPrintToFile(wxPrintData& data, const std::string& pdfPath) {
   gtk_print_settings_set(config, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
 }
 
-bool PrintsToFile(const wxPrintData& data) {
-  wxGtkPrintNativeData* native = NativeOf(data);
-  GtkPrintSettings* config = native ? native->GetPrintConfig() : nullptr;
-  const gchar* printer = config ? gtk_print_settings_get_printer(config) : nullptr;
-  return printer && std::string(printer) == kFilePrinterName;
-}
-
 void UsePrintBackends(const std::string& backends) {
   if (GtkSettings* settings = gtk_settings_get_default()) {
     g_object_set(settings, "gtk-print-backends", backends.c_str(), nullptr);

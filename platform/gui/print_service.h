@@ -55,5 +55,3 @@ void SetPrintResolution(wxPrintData& data, int dotsPerInch);
 void SetPrintToFile(wxPrintData& data, const std::string& pdfPath);
 // The print backends GTK asks for printers ("file", "file,cups").
 void UsePrintBackends(const std::string& backends);
-// Whether the settings name GTK's "Print to File" printer.
-bool PrintsToFile(const wxPrintData& data);

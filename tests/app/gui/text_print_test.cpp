@@ -46,6 +46,10 @@ class TextPrintTest : public kxtest::DialogTest {
     kxtest::PrintDialogAnswer answer;
     PrintTextFile(path);
     EXPECT_TRUE(answer.Answered());
+    if (const char* shots = std::getenv("KX_SCREENSHOTS")) {
+      kxtest::CommandOutput("pdftoppm -r 60 -png -f 1 -l 1 -singlefile '" + pdf_ + "' '" + shots +
+                            "/text-page'");
+    }
   }
 
   std::string Lines(int count) {
