@@ -15,6 +15,7 @@
 #include "formats/cif_lexer.h"
 #include "formats/import_framework.h"
 #include "formats/text_lines.h"
+#include "model/elements.h"
 #include "model/import_build.h"
 #include "model/sg_complete.h"
 #include "model/sg_error.h"
@@ -264,14 +265,6 @@ void StartLoop(CifLoopState& loop, const std::vector<std::string_view>& columns)
   loop.beta = loop.column[kAnisoBeta11] >= 0;
 }
 
-// Room for one more atom: the array doubles, so that a loop of many atoms
-// is not copied twenty atoms at a time.
-void MakeRoomForAtom() {
-  if (ModelState.InputAtomCount < ModelState.InputAtomCapacity) return;
-  const int32_t capacity = ModelState.InputAtomCapacity;
-  GrowAtomArray(capacity < 10 ? 20 : capacity > (1 << 29) ? capacity + 20 : capacity * 2);
-}
-
 // One row of a loop: an atom, an anisotropic row, residue data, operators,
 // the fractionalisation matrix or a crystal face, in the order of the
 // column table's numbers.
@@ -348,9 +341,11 @@ void ReadRow(CifReadState& st, CifLoopState& loop, const std::vector<CifToken>& 
     label.assign(TrimWhite(t->text));
     typeText = label;
   }
+  bool mmType = false;
   if (const CifToken* t = get(kMmType)) {
     element = TrimWhite(t->text);
     typeText.assign(element);
+    mmType = true;
   }
   for (int k = 0; k < 3; ++k)
     if (real(kCartX + k, atom.Position[k])) st.cartesian = true;
@@ -408,7 +403,9 @@ void ReadRow(CifReadState& st, CifLoopState& loop, const std::vector<CifToken>& 
     loop.moleculeMarked = true;
   }
   if (atomRow) {
-    MakeRoomForAtom();
+    // A macromolecular atom's name is no element symbol (CA is carbon):
+    // its type symbol names the element, whatever the import option.
+    if (mmType) atom.TypeNumber = ElementNumberFromSymbol(typeText.c_str());
     AddImportedAtom(atom, label.c_str(), typeText.c_str());
   }
   if (anisoRow) {

@@ -170,19 +170,7 @@ void KeepOperatorLine(ReadState& st, int s, const std::string& line) {
 // One ATOM block: the ATOM line in hand, three lines of numbers and one SUBA
 // line per occupant.
 bool ReadAtom(ReadState& st, const std::string& line) {
-  if (!inat[0] || st.atoms >= ModelState.InputAtomCapacity) {
-    // Grows by half (at least 20 records), so that large structures do not
-    // copy the whole array at every step.
-    const int64_t capacity = std::max(ModelState.InputAtomCapacity, 0);
-    const int32_t wanted = static_cast<int32_t>(
-        std::min<int64_t>(capacity + std::max<int64_t>(20, capacity / 2), INT32_MAX));
-    void* grown = malgen(inat[0], sizeof(InputAtom), ModelState.InputAtomCapacity, wanted);
-    if (!grown) {
-      Note("New allocation for input atoms failed");
-      return false;
-    }
-    inat[0] = static_cast<InputAtom*>(grown);
-  }
+  if (!MakeAtomRoom(st.atoms + 1)) return false;
   InputAtom& atom = inat[0][st.atoms];
   std::memset(static_cast<void*>(&atom), 0, sizeof atom);
 

@@ -16,6 +16,7 @@
 #include "app/base/user_seam.h"
 #include "model/cell_metric.h"
 #include "model/elements.h"
+#include "model/record_arrays.h"
 #include "model/lattice_centring.h"
 #include "model/p1_symmetry.h"
 #include "model/structure_ops.h"
@@ -46,17 +47,23 @@ double PositionTolerance() {
 
 // --- add steps -------------------------------------------------------------
 
-int32_t AddImportedAtom(InputAtom atom, const char* labelText, const char* typeText) {
-  if (ModelState.InputAtomCount >= ModelState.InputAtomCapacity || !inat[0]) {
-    void* grown = malgen(inat[0], sizeof(InputAtom), ModelState.InputAtomCapacity,
-                         ModelState.InputAtomCapacity + 20);
-    if (!grown) {
-      Note("New allocation for input atoms failed");
-      return 0;
-    }
-    inat[0] = static_cast<InputAtom*>(grown);
+int32_t MakeAtomRoom(int32_t count) {
+  void* grown = GrowRecordArray(inat[0], sizeof(InputAtom), ModelState.InputAtomCapacity, count);
+  if (!grown) {
+    Note("New allocation for input atoms failed");
+    return 0;
   }
+  inat[0] = static_cast<InputAtom*>(grown);
+  return 1;
+}
 
+int32_t AddImportedAtom(const InputAtom& given, const char* labelText, const char* typeText) {
+  if (ModelState.InputAtomCount < 0) ModelState.InputAtomCount = 0;
+  if (!MakeAtomRoom(ModelState.InputAtomCount + 1)) return 0;
+
+  InputAtom& atom = inat[0][ModelState.InputAtomCount];
+  // `given` may be a record of the array itself.
+  if (&atom != &given) std::memcpy(static_cast<void*>(&atom), &given, sizeof atom);
   SiteOccupant& first = atom.Occupants[0];
   const bool noElement = strnlen(first.Element, sizeof first.Element) == 0;
   if (atom.TypeNumber <= 0 || noElement) {
@@ -68,11 +75,23 @@ int32_t AddImportedAtom(InputAtom atom, const char* labelText, const char* typeT
     // found nothing.
     if (noElement) kx::CopyToField(first.Element, FieldText(ModelState.LastElementSymbol));
   }
+  // The occupant's element and the atom's type never disagree: an element
+  // text that names another element than the type number gives way to the
+  // type's symbol.
+  if (!noElement && atom.TypeNumber >= 1 && atom.TypeNumber <= kElementCount) {
+    char last[sizeof ModelState.LastElementSymbol];
+    std::memcpy(last, ModelState.LastElementSymbol, sizeof last);
+    if (ElementNumberFromSymbol(FieldText(first.Element).c_str()) != atom.TypeNumber)
+    {
+      const char* symbol = ElementSymbols[atom.TypeNumber - 1];
+      kx::CopyToField(first.Element, std::string(symbol[0] == ' ' ? symbol + 1 : symbol));
+    }
+    std::memcpy(ModelState.LastElementSymbol, last, sizeof last);
+  }
   first.TypeNumber = atom.TypeNumber;
 
   ModelState.InputAtomCount += 1;
   first.AtomNumber = ModelState.InputAtomCount;
-  inat[0][ModelState.InputAtomCount - 1] = atom;
   return 1;
 }
 

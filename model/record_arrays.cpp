@@ -1,5 +1,6 @@
 #include "model/record_arrays.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -60,6 +61,16 @@ void* malgen(void* array, std::size_t elementSize, int32_t& capacity, int32_t wa
   std::free(array);
   capacity = static_cast<int32_t>(target);
   return block;
+}
+
+void* GrowRecordArray(void* array, std::size_t elementSize, int32_t& capacity, int32_t needed) {
+  if (array && capacity >= needed) return array;
+  const int64_t room = std::max<int32_t>(capacity, 0);
+  int64_t wanted = room + std::max<int64_t>(20, room / 2);
+  if (wanted < needed) wanted = needed;
+  if (wanted > std::numeric_limits<int32_t>::max()) wanted = std::numeric_limits<int32_t>::max();
+  // malgen grows to `wanted` when the room is below it, by 20 otherwise.
+  return malgen(array, elementSize, capacity, static_cast<int32_t>(wanted));
 }
 
 namespace {
