@@ -75,11 +75,11 @@ void SetProductIdentity() {
 
 void SetWindowAndOutputDefaults() {
   GraphicsOutputSettings& out = OutputSettings;
-  out.CmPerInch = 2.54;
-  kx::CopyToField(out.OutputUnitNames[0], "in.");
-  kx::CopyToField(out.OutputUnitNames[1], "cm.");
-  out.OutputUnitIndex = 0;
-  out.OutputUnitFactor = 1.0;
+  out.CentimetresPerInch = 2.54;
+  kx::CopyToField(out.LengthUnitNames[0], "in.");
+  kx::CopyToField(out.LengthUnitNames[1], "cm.");
+  out.LengthUnitIndex = 0;
+  out.LengthUnitFactor = 1.0;
 
   ProgramState.DialogBorder = 4;
   const int32_t start_rect[5] = {10, 10, 500, 400, 0};
@@ -95,23 +95,28 @@ void SetWindowAndOutputDefaults() {
 
   out.RasterGreyColour = PackColour(200, 200, 200);
   out.PictUnitsCode = 2;
-  out.RasterFileKind = 1;
-  out.RasterFrameSize[0] = 3.0;
-  out.RasterFrameSize[1] = 3.0;
-  out.DialogUnits = 1;
-  out.RasterDotsPerInch = 72.0;
-  out.PostScriptPageSize[0] = 8.5;
-  out.PostScriptPageSize[1] = 11.0;
-  out.PostScriptMargins[0] = 0.25;
-  out.PostScriptMargins[1] = 0.5;
-  out.PostScriptDotsPerInch = 300.0;
+  out.RasterFormat = 1;
+  out.RasterSizeAcross = 3.0;
+  out.RasterSizeDown = 3.0;
+  out.OutputUnits = 1;
+  out.RasterResolution = 72.0;
+  out.PostScriptPageWidth = 8.5;
+  out.PostScriptPageHeight = 11.0;
+  out.PostScriptMarginAcross = 0.25;
+  out.PostScriptMarginDown = 0.5;
+  out.PostScriptResolution = 300.0;
   // The identity grey transfer: entry k is the grey written for k/10, so that
   // white stays white (entry 10 is 1.0, not 0).
-  for (int k = 0; k <= 10; ++k) out.TransferTable[k] = k / 10.0;
-  out.EpsFrameSize[0] = 4.0;
-  out.EpsFrameSize[1] = 4.0;
-  out.EpsFrameOffset[0] = 0.0;
-  out.EpsFrameOffset[1] = 0.0;
+  for (int k = 0; k <= 10; ++k) out.PostScriptTransfer[k] = k / 10.0;
+  // A PICT picture of 4 x 3 inches at 300 dots per inch, so that a first
+  // PICT output draws at a real resolution.
+  out.PictResolution = 300.0;
+  out.PictSizeAcross = 4.0;
+  out.PictSizeDown = 3.0;
+  out.EpsSizeAcross = 4.0;
+  out.EpsSizeDown = 4.0;
+  out.EpsOffsetAcross = 0.0;
+  out.EpsOffsetDown = 0.0;
 }
 
 void SetFactoryDefaults() {
@@ -201,8 +206,7 @@ void FinishDefaultsAfterArchive() {
   FixFontRecord(PatternSettings.DiffractionFont, 0);
   FixFontRecord(ProgramState.TextFontSettings, 0);
   GraphicsOutputSettings& out = OutputSettings;
-  if (out.PrinterResolution[0] == 0.0) out.PrinterResolution[0] = 300.0;
-  if (out.PrinterResolution[1] == 0.0) out.PrinterResolution[1] = 300.0;
-  if (out.ScreenResolution == 0.0) out.ScreenResolution = 96.0;
+  if (out.OutputResolution == 0.0) out.OutputResolution = 300.0;
+  if (out.DrawingResolution == 0.0) out.DrawingResolution = 96.0;
   if (out.PlotterUnitsPerInch == 0.0) out.PlotterUnitsPerInch = 250.0;
 }

@@ -238,40 +238,40 @@ std::vector<ArchiveLine> ArchiveLines() {
                              {Int(text.Size), Int(text.ExtraWords0), Int(text.Weight),
                               Int(text.Italic), Int(text.ExtraWords1), Int(text.ExtraWords2)}));
   lines.push_back(ValuesLine(9, between, false,
-                             {Int(o.PrintOutputType), Int(o.DialogUnits), Int(o.ShowPrintDialog),
-                              Int(o.PrintColour), Int(pw.PowderScaling)}));
+                             {Int(o.PrintArea), Int(o.OutputUnits), Int(o.ShowPrintDialog),
+                              Int(o.PrintInColour), Int(pw.PowderScaling)}));
   // The offset down twice: the offset across is not kept.
   lines.push_back(
       ValuesLine(10, between, true,
-                 {Real(o.PrintFrameSize[0]), Real(o.PrintFrameSize[1]), Real(o.PrintFrameOffset[1]),
-                  Real(o.PrintFrameOffset[1]), Real(pw.PowderDegreesPerInch)}));
+                 {Real(o.FrameSizeAcross), Real(o.FrameSizeDown), Real(o.FrameOffsetDown),
+                  Real(o.FrameOffsetDown), Real(pw.PowderDegreesPerInch)}));
   lines.push_back(ValuesLine(11, between, false, WindowValues(p.MainWindowRect)));
   lines.push_back(ValuesLine(12, between, false, WindowValues(p.StartWindowRect)));
   for (int r = 0; r < 9; ++r)
     lines.push_back(ValuesLine(13 + r, between, false, WindowValues(m.ChildWindowRects[r])));
-  lines.push_back(TextLine(22, o.OutputUnitLabel, 4, 4));
+  lines.push_back(TextLine(22, o.LengthUnitLabel, 4, 4));
   lines.push_back(TextLine(23, o.PostScriptFontName, 63, 63));
   lines.push_back(TextLine(24, pt.DiffractionFont.FaceName, 63, 63));
   lines.push_back(ValuesLine(
       25, between, false,
-      {Int(o.OutputPortrait), Int(o.PictImageType), Int(o.MaxMemoryKb), Int(o.RasterBits),
-       Int(o.PictureKind), Int(o.OutputDevice), Int(o.PrintDirectPostScript), Int(o.PrintBitmap),
-       Int(o.RasterCompress), Int(o.RasterFileKind)}));
+      {Int(o.OutputPortrait), Int(o.PictImageType), Int(o.MaximumMemoryKB), Int(o.RasterBitsPerPixel),
+       Int(o.PictureKind), Int(o.LastOutputDevice), Int(o.DirectPostScriptPrint), Int(o.BitmapPrint),
+       Int(o.RasterCompress), Int(o.RasterFormat)}));
   lines.push_back(ValuesLine(
       26, between, false,
       {Int(o.PictColourDepth), Int(o.EpsBlackAndWhite), Int(o.EpsPortrait), Int(o.EpsDestination),
-       Int(o.PostScriptScreen), Int(o.EpsScreenPreview), Int(o.EpsOutputType),
+       Int(o.EpsPreviewColour), Int(o.EpsScreenPreview), Int(o.EpsArea),
        Int(pr.PrecessionFitInWindow), Int(pt.DiffractionFont.Size)}));
   lines.push_back(ValuesLine(
       27, between, true,
-      {Real(o.RasterFrameSize[0]), Real(o.RasterFrameSize[1]), Real(o.RasterDotsPerInch),
-       Real(o.PictDotsPerInch), Real(o.PostScriptDotsPerInch), Real(o.PostScriptPageSize[0]),
-       Real(o.PostScriptPageSize[1]), Real(o.PostScriptMargins[0])}));
+      {Real(o.RasterSizeAcross), Real(o.RasterSizeDown), Real(o.RasterResolution),
+       Real(o.PictResolution), Real(o.PostScriptResolution), Real(o.PostScriptPageWidth),
+       Real(o.PostScriptPageHeight), Real(o.PostScriptMarginAcross)}));
   lines.push_back(
       ValuesLine(28, between, true,
-                 {Real(o.PostScriptMargins[1]), Real(o.EpsFrameSize[0]), Real(o.EpsFrameSize[1]),
-                  Real(o.EpsFrameOffset[0]), Real(o.EpsFrameOffset[1]), Real(o.PictFrameSize[0]),
-                  Real(o.PictFrameSize[1])}));
+                 {Real(o.PostScriptMarginDown), Real(o.EpsSizeAcross), Real(o.EpsSizeDown),
+                  Real(o.EpsOffsetAcross), Real(o.EpsOffsetDown), Real(o.PictSizeAcross),
+                  Real(o.PictSizeDown)}));
   lines.push_back(ArchiveLine{29, ArchiveLine::kEmpty});
   lines.push_back(
       ValuesLine(30, lead, false,

@@ -25,19 +25,19 @@ struct OutputWorkingValues {
 
 OutputWorkingValues SaveOutputValues() {
   const GraphicsOutputSettings& o = OutputSettings;
-  return {o.OutputStateFlag,        o.CurrentOutputDevice, o.PostScriptOutputMode,
-          {o.OutputInts[0], o.OutputInts[1]},              o.WorkScreenResolution,
+  return {o.MonochromeDrawing,        o.OutputDevice, o.OutputPath,
+          {o.OutputInts[0], o.OutputInts[1]},              o.DrawingResolution,
           o.OutputScale,            {o.BandScale[0], o.BandScale[1]}};
 }
 
 void RestoreOutputValues(const OutputWorkingValues& v) {
   GraphicsOutputSettings& o = OutputSettings;
-  o.OutputStateFlag = v.stateFlag;
-  o.CurrentOutputDevice = v.device;
-  o.PostScriptOutputMode = v.postScriptMode;
+  o.MonochromeDrawing = v.stateFlag;
+  o.OutputDevice = v.device;
+  o.OutputPath = v.postScriptMode;
   o.OutputInts[0] = v.ints[0];
   o.OutputInts[1] = v.ints[1];
-  o.WorkScreenResolution = v.screenResolution;
+  o.DrawingResolution = v.screenResolution;
   o.OutputScale = v.scale;
   o.BandScale[0] = v.bandScale[0];
   o.BandScale[1] = v.bandScale[1];

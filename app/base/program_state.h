@@ -62,6 +62,9 @@ struct ProgramStateRecord {
   char ImportFormatNames[kImportCodeCapacity][16];
   char ImportFormatExtensions[kImportCodeCapacity][5];
   uint8_t ModifiedFlag;
+  // The data file path names a document that was never written (New, or New
+  // to Old after saving the old file): Save asks for a name first.
+  uint8_t DataFileNeverSaved;
   int32_t StartWindowRect[5];
   int32_t MainWindowRect[5];
   int32_t TextWindowRect[5];

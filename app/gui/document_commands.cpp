@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 #include <wx/frame.h>
+#include <wx/utils.h>
 
 #include "app/base/dialog_registry.h"
 #include "app/factory_defaults.h"
@@ -113,21 +114,25 @@ void NewStructure() {
   kx::RunDialog(kInputAtomDialogName, StartWindow, 0);
 
   kx::CopyToField(ProgramState.DataFileName, "Untitled.kxo");
-  // The new structure stands for an untitled file of the data folder, never
-  // for the file shown before: a later Save must not write over that file.
-  const std::string folder = ProgramState.DataFolder;
-  const std::string untitled = folder.empty() ? "Untitled.kxo" : folder + "/Untitled.kxo";
+  // The new structure stands for an untitled file of the data folder (the
+  // home folder while none is known), never for the file shown before, and
+  // it is never written unasked: Save asks for its name first.
+  std::string folder = FieldText(ProgramState.DataFolder);
+  if (folder.empty()) folder = ToFilePath(wxGetHomeDir());
+  const std::string untitled = folder + "/Untitled.kxo";
   if (untitled.size() < sizeof ProgramState.DataFilePath) {
     kx::CopyToField(ProgramState.DataFilePath, untitled);
   } else {
     kx::CopyToField(ProgramState.DataFilePath, "Untitled.kxo");
   }
+  ProgramState.DataFileNeverSaved = 1;
   ShowMainWindow();
 }
 
 void OpenStructureFile() {
   if (!AskToSaveChanges()) return;
   if (!OpenDataFile()) return;
+  ProgramState.DataFileNeverSaved = 0;
   ProgramGui.FileHistory.AddFileToHistory(ToWxString(ProgramState.DataFilePath));
   ShowMainWindow();
 }
@@ -150,6 +155,7 @@ void ImportStructureFile(int importTypeCode) {
     return;
   }
   ProgramState.ModifiedFlag = 1;
+  ProgramState.DataFileNeverSaved = 0;
   kx::CopyToField(ProgramState.DataFileName, FileNamePart(path));
 
   std::string dialogPath = "/" + path;
@@ -182,6 +188,7 @@ void OpenRecentFile(int index) {
   ProgramState.DialogPath = folder;
   kx::CopyToField(ProgramState.DataFolder, folder);
   ProgramState.ModifiedFlag = 1;
+  ProgramState.DataFileNeverSaved = 0;
   ShowMainWindow();
 }
 

@@ -27,6 +27,9 @@ bool WriteAndMark() {
 }  // namespace
 
 bool SaveDataFile() {
+  // An untitled document is never written over unasked: it gets its name
+  // first.
+  if (ProgramState.DataFileNeverSaved) return SaveDataFileAs();
   StorePanelEdits();
   return WriteAndMark();
 }
@@ -55,6 +58,7 @@ bool SaveDataFileAs() {
   kx::CopyToField(ProgramState.DataFileName, name);
   ProgramState.DialogPath = folder;
   kx::CopyToField(ProgramState.DataFolder, folder);
+  ProgramState.DataFileNeverSaved = 0;
   if (MainFrame* frame = TheMainFrame()) frame->SetTitle(ToWxString("KELVRIX [" + name + "]"));
 
   if (!WriteAndMark()) return false;

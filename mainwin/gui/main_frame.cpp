@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
 #include "app/gui/archive_menu.h"
@@ -54,8 +55,10 @@ enum MainMenuId {
 };
 
 // Menu items whose commands are not built yet: present, but disabled.
-const int kPendingItems[] = {kTitleAxesId,       kSymmetryId, kNewToOldId,  kBondsId,
-                             kDiffractionFontId, kPowderId,   kPrecessionId};
+const int kPendingItems[] = {kSymmetryId, kBondsId, kDiffractionFontId, kPowderId, kPrecessionId};
+
+// The panel's button of New to Old.
+constexpr int kNewToOldButton = 6023;
 
 }  // namespace
 
@@ -76,6 +79,10 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
                       MainFrame::OnUpdateWindowMenu)
   EVT_MENU(kHelpTopicsId, MainFrame::OnMainHelpTopics)
   EVT_MENU(kAboutId, MainFrame::OnAbout)
+  EVT_MENU(kTitleAxesId, MainFrame::OnTitleAxes)
+  EVT_MENU(kNewToOldId, MainFrame::OnNewToOld)
+  EVT_BUTTON(kNewToOldButton, MainFrame::OnNewToOld)
+  EVT_CHAR_HOOK(MainFrame::OnCharHook)
   EVT_CLOSE(MainFrame::OnCloseMainFrame)
   EVT_IDLE(MainFrame::OnIdleShowModified)
 wxEND_EVENT_TABLE()
@@ -159,6 +166,11 @@ MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
   SetMenuBar(menuBar);
 
   for (int id : kPendingItems) menuBar->Enable(id, false);
+  // Import items are live for the formats that have a reader.
+  for (const FormatMenuEntry& item : importItems) {
+    const FormatRow* row = FindFormat(item.code);
+    menuBar->Enable(item.id, row != nullptr && row->reader != nullptr);
+  }
   // Export items are live for the formats that have a writer.
   for (const FormatMenuEntry& item : exportItems) {
     menuBar->Enable(item.id, ExportWriterFor(item.code) != nullptr);
@@ -203,6 +215,7 @@ void RegisterMainWindow() {
   factory.refresh = []() { RefreshMainPanel(); };
   factory.save = []() { return SaveDataFile(); };
   RegisterMainWindowFactory(std::move(factory));
+  RegisterMainWindowDialogs();
 }
 
 void StorePanelEdits() {
@@ -303,6 +316,26 @@ void MainFrame::OnCloseMainFrame(wxCloseEvent& event) {
   KeepWindowRect(*this, ProgramState.MainWindowRect);
   DetachFileHistory();
   Destroy();
+}
+
+// Ctrl+X and Ctrl+A are the accelerators of Close and About, and the
+// desktop gives accelerators the keys first: while a text field has the
+// focus they cut and select in it instead.
+void MainFrame::OnCharHook(wxKeyEvent& event) {
+  const int key = event.GetKeyCode();
+  if (event.GetModifiers() == wxMOD_CONTROL && (key == 'X' || key == 'A')) {
+    if (auto* text = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus())) {
+      if (wxGetTopLevelParent(text) == this) {
+        if (key == 'X') {
+          text->Cut();
+        } else {
+          text->SelectAll();
+        }
+        return;
+      }
+    }
+  }
+  event.Skip();
 }
 
 // The title shows the structure's unsaved changes.

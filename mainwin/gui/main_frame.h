@@ -53,6 +53,10 @@ class MainFrame : public wxFrame {
   void OnMainHelpTopics(wxCommandEvent& event);
   void OnAbout(wxCommandEvent& event);
   void OnCloseMainFrame(wxCloseEvent& event);
+  void OnCharHook(wxKeyEvent& event);
+  // Input menu and panel (input_commands.cpp).
+  void OnTitleAxes(wxCommandEvent& event);
+  void OnNewToOld(wxCommandEvent& event);
   void OnIdleShowModified(wxIdleEvent& event);
 
   bool historyAttached_ = false;
@@ -60,6 +64,10 @@ class MainFrame : public wxFrame {
 
   wxDECLARE_EVENT_TABLE();
 };
+
+// The dialogs of the main window that the shell runs by name ("TITLEAXES",
+// "INPUTAT"); RegisterMainWindow registers them too.
+void RegisterMainWindowDialogs();
 
 // The main window, or null while there is none.
 MainFrame* TheMainFrame();

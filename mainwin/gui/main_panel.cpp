@@ -22,8 +22,7 @@ const char* const kCellLabels[6] = {"a", "b", "c", "alpha", "beta", "gamma"};
 
 // Buttons whose commands are not built yet: shown, but disabled.
 const int kPendingButtons[] = {kTransformButtonId, kSymmetryButtonId, kExpandLayersButtonId,
-                               kNewToOldButtonId,  kEditButtonId,     kDeleteButtonId,
-                               kAddButtonId,       kBondsButtonId};
+                               kBondsButtonId};
 
 // A size of the settings, or the library's default where it is unset.
 int SizeOrDefault(int value) { return value > 0 ? value : -1; }
@@ -55,6 +54,9 @@ wxBEGIN_EVENT_TABLE(MainPanel, Valipanel)
   EVT_LISTBOX(kAtomListId, MainPanel::OnAtomListSelect)
   EVT_TEXT(kCellFieldId, MainPanel::OnCellAEdited)
   EVT_BUTTON(kPanelHelpButtonId, MainPanel::OnPanelHelp)
+  EVT_BUTTON(kEditButtonId, MainPanel::OnEditAtom)
+  EVT_BUTTON(kAddButtonId, MainPanel::OnAddAtom)
+  EVT_BUTTON(kDeleteButtonId, MainPanel::OnDeleteAtom)
 wxEND_EVENT_TABLE()
 
 MainPanel::MainPanel(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
@@ -76,6 +78,12 @@ MainPanel::MainPanel(wxWindow* parent, wxWindowID id, const wxPoint& position, c
 }
 
 MainPanel::~MainPanel() = default;
+
+int MainPanel::CommandAtom() const {
+  const int entry = atomList ? atomList->GetSelection() : wxNOT_FOUND;
+  if (entry == wxNOT_FOUND) return -1;
+  return firstAtom + entry - hasPreviousEntry;
+}
 
 int MainPanel::SelectedListAtom() const {
   return atomList ? AtomOfEntry(page_, atomList->GetSelection()) : -1;
@@ -217,9 +225,7 @@ void ShowSelectedAtom(MainPanel* panel) {
   SetLine(panel, kVectorLineId, VectorLine(ModelState.SelectedItem));
 }
 
-void MainPanel::OnAtomListDoubleClick(wxCommandEvent&) {
-  // Editing the atom: its command is not built yet.
-}
+void MainPanel::OnAtomListDoubleClick(wxCommandEvent& event) { OnEditAtom(event); }
 
 void MainPanel::OnAtomListSelect(wxCommandEvent& event) {
   int first = firstAtom;

@@ -50,6 +50,15 @@ class MainPanel : public Valipanel {
   int AtomOfListEntry(int entry) const { return AtomOfEntry(page_, entry); }
   // The atom of the list's current selection, -1 when none.
   int SelectedListAtom() const;
+  // The atom the Edit and Delete commands take from the list's selection:
+  // the Previous entry stands for the last atom of the previous block, the
+  // Next entry for the first of the next block; -1 when nothing is selected.
+  int CommandAtom() const;
+
+  // The atom commands (atom_commands.cpp).
+  void OnEditAtom(wxCommandEvent& event);
+  void OnAddAtom(wxCommandEvent& event);
+  void OnDeleteAtom(wxCommandEvent& event);
 
  private:
   void OnAtomListDoubleClick(wxCommandEvent& event);

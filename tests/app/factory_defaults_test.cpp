@@ -57,31 +57,35 @@ TEST_F(FactoryDefaultsTest, EveryNumericFactoryValue) {
       {"StartWindowRect flag", [&] { return p.StartWindowRect[4]; }, 0},
       {"ImportMenuCount", [&] { return p.ImportMenuCount; }, 22},
       // output settings
-      {"CmPerInch", [&] { return o.CmPerInch; }, 2.54},
-      {"OutputUnitIndex", [&] { return o.OutputUnitIndex; }, 0},
-      {"OutputUnitFactor", [&] { return o.OutputUnitFactor; }, 1.0},
+      {"CentimetresPerInch", [&] { return o.CentimetresPerInch; }, 2.54},
+      {"LengthUnitIndex", [&] { return o.LengthUnitIndex; }, 0},
+      {"LengthUnitFactor", [&] { return o.LengthUnitFactor; }, 1.0},
       {"RasterGreyColour", [&] { return o.RasterGreyColour; }, 13158600},
       {"PictUnitsCode", [&] { return o.PictUnitsCode; }, 2},
-      {"RasterFileKind", [&] { return o.RasterFileKind; }, 1},
-      {"RasterFrameSize across", [&] { return o.RasterFrameSize[0]; }, 3.0},
-      {"RasterFrameSize down", [&] { return o.RasterFrameSize[1]; }, 3.0},
-      {"DialogUnits", [&] { return o.DialogUnits; }, 1},
-      {"RasterDotsPerInch", [&] { return o.RasterDotsPerInch; }, 72.0},
-      {"PostScriptPageSize across", [&] { return o.PostScriptPageSize[0]; }, 8.5},
-      {"PostScriptPageSize down", [&] { return o.PostScriptPageSize[1]; }, 11.0},
-      {"PostScriptMargins across", [&] { return o.PostScriptMargins[0]; }, 0.25},
-      {"PostScriptMargins down", [&] { return o.PostScriptMargins[1]; }, 0.5},
-      {"PostScriptDotsPerInch", [&] { return o.PostScriptDotsPerInch; }, 300.0},
-      {"TransferTable[0]", [&] { return o.TransferTable[0]; }, 0.0},
-      {"TransferTable[3]", [&] { return o.TransferTable[3]; }, 0.3},
-      {"TransferTable[9]", [&] { return o.TransferTable[9]; }, 0.9},
-      {"TransferTable[10] keeps white white", [&] { return o.TransferTable[10]; }, 1.0},
-      {"EpsFrameSize across", [&] { return o.EpsFrameSize[0]; }, 4.0},
-      {"EpsFrameSize down", [&] { return o.EpsFrameSize[1]; }, 4.0},
-      {"EpsFrameOffset across", [&] { return o.EpsFrameOffset[0]; }, 0.0},
-      {"PrinterResolution across", [&] { return o.PrinterResolution[0]; }, 300.0},
-      {"PrinterResolution down", [&] { return o.PrinterResolution[1]; }, 300.0},
-      {"ScreenResolution", [&] { return o.ScreenResolution; }, 96.0},
+      {"RasterFormat", [&] { return o.RasterFormat; }, 1},
+      {"RasterSizeAcross", [&] { return o.RasterSizeAcross; }, 3.0},
+      {"RasterSizeDown", [&] { return o.RasterSizeDown; }, 3.0},
+      {"OutputUnits", [&] { return o.OutputUnits; }, 1},
+      {"RasterResolution", [&] { return o.RasterResolution; }, 72.0},
+      {"PostScriptPageWidth", [&] { return o.PostScriptPageWidth; }, 8.5},
+      {"PostScriptPageHeight", [&] { return o.PostScriptPageHeight; }, 11.0},
+      {"PostScriptMarginAcross", [&] { return o.PostScriptMarginAcross; }, 0.25},
+      {"PostScriptMarginDown", [&] { return o.PostScriptMarginDown; }, 0.5},
+      {"PostScriptResolution", [&] { return o.PostScriptResolution; }, 300.0},
+      {"PostScriptTransfer[0]", [&] { return o.PostScriptTransfer[0]; }, 0.0},
+      {"PostScriptTransfer[3]", [&] { return o.PostScriptTransfer[3]; }, 0.3},
+      {"PostScriptTransfer[9]", [&] { return o.PostScriptTransfer[9]; }, 0.9},
+      {"PostScriptTransfer[10] keeps white white", [&] { return o.PostScriptTransfer[10]; }, 1.0},
+      {"EpsSizeAcross", [&] { return o.EpsSizeAcross; }, 4.0},
+      {"EpsSizeDown", [&] { return o.EpsSizeDown; }, 4.0},
+      {"EpsOffsetAcross", [&] { return o.EpsOffsetAcross; }, 0.0},
+      {"OutputResolution", [&] { return o.OutputResolution; }, 300.0},
+      // A zero PICT resolution would draw at 0 dpi: 300 and a 4 x 3 in frame.
+      {"PictResolution", [&] { return o.PictResolution; }, 300.0},
+      {"PictSizeAcross", [&] { return o.PictSizeAcross; }, 4.0},
+      {"PictSizeDown", [&] { return o.PictSizeDown; }, 3.0},
+      {"PostScriptTransferMode", [&] { return o.PostScriptTransferMode; }, 0},
+      {"DrawingResolution", [&] { return o.DrawingResolution; }, 96.0},
       {"PlotterUnitsPerInch", [&] { return o.PlotterUnitsPerInch; }, 250.0},
       // model settings
       {"Decimals", [&] { return m.Decimals; }, 6},
@@ -169,8 +173,8 @@ TEST_F(FactoryDefaultsTest, EveryTextFactoryValue) {
        "KELVRIX"},
       {"CreatorCode", p.CreatorCode, "KLVX"},
       {"ImportPanelLabel", p.ImportPanelLabel, "Import a structure file"},
-      {"OutputUnitNames[0]", OutputSettings.OutputUnitNames[0], "in."},
-      {"OutputUnitNames[1]", OutputSettings.OutputUnitNames[1], "cm."},
+      {"LengthUnitNames[0]", OutputSettings.LengthUnitNames[0], "in."},
+      {"LengthUnitNames[1]", OutputSettings.LengthUnitNames[1], "cm."},
       {"NumberFormat", m.NumberFormat, "%10.6f"},
       {"SpacedNumberFormat", m.SpacedNumberFormat, " %10.6f"},
       {"PostScriptFontName", o.PostScriptFontName, "Times-Roman"},
@@ -322,14 +326,12 @@ TEST_F(FactoryDefaultsTest, FontsReadFromTheSettingsAreRepaired) {
 
 TEST_F(FactoryDefaultsTest, ResolutionsReadFromTheSettingsAreKept) {
   RunDefaults([] {
-    OutputSettings.PrinterResolution[0] = 600.0;
-    OutputSettings.PrinterResolution[1] = 1200.0;
-    OutputSettings.ScreenResolution = 72.0;
+    OutputSettings.OutputResolution = 600.0;
+    OutputSettings.DrawingResolution = 72.0;
     OutputSettings.PlotterUnitsPerInch = 400.0;
   });
-  EXPECT_EQ(600.0, OutputSettings.PrinterResolution[0]);
-  EXPECT_EQ(1200.0, OutputSettings.PrinterResolution[1]);
-  EXPECT_EQ(72.0, OutputSettings.ScreenResolution);
+  EXPECT_EQ(600.0, OutputSettings.OutputResolution);
+  EXPECT_EQ(72.0, OutputSettings.DrawingResolution);
   EXPECT_EQ(400.0, OutputSettings.PlotterUnitsPerInch);
 }
 

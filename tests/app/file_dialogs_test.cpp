@@ -222,12 +222,12 @@ class DisturbingSeam : public kxtest::ScriptedSeam {
  public:
   kx::FileAnswer ChooseFile(const kx::FileRequest& request) override {
     GraphicsOutputSettings& o = OutputSettings;
-    o.OutputStateFlag = 91;
-    o.CurrentOutputDevice = 92;
-    o.PostScriptOutputMode = 93;
+    o.MonochromeDrawing = 91;
+    o.OutputDevice = 92;
+    o.OutputPath = 93;
     o.OutputInts[0] = 94;
     o.OutputInts[1] = 95;
-    o.WorkScreenResolution = 96.5;
+    o.DrawingResolution = 96.5;
     o.OutputScale = 97.5;
     o.BandScale[0] = 98.5;
     o.BandScale[1] = 99.5;
@@ -237,28 +237,28 @@ class DisturbingSeam : public kxtest::ScriptedSeam {
 
 TEST_F(FileDialogTest, AChosenFilePutsBackTheOutputWorkingValuesACancelDoesNot) {
   GraphicsOutputSettings& o = OutputSettings;
-  o.OutputStateFlag = 1;
-  o.CurrentOutputDevice = 2;
-  o.PostScriptOutputMode = 3;
+  o.MonochromeDrawing = 1;
+  o.OutputDevice = 2;
+  o.OutputPath = 3;
   o.OutputInts[0] = 4;
   o.OutputInts[1] = 5;
-  o.WorkScreenResolution = 72.0;
+  o.DrawingResolution = 72.0;
   o.OutputScale = 1.25;
   o.BandScale[0] = 0.5;
   o.BandScale[1] = 0.75;
-  o.OutputDevice = 7;
+  o.LastOutputDevice = 7;
   DisturbingSeam disturbing;
   kx::SetUserSeam(&disturbing);
 
   disturbing.ExpectSaveFile("/tmp/x.cif");
   std::string path;
   EXPECT_TRUE(ChooseFileName(1, "Write a CIF File", "cif", "CIF Files", path));
-  EXPECT_EQ(1, o.OutputStateFlag);
-  EXPECT_EQ(2, o.CurrentOutputDevice);
-  EXPECT_EQ(3, o.PostScriptOutputMode);
+  EXPECT_EQ(1, o.MonochromeDrawing);
+  EXPECT_EQ(2, o.OutputDevice);
+  EXPECT_EQ(3, o.OutputPath);
   EXPECT_EQ(4, o.OutputInts[0]);
   EXPECT_EQ(5, o.OutputInts[1]);
-  EXPECT_EQ(72.0, o.WorkScreenResolution);
+  EXPECT_EQ(72.0, o.DrawingResolution);
   EXPECT_EQ(1.25, o.OutputScale);
   EXPECT_EQ(0.5, o.BandScale[0]);
   EXPECT_EQ(0.75, o.BandScale[1]);
@@ -267,9 +267,9 @@ TEST_F(FileDialogTest, AChosenFilePutsBackTheOutputWorkingValuesACancelDoesNot) 
   path = "kept";
   EXPECT_FALSE(ChooseFileName(1, "Write a CIF File", "cif", "CIF Files", path));
   EXPECT_EQ("kept", path);
-  EXPECT_EQ(91, o.OutputStateFlag);
+  EXPECT_EQ(91, o.MonochromeDrawing);
   EXPECT_EQ(99.5, o.BandScale[1]);
-  EXPECT_EQ(7, o.OutputDevice) << "other output settings are not touched";
+  EXPECT_EQ(7, o.LastOutputDevice) << "other output settings are not touched";
   disturbing.VerifyDone();
   kx::SetUserSeam(&seam);
 }

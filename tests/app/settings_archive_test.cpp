@@ -128,62 +128,62 @@ std::vector<Archived> ArchivedFields() {
       .Int(tf.ExtraWords1, "text ExtraWords1")
       .Int(tf.ExtraWords2, "text ExtraWords2");
   t.Line(9)
-      .Int(o.PrintOutputType, "PrintOutputType")
-      .Int(o.DialogUnits, "DialogUnits")
+      .Int(o.PrintArea, "PrintArea")
+      .Int(o.OutputUnits, "OutputUnits")
       .Int(o.ShowPrintDialog, "ShowPrintDialog")
-      .Int(o.PrintColour, "PrintColour")
+      .Int(o.PrintInColour, "PrintInColour")
       .Int(pw.PowderScaling, "PowderScaling");
   t.Line(10)
-      .Real(o.PrintFrameSize[0], "PrintFrameSize across")
-      .Real(o.PrintFrameSize[1], "PrintFrameSize down")
-      .Real(o.PrintFrameOffset[1], "PrintFrameOffset down")
+      .Real(o.FrameSizeAcross, "FrameSizeAcross")
+      .Real(o.FrameSizeDown, "FrameSizeDown")
+      .Real(o.FrameOffsetDown, "FrameOffsetDown")
       .Skip()
       .Real(pw.PowderDegreesPerInch, "PowderDegreesPerInch");
   t.Line(11).Window(p.MainWindowRect, "MainWindowRect", true);
   t.Line(12).Window(p.StartWindowRect, "StartWindowRect", true);
   for (int r = 0; r < 9; ++r)
     t.Line(13 + r).Window(m.ChildWindowRects[r], "ChildWindowRects " + std::to_string(r), false);
-  t.Line(22).Text(o.OutputUnitLabel, "OutputUnitLabel");
+  t.Line(22).Text(o.LengthUnitLabel, "LengthUnitLabel");
   t.Line(23).Text(o.PostScriptFontName, "PostScriptFontName");
   t.Line(24).Text(pt.DiffractionFont.FaceName, "diffraction FaceName");
   t.Line(25)
       .Int(o.OutputPortrait, "OutputPortrait")
       .Int(o.PictImageType, "PictImageType")
-      .Int(o.MaxMemoryKb, "MaxMemoryKb")
-      .Int(o.RasterBits, "RasterBits")
+      .Int(o.MaximumMemoryKB, "MaximumMemoryKB")
+      .Int(o.RasterBitsPerPixel, "RasterBitsPerPixel")
       .Int(o.PictureKind, "PictureKind")
-      .Int(o.OutputDevice, "OutputDevice")
-      .Int(o.PrintDirectPostScript, "PrintDirectPostScript")
-      .Int(o.PrintBitmap, "PrintBitmap")
+      .Int(o.LastOutputDevice, "LastOutputDevice")
+      .Int(o.DirectPostScriptPrint, "DirectPostScriptPrint")
+      .Int(o.BitmapPrint, "BitmapPrint")
       .Int(o.RasterCompress, "RasterCompress")
-      .Int(o.RasterFileKind, "RasterFileKind");
+      .Int(o.RasterFormat, "RasterFormat");
   t.Line(26)
       .Int(o.PictColourDepth, "PictColourDepth")
       .Int(o.EpsBlackAndWhite, "EpsBlackAndWhite")
       .Int(o.EpsPortrait, "EpsPortrait")
       .Int(o.EpsDestination, "EpsDestination")
-      .Int(o.PostScriptScreen, "PostScriptScreen")
+      .Int(o.EpsPreviewColour, "EpsPreviewColour")
       .Int(o.EpsScreenPreview, "EpsScreenPreview")
-      .Int(o.EpsOutputType, "EpsOutputType")
+      .Int(o.EpsArea, "EpsArea")
       .Int(pr.PrecessionFitInWindow, "PrecessionFitInWindow")
       .Int(pt.DiffractionFont.Size, "diffraction Size");
   t.Line(27)
-      .Real(o.RasterFrameSize[0], "RasterFrameSize across")
-      .Real(o.RasterFrameSize[1], "RasterFrameSize down")
-      .Real(o.RasterDotsPerInch, "RasterDotsPerInch")
-      .Real(o.PictDotsPerInch, "PictDotsPerInch")
-      .Real(o.PostScriptDotsPerInch, "PostScriptDotsPerInch")
-      .Real(o.PostScriptPageSize[0], "PostScriptPageSize across")
-      .Real(o.PostScriptPageSize[1], "PostScriptPageSize down")
-      .Real(o.PostScriptMargins[0], "PostScriptMargins across");
+      .Real(o.RasterSizeAcross, "RasterSizeAcross")
+      .Real(o.RasterSizeDown, "RasterSizeDown")
+      .Real(o.RasterResolution, "RasterResolution")
+      .Real(o.PictResolution, "PictResolution")
+      .Real(o.PostScriptResolution, "PostScriptResolution")
+      .Real(o.PostScriptPageWidth, "PostScriptPageWidth")
+      .Real(o.PostScriptPageHeight, "PostScriptPageHeight")
+      .Real(o.PostScriptMarginAcross, "PostScriptMarginAcross");
   t.Line(28)
-      .Real(o.PostScriptMargins[1], "PostScriptMargins down")
-      .Real(o.EpsFrameSize[0], "EpsFrameSize across")
-      .Real(o.EpsFrameSize[1], "EpsFrameSize down")
-      .Real(o.EpsFrameOffset[0], "EpsFrameOffset across")
-      .Real(o.EpsFrameOffset[1], "EpsFrameOffset down")
-      .Real(o.PictFrameSize[0], "PictFrameSize across")
-      .Real(o.PictFrameSize[1], "PictFrameSize down");
+      .Real(o.PostScriptMarginDown, "PostScriptMarginDown")
+      .Real(o.EpsSizeAcross, "EpsSizeAcross")
+      .Real(o.EpsSizeDown, "EpsSizeDown")
+      .Real(o.EpsOffsetAcross, "EpsOffsetAcross")
+      .Real(o.EpsOffsetDown, "EpsOffsetDown")
+      .Real(o.PictSizeAcross, "PictSizeAcross")
+      .Real(o.PictSizeDown, "PictSizeDown");
   t.Line(30)
       .Int(p.PaperId, "PaperId")
       .Real(p.PrintMargins[0], "PrintMargins right")
@@ -449,7 +449,7 @@ TEST_F(ArchiveTest, EveryArchivedSettingSurvivesBothStores) {
     Restart();
     const std::vector<std::string> defaults = Snapshot();
     FillDistinct();
-    OutputSettings.PrintFrameOffset[0] = 9.5;  // on no line
+    OutputSettings.FrameOffsetAcross = 9.5;  // on no line
     store.write(*this);
     EXPECT_EQ(ProgramState.MainWindowRect[4], 0);
     EXPECT_EQ(ProgramState.StartWindowRect[4], 0);
@@ -458,7 +458,7 @@ TEST_F(ArchiveTest, EveryArchivedSettingSurvivesBothStores) {
     store.read(*this);
     ExpectFields([&](const Archived& f) { return !store.file || f.inFile; }, defaults);
     EXPECT_EQ(Keywords(), DistinctKeywords());
-    EXPECT_EQ(OutputSettings.PrintFrameOffset[0], 0.0);
+    EXPECT_EQ(OutputSettings.FrameOffsetAcross, 0.0);
     EXPECT_EQ(ProgramState.DialogPath, std::string(ProgramState.DataFolder));
   }
 }
@@ -558,8 +558,8 @@ TEST_F(ArchiveTest, BothStoresHoldTheLinesAsWritten) {
       "times",
       "0 0 0 0 0 0 0 0 0 1",
       "0 0 0 0 0 0 0 1 -10",
-      "3.000000 3.000000 72.000000 0.000000 300.000000 8.500000 11.000000 0.250000",
-      "0.500000 4.000000 4.000000 0.000000 0.000000 0.000000 0.000000",
+      "3.000000 3.000000 72.000000 300.000000 300.000000 8.500000 11.000000 0.250000",
+      "0.500000 4.000000 4.000000 0.000000 0.000000 4.000000 3.000000",
       "",
       " 1 0.500000 0.250000 1.000000 0.750000",
       "0 0 0 0 0",
@@ -597,8 +597,8 @@ TEST_F(ArchiveTest, BothStoresHoldTheLinesAsWritten) {
       {"line24", "times"},
       {"line25", "0 0 0 0 0 0 0 0 0 1"},
       {"line26", "0 0 0 0 0 0 0 1 -10"},
-      {"line27", "3 3 72 0 300 8.5 11 0.25"},
-      {"line28", "0.5 4 4 0 0 0 0"},
+      {"line27", "3 3 72 300 300 8.5 11 0.25"},
+      {"line28", "0.5 4 4 0 0 4 3"},
       {"line29", ""},
       {"line30", " 1 0.500000 0.250000 1.000000 0.750000"},
       {"line31", "0 0 0 0 0"},

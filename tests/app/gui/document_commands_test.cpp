@@ -426,8 +426,14 @@ TEST_F(DocumentCommandsTest, NewDoesNotSaveOverTheFileOpenedBefore) {
   NewStructure();
   EXPECT_EQ("KELVRIX [Untitled.kxo]", TheMainFrame()->GetTitle());
   EXPECT_EQ(dir_.File("Untitled.kxo"), std::string(ProgramState.DataFilePath));
+  // Save of the untitled structure asks for its name first.
+  seam.ExpectSaveFile(dir_.File("new.kxo"));
   ASSERT_TRUE(SaveDataFile());
   EXPECT_EQ(before, kxtest::ReadWholeFile(saved));
+  EXPECT_TRUE(std::filesystem::exists(dir_.File("new.kxo")));
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("Untitled.kxo")));
+  EXPECT_EQ(dir_.File("new.kxo"), std::string(ProgramState.DataFilePath));
+  EXPECT_EQ(0, ProgramState.DataFileNeverSaved);
 }
 
 // New releases the old atoms only once it has room for the new ones: when
@@ -667,6 +673,7 @@ TEST_F(DocumentCommandsTest, TheSaveQuestionComesBeforeEachCommandThatReplacesTh
                                                      : dir_.File("case" + std::to_string(n++) + ".kxo");
       std::strcpy(ProgramState.DataFilePath, path.c_str());
       std::strcpy(ProgramState.DataFileName, "quartz.kxo");
+      ProgramState.DataFileNeverSaved = 0;  // a named file, as after an Open
       ProgramState.ModifiedFlag = c.modified ? 1 : 0;
       if (c.modified) {
         seam.ExpectQuestion("quartz.kxo", "Save changes to file:", kx::MessageStyle::YesNoCancel,

@@ -1,0 +1,26 @@
+// The Input menu's Title/Axes and Transformed to Input (with the panel's
+// "New to Old") of the main window.
+#include "app/base/gui/wx_strings.h"
+#include "app/base/program_state.h"
+#include "app/base/text_utils.h"
+#include "mainwin/gui/main_frame.h"
+#include "mainwin/gui/main_panel.h"
+#include "mainwin/gui/title_axes_dialog.h"
+#include "mainwin/new_to_old.h"
+
+void MainFrame::OnTitleAxes(wxCommandEvent&) {
+  StorePanelEdits();
+  {
+    Ctlxdlg dialog;
+    ShowTitleAxesDialog(dialog, this);
+  }
+  RefreshMainPanel();
+  ProgramState.ModifiedFlag = 1;
+}
+
+void MainFrame::OnNewToOld(wxCommandEvent&) {
+  if (!ConvertNewToOld([] { return SaveDataFile(); })) return;
+  SetTitle(ToWxString("KELVRIX [" + FieldText(ProgramState.DataFileName) + "]"));
+  RefreshMainPanel();
+  Refresh();
+}
