@@ -86,3 +86,8 @@ struct ProgramStateRecord {
 };
 
 extern ProgramStateRecord ProgramState;
+
+// The program's degrees-to-radians factor (3.1415927 / 180 while the
+// constants are not set). A right or hexagonal angle the program sets itself
+// is 90 or 120 times it, so that it shows as 90.000000 and 120.000000.
+double DegToRadFactor();
