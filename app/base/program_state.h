@@ -62,8 +62,10 @@ struct ProgramStateRecord {
   char ImportFormatNames[kImportCodeCapacity][16];
   char ImportFormatExtensions[kImportCodeCapacity][5];
   uint8_t ModifiedFlag;
-  // The data file path names a document that was never written (New, or New
-  // to Old after saving the old file): Save asks for a name first.
+  // 1: the data file path names a document that was never written (New, or
+  // New to Old after saving the old file): Save asks for a name first.
+  // 2: the path was derived from an import file and not written yet: Save
+  // asks (as Save As) before it replaces a file of that name. 0 otherwise.
   uint8_t DataFileNeverSaved;
   int32_t StartWindowRect[5];
   int32_t MainWindowRect[5];

@@ -155,7 +155,7 @@ void ImportStructureFile(int importTypeCode) {
     return;
   }
   ProgramState.ModifiedFlag = 1;
-  ProgramState.DataFileNeverSaved = 0;
+  ProgramState.DataFileNeverSaved = 2;
   kx::CopyToField(ProgramState.DataFileName, FileNamePart(path));
 
   std::string dialogPath = "/" + path;
