@@ -16,6 +16,9 @@ struct PowderSettingsRecord {
   double PowderTwoThetaMax;
   double PowderVerticalScale;
   double PowderWavelengths[4];
+  int32_t PowderWavelengthCount;     // wavelengths in use: 1, or 2 with a second line
+  double PowderSecondLineRatio;      // intensity of the second line against the first
+  double PowderNeutronWavelength;    // angstrom; not kept in the data file
   double PowderXrayWavelength;
   double PowderBetaIntensity;
   double PowderLineWidth;

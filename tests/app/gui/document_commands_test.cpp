@@ -38,6 +38,7 @@
 #include "model/structure.h"
 #include "model/structure_ops.h"
 #include "tests/support/dialog_harness.h"
+#include "tests/support/shell_windows.h"
 
 namespace {
 
@@ -70,18 +71,7 @@ class DocumentCommandsTest : public kxtest::DialogTest {
     DialogTest::SetUp();
     ResetProgramGuiState();
     oldFolder_ = std::filesystem::current_path();
-    // The program folder of the laid-out program: help book, picture, samples.
-    std::strcpy(ProgramState.ProgramFolder, KX_SOURCE_DIR "/data");
-    InitImportFormats();
-    SetProductIdentity();
-    SetWindowAndOutputDefaults();
-    SetFactoryDefaults();
-    FinishDefaultsAfterArchive();
-    ProgramState.ControlSize[1][0] = -1;
-    ProgramState.ControlSize[1][1] = 20;
-    ProgramState.ControlHeight = 20;
-    std::strcpy(ProgramState.DataFolder, dir_.path().c_str());
-    ProgramState.DialogPath = dir_.path();
+    kxtest::SetUpStartupDefaults(dir_.path());
     CreateStartWindow();
     Settle();
   }
@@ -90,24 +80,14 @@ class DocumentCommandsTest : public kxtest::DialogTest {
     for (wxWindow* window : wxTopLevelWindows) {
       if (auto* text = dynamic_cast<TextFrame*>(window)) text->Text()->DiscardEdits();
     }
-    if (MainFrame* frame = TheMainFrame()) frame->Destroy();
-    if (StartWindow) StartWindow->Destroy();
-    wxTheApp->ProcessIdle();
-    StartWindow = nullptr;
+    kxtest::DestroyShellWindows();
     ResetImportReaders();
     ResetProgramGuiState();
     std::filesystem::current_path(oldFolder_);
     DialogTest::TearDown();
   }
 
-  // Lets the display catch up: windows shown are mapped, closed ones go.
-  static void Settle() {
-    for (int k = 0; k < 10; ++k) {
-      wxTheApp->ProcessIdle();
-      wxYield();
-      wxMilliSleep(5);
-    }
-  }
+  static void Settle() { kxtest::SettleDisplay(); }
 
   static void Send(wxWindow* window, wxEventType type, int id) {
     wxCommandEvent event(type, id);

@@ -24,6 +24,7 @@
 #include "mainwin/gui/main_panel.h"
 #include "model/structure.h"
 #include "tests/support/dialog_harness.h"
+#include "tests/support/shell_windows.h"
 
 namespace {
 
@@ -50,20 +51,10 @@ class MainFrameTest : public kxtest::DialogTest {
     Settle();
   }
 
-  // Lets the display catch up: windows shown are mapped, closed ones go.
-  static void Settle() {
-    for (int k = 0; k < 10; ++k) {
-      wxTheApp->ProcessIdle();
-      wxYield();
-      wxMilliSleep(5);
-    }
-  }
+  static void Settle() { kxtest::SettleDisplay(); }
 
   void TearDown() override {
-    if (MainFrame* frame = TheMainFrame()) frame->Destroy();
-    if (StartWindow) StartWindow->Destroy();
-    wxTheApp->ProcessIdle();
-    StartWindow = nullptr;
+    kxtest::DestroyShellWindows();
     ResetProgramGuiState();
     std::filesystem::current_path(oldFolder_);
     DialogTest::TearDown();

@@ -24,6 +24,7 @@
 #include "mainwin/gui/main_panel.h"
 #include "model/structure.h"
 #include "tests/support/dialog_harness.h"
+#include "tests/support/shell_windows.h"
 
 namespace kxtest {
 
@@ -88,22 +89,14 @@ class MainWindowTest : public DialogTest {
   }
 
   void TearDown() override {
-    if (MainFrame* frame = TheMainFrame()) frame->Destroy();
-    if (StartWindow) StartWindow->Destroy();
-    wxTheApp->ProcessIdle();
-    StartWindow = nullptr;
+    kxtest::DestroyShellWindows();
     ResetProgramGuiState();
     std::filesystem::current_path(oldFolder_);
     DialogTest::TearDown();
   }
 
-  static void Settle() {
-    for (int k = 0; k < 10; ++k) {
-      wxTheApp->ProcessIdle();
-      wxYield();
-      wxMilliSleep(5);
-    }
-  }
+
+  static void Settle() { kxtest::SettleDisplay(); }
 
   // `count` input atoms O1, O2, ... at x = 0.1 i in an array of `capacity`.
   static void MakeAtoms(int count, int capacity) {

@@ -21,6 +21,7 @@
 #include "mainwin/gui/main_frame.h"
 #include "model/structure.h"
 #include "tests/support/dialog_harness.h"
+#include "tests/support/shell_windows.h"
 #include "tests/support/test_format.h"
 
 namespace {
@@ -33,38 +34,20 @@ class NewFormatTest : public kxtest::DialogTest {
     kxtest::NewFormatImports = 0;
     kxtest::NewFormatWrites = 0;
     AddFormatRow(kxtest::NewFormatRow());
-    std::strcpy(ProgramState.ProgramFolder, KX_SOURCE_DIR "/data");
-    InitImportFormats();
-    SetProductIdentity();
-    SetWindowAndOutputDefaults();
-    SetFactoryDefaults();
-    FinishDefaultsAfterArchive();
-    ProgramState.ControlSize[1][0] = -1;
-    ProgramState.ControlSize[1][1] = 20;
-    ProgramState.ControlHeight = 20;
-    std::strcpy(ProgramState.DataFolder, dir_.path().c_str());
-    ProgramState.DialogPath = dir_.path();
+    kxtest::SetUpStartupDefaults(dir_.path());
     CreateStartWindow();
     Settle();
   }
 
   void TearDown() override {
-    if (MainFrame* frame = TheMainFrame()) frame->Destroy();
-    if (StartWindow) StartWindow->Destroy();
-    wxTheApp->ProcessIdle();
-    StartWindow = nullptr;
+    kxtest::DestroyShellWindows();
     ResetFormatTable();
     ResetProgramGuiState();
     DialogTest::TearDown();
   }
 
-  static void Settle() {
-    for (int k = 0; k < 10; ++k) {
-      wxTheApp->ProcessIdle();
-      wxYield();
-      wxMilliSleep(5);
-    }
-  }
+
+  static void Settle() { kxtest::SettleDisplay(); }
 
   static void Send(wxWindow* window, wxEventType type, int id) {
     wxCommandEvent event(type, id);

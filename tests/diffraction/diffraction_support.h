@@ -1,0 +1,142 @@
+// Structures of the diffraction tests and the values that outside programs
+// computed for them (tests/fixtures/diffraction/expected.txt, written by
+// tools/gen_powder_expected.py).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/base/program_state.h"
+#include "app/factory_defaults.h"
+#include "model/import_build.h"
+#include "model/pattern_settings.h"
+#include "model/structure.h"
+#include "model/structure_symmetry.h"
+#include "tests/support/kx_test.h"
+#include "tests/support/operator_fixture.h"
+
+namespace kxtest {
+
+constexpr double kEightPi2 = 78.95683520871486;
+
+struct Occupant {
+  int type;
+  double occupancy;
+};
+
+struct AtomSpec {
+  const char* label;
+  std::array<double, 3> position;
+  std::vector<Occupant> occupants;
+  int ortep = -1;                     // -1 none, 6 iso B, 8 aniso U, ...
+  double iso = 0.0;
+  std::array<double, 6> aniso = {0, 0, 0, 0, 0, 0};
+};
+
+inline InputAtom BuildAtom(const AtomSpec& spec) {
+  InputAtom atom = MakeAtom(spec.label, spec.position[0], spec.position[1], spec.position[2],
+                            spec.occupants.empty() ? 0 : spec.occupants[0].type);
+  atom.OccupantCount = static_cast<int32_t>(spec.occupants.size());
+  for (size_t i = 0; i < spec.occupants.size(); ++i) {
+    atom.Occupants[i].TypeNumber = spec.occupants[i].type;
+    atom.Occupants[i].Occupancy = spec.occupants[i].occupancy;
+  }
+  atom.OrtepType = spec.ortep;
+  atom.IsoValue = spec.iso;
+  for (int i = 0; i < 6; ++i) atom.Aniso[i] = spec.aniso[i];
+  return atom;
+}
+
+// Record `set` with a cell (degrees), an H-M symbol and the atoms; CurrentSet
+// is set to it.
+inline void BuildStructure(int set, const std::array<double, 6>& cell, const char* hm,
+                           const std::vector<AtomSpec>& atoms) {
+  ModelState.CurrentSet = set;
+  StructureRecord& rec = Structures[set];
+  const double r = ProgramState.MathConstants.DegToRad;
+  for (int i = 0; i < 6; ++i) rec.Cell[i] = i < 3 ? cell[i] : cell[i] * r;
+  AssignCrystalSystem();
+  std::snprintf(rec.HMSymbol, sizeof rec.HMSymbol, "%s", hm);
+  rec.SymbolKind = 0;
+  ASSERT_EQ(0, SetSpaceGroupFromSymbol(hm, 0, 0, 1)) << hm;
+  rec.MatricesBuilt = 0;
+  std::vector<InputAtom> built;
+  for (const AtomSpec& spec : atoms) built.push_back(BuildAtom(spec));
+  SetAtomArray(set, built);
+}
+
+// The structures of tools/gen_powder_expected.py.
+inline void BuildNaCl(int set = 0) {
+  BuildStructure(set, {5.6402, 5.6402, 5.6402, 90, 90, 90}, "Fm-3m",
+                 {{"Na", {0, 0, 0}, {{11, 1.0}}, 6, 2.0}, {"Cl", {0.5, 0.5, 0.5}, {{17, 1.0}}, 6, 2.0}});
+}
+
+inline void BuildMixed() {
+  BuildStructure(0, {2.95, 2.95, 2.95, 90, 90, 90}, "Pm-3m",
+                 {{"FeCo", {0, 0, 0}, {{26, 0.5}, {27, 0.5}}, 6, 1.0},
+                  {"Al", {0.5, 0.5, 0.5}, {{13, 1.0}}, 6, 1.0}});
+}
+
+inline void BuildRutile() {
+  BuildStructure(0, {4.594, 4.594, 2.959, 90, 90, 90}, "P42/mnm",
+                 {{"Ti", {0, 0, 0}, {{22, 1.0}}, 8, 0.0, {0.0060, 0.0060, 0.0040, 0.0002, 0, 0}},
+                  {"O", {0.3048, 0.3048, 0}, {{8, 1.0}}, 8, 0.0, {0.0080, 0.0080, 0.0050, -0.0020, 0, 0}}});
+}
+
+struct ExpectedF {
+  std::string structure;
+  char radiation;  // 'x' or 'n'
+  int h, k, l;
+  double f;
+};
+
+struct ExpectedLine {
+  int h, k, l;
+  double twoTheta, intensity;
+  int multiplicity;
+};
+
+struct ExpectedValues {
+  std::vector<ExpectedF> factors;
+  std::vector<ExpectedLine> powder;
+};
+
+inline ExpectedValues ReadExpected() {
+  ExpectedValues out;
+  std::ifstream in(Fixture("diffraction/expected.txt"));
+  EXPECT_TRUE(in.good()) << "diffraction/expected.txt";
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string kind;
+    fields >> kind;
+    if (kind == "sf") {
+      ExpectedF f;
+      fields >> f.structure >> f.radiation >> f.h >> f.k >> f.l >> f.f;
+      out.factors.push_back(f);
+    } else if (kind == "powder") {
+      std::string name;
+      ExpectedLine p;
+      fields >> name >> p.h >> p.k >> p.l >> p.twoTheta >> p.intensity >> p.multiplicity;
+      out.powder.push_back(p);
+    }
+  }
+  return out;
+}
+
+// The installed table of the source tree.
+inline std::string SourceDataFolder() { return std::string(KX_SOURCE_DIR) + "/data"; }
+
+inline void UseProgramFolder(const std::string& folder) {
+  std::snprintf(ProgramState.ProgramFolder, sizeof ProgramState.ProgramFolder, "%s", folder.c_str());
+}
+
+}  // namespace kxtest
