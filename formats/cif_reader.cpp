@@ -148,6 +148,7 @@ struct CifReadState {
   // Labels of the atom rows left out (other disorder groups, other
   // molecules): their anisotropic rows are left out with them.
   std::set<std::string> droppedLabels;
+  int32_t disorderDropped = 0;  // atom rows of disorder groups 2 and above
   std::string label, typeText, anisoLabel;  // of the row being read
   std::string scratch;
 };
@@ -322,7 +323,10 @@ void ReadRow(CifReadState& st, CifLoopState& loop, const std::vector<CifToken>& 
   if (const CifToken* t = get(kDisorderGroup)) {
     const std::string_view g = TrimWhite(t->text);
     if ((g.empty() || g[0] != '.') && IntBeforeBracket(g) > 1) {
-      if (atomRow) st.droppedLabels.insert(label.substr(0, sizeof atom.Label - 1));
+      if (atomRow) {
+        st.droppedLabels.insert(label.substr(0, sizeof atom.Label - 1));
+        ++st.disorderDropped;
+      }
       return;
     }
   }
@@ -603,6 +607,11 @@ int32_t ParseCifImport(ReaderContext& context) {
   }
 
   ApplyAnisotropicRows(st);
+  // One word for all the atoms left out, rather than none.
+  if (st.disorderDropped > 0)
+    kx::Message("Atoms of disorder groups 2 and above left out: " +
+                    std::to_string(st.disorderDropped),
+                "Message");
 
   if (HasText(h.HallSymbol, sizeof h.HallSymbol) && !EngineReadsHall(h.HallSymbol))
     std::memset(h.HallSymbol, 0, sizeof h.HallSymbol);

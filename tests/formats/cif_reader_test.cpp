@@ -185,11 +185,11 @@ TEST_F(CifReaderTest, ItemsLoopsAndRows) {
        std::string("data_x\n") + kCell + kP1 +
            "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
            "_atom_site_disorder_group\nA1 0.1 0 0 .\nA2 0.2 0 0 1\nA3 0.3 0 0 -1\nA4 0.4 0 0 2\n"
-           "A5 0.5 0 0 ?\nloop_\n_atom_site_aniso_label\n_atom_site_aniso_U_11\n"
+           "A5 0.5 0 0 ?\nA6 0.6 0 0 3\nloop_\n_atom_site_aniso_label\n_atom_site_aniso_U_11\n"
            "_atom_site_aniso_U_22\n_atom_site_aniso_U_33\n_atom_site_aniso_U_12\n"
            "_atom_site_aniso_U_13\n_atom_site_aniso_U_23\nA4 .01 .01 .01 0 0 0\n"
            "A1 .02 .02 .02 0 0 0\n",
-       {},
+       {{"Atoms of disorder groups 2 and above left out: 2", "Message"}},
        [] {
          EXPECT_EQ(4, ModelState.InputAtomCount);
          EXPECT_EQ(nullptr, Atom("A4"));
