@@ -1,6 +1,7 @@
 #include "model/import_build.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -568,6 +569,27 @@ bool HasText(const char* field, std::size_t size) {
   return false;
 }
 
+// A bare R symbol (no ":H", ":R" nor axes named) on a cell of three equal
+// edges and three equal angles other than 90 names the group on those
+// rhombohedral axes: the symbol gets ":R".
+void TakeRhombohedralAxesOfTheCell(StructureRecord& s) {
+  const std::string symbol = FieldText(s.HMSymbol);
+  const std::size_t first = symbol.find_first_not_of(" \t");
+  if (first == std::string::npos || (symbol[first] != 'R' && symbol[first] != 'r')) return;
+  if (symbol.find_first_of(":{") != std::string::npos) return;
+  const std::size_t last = symbol.find_last_not_of(" \t");
+  const char end = static_cast<char>(std::toupper(static_cast<unsigned char>(symbol[last])));
+  if (last > first && (end == 'R' || end == 'H')) return;  // R-3R, R-3H name their axes
+  const double* c = s.Cell;
+  auto eq = [](double x, double y) { return std::fabs(x - y) < 1e-4; };
+  const double right = 90.0 * DegToRadFactor();
+  if (!(c[0] > 0.0) || !eq(c[0], c[1]) || !eq(c[1], c[2])) return;
+  if (!eq(c[3], c[4]) || !eq(c[4], c[5]) || eq(c[3], right)) return;
+  const std::string withAxes = symbol.substr(0, last + 1) + " :R";
+  if (withAxes.size() >= sizeof s.HMSymbol) return;
+  kx::CopyToField(s.HMSymbol, withAxes);
+}
+
 // Record 0 as a structure in P1: symbols, the one identity line and the
 // lattice.
 void MakePlainP1(StructureRecord& s) {
@@ -680,6 +702,7 @@ void FinishImport(bool forceOperators, ImportHeader header) {
       kind = 1;
     } else if (HasText(s.HMSymbol, sizeof s.HMSymbol)) {
       SqueezeBlanks(s.HMSymbol, 1, 1, 0, 16);
+      TakeRhombohedralAxesOfTheCell(s);
       kind = 0;
     } else if (s.ITNumber >= 1 && s.ITNumber <= 232) {
       kind = 2;

@@ -175,6 +175,40 @@ TEST_F(FinishImportTest, AHermannMauguinSymbolGivesTheGroupAndItsLines) {
   EXPECT_EQ(1, seam.busyOff);
 }
 
+// A bare R symbol takes the axes of the cell: rhombohedral axes for three
+// equal edges and equal angles other than 90, hexagonal ones otherwise; a
+// symbol that names its axes keeps them.
+TEST_F(FinishImportTest, ABareRSymbolTakesTheRhombohedralAxesOfARhombohedralCell) {
+  struct Case {
+    const char* symbol;
+    double cell[6];
+    const char* hall;
+    int lines;
+  } cases[] = {
+      {"R -3 c", {5.4, 5.4, 5.4, 55.3, 55.3, 55.3}, "-P 3* 2n", 6},
+      {"R-3c", {5.4, 5.4, 5.4, 55.3, 55.3, 55.3}, "-P 3* 2n", 6},
+      {"R -3 c", {4.76, 4.76, 12.99, 90, 90, 120}, "-R 3 2\"c", 6},
+      {"R -3 c :H", {4.76, 4.76, 12.99, 90, 90, 120}, "-R 3 2\"c", 6},
+      {"R 3", {5.0, 5.0, 5.0, 80, 80, 80}, " P 3*", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.symbol);
+    kxtest::ResetAllGlobals();
+    InitImportFormats();
+    SetFactoryDefaults();
+    ResetStructureForImport(0);
+    header = ImportHeader{};
+    header.CentreOption = 1;
+    AddAtom("Al1", 0.1, 0.1, 0.1);
+    Cell(c.cell[0], c.cell[1], c.cell[2], c.cell[3], c.cell[4], c.cell[5]);
+    std::strcpy(header.HMSymbol, c.symbol);
+    FinishImport(false, header);
+    seam.VerifyDone();
+    EXPECT_STREQ(c.hall, Structures[0].HallSymbol);
+    EXPECT_EQ(c.lines, Structures[0].LineCount);
+  }
+}
+
 TEST_F(FinishImportTest, TheSymbolsAreTriedHallThenHermannMauguinThenNumber) {
   struct Case {
     const char* hall;
