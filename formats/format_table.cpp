@@ -10,8 +10,10 @@
 #include "formats/freeform_reader.h"
 #include "formats/freeform_writer.h"
 #include "formats/import_framework.h"
+#include "formats/pdb_reader.h"
 #include "formats/shelx_reader.h"
 #include "formats/shelx_writer.h"
+#include "formats/wien2k_reader.h"
 
 namespace {
 
@@ -57,7 +59,7 @@ constexpr FormatRow kProgramFormats[] = {
     {kImportFullProf, "FULLPROF", ".pcr", "FULLPROF", 15, "FULLPROF",
      {15, 18838}, {12, 18881}, nullptr, nullptr, "B", "beta", kNote},
     {kImportPdb, "PDB", ".pdb", "PDB", 16, "PDB",
-     {16, 18840}, kNo, nullptr, nullptr, "U/B", "U/B", kNoFlags},
+     {16, 18840}, kNo, &ReadPdbFile, nullptr, "U/B", "U/B", kNoFlags},
     {kImportQuilm, "QUILM", ".str", "QUILM", 17, "QUILM",
      {17, 18841}, kNo, nullptr, nullptr, "U/B", "U/B", kNoFlags},
     {kImportDormekMot, "DORMEKZ (.MOT)", ".mot", nullptr, -1, nullptr,
@@ -69,7 +71,7 @@ constexpr FormatRow kProgramFormats[] = {
     {kImportKeywordAtoms, "Kestovarnik", ".inp", "Kestovarnik", 19, "Kestovarnik",
      {19, 18846}, {13, 18882}, nullptr, nullptr, "no", "no", kNoFlags},
     {kImportWien2k, "WIEN2K", ".stw", "WIEN2K", 20, "WIEN2K",
-     {20, 18847}, kNo, nullptr, nullptr, nullptr, nullptr, kNoFlags},
+     {20, 18847}, kNo, &ImportWien2kFile, nullptr, nullptr, nullptr, kNoFlags},
     {kImportZeolite, "IZA (zeolites)", ".iza", "IZA zeolites", 21, nullptr,
      kNo, kNo, nullptr, nullptr, nullptr, nullptr, kNoFlags},
     {kImportGaussianFchk, "GAUSSIAN .FCHK", ".fch", nullptr, -1, nullptr,

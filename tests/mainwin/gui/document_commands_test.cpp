@@ -11,6 +11,7 @@
 #include "app/base/gui/wx_strings.h"
 #include "app/gui/document_commands.h"
 #include "formats/cif_reader.h"
+#include "formats/format_table.h"
 #include "formats/freeform_reader.h"
 #include "formats/gui/register_file_dialogs.h"
 #include "formats/import_framework.h"
@@ -70,20 +71,25 @@ class DocumentCommandsTest : public kxtest::MainWindowTest {
 
 TEST_F(DocumentCommandsTest, ImportAndExportItemsAreLiveExactlyWhereAReaderOrWriterExists) {
   MainFrame* frame = Open();
-  const int readers[] = {18825, 18827, 18828};
-  for (int id = 18825; id <= 18847; ++id) {
-    wxMenuItem* item = frame->menuBar->FindItem(id);
-    if (!item) continue;
-    const bool live = std::find(std::begin(readers), std::end(readers), id) != std::end(readers);
-    EXPECT_EQ(live, item->IsEnabled()) << item->GetItemLabelText();
+  // Every Import item follows its row's reader, every Export item its writer;
+  // the three formats built first are live for certain.
+  int liveImports = 0;
+  for (const FormatRow& row : FormatTable()) {
+    if (row.importItem.position >= 0) {
+      wxMenuItem* item = frame->menuBar->FindItem(row.importItem.id);
+      ASSERT_NE(nullptr, item) << row.name;
+      EXPECT_EQ(row.reader != nullptr, item->IsEnabled()) << item->GetItemLabelText();
+      if (item->IsEnabled()) ++liveImports;
+    }
+    if (row.exportItem.position >= 0) {
+      wxMenuItem* item = frame->menuBar->FindItem(row.exportItem.id);
+      ASSERT_NE(nullptr, item) << row.name;
+      EXPECT_EQ(row.writer != nullptr, item->IsEnabled()) << item->GetItemLabelText();
+    }
   }
-  const int writers[] = {18869, 18871, 18872};
-  for (int id = 18869; id <= 18882; ++id) {
-    wxMenuItem* item = frame->menuBar->FindItem(id);
-    if (!item) continue;
-    const bool live = std::find(std::begin(writers), std::end(writers), id) != std::end(writers);
-    EXPECT_EQ(live, item->IsEnabled()) << item->GetItemLabelText();
-  }
+  EXPECT_GE(liveImports, 3);
+  for (int id : {18825, 18827, 18828}) EXPECT_TRUE(frame->menuBar->IsEnabled(id));
+  for (int id : {18869, 18871, 18872}) EXPECT_TRUE(frame->menuBar->IsEnabled(id));
   EXPECT_FALSE(frame->menuBar->IsEnabled(18877)) << "CCDC FDAT has no writer";
   for (int id : {18818, 18794}) EXPECT_TRUE(frame->menuBar->IsEnabled(id));
   EXPECT_TRUE(frame->panel->FindWindow(6023)->IsEnabled());
