@@ -87,6 +87,18 @@ std::vector<std::string> CustomOperators(const StructureRecord& s) {
 }
 
 const char* CrystalSystemName(const StructureRecord& s) {
+  // The group's own system where its number is known (P1 on an orthogonal
+  // cell is triclinic), else the cell's.
+  const int32_t n = s.ITNumber;
+  if (n >= 1 && n <= 230) {
+    if (n <= 2) return "triclinic";
+    if (n <= 15) return "monoclinic";
+    if (n <= 74) return "orthorhombic";
+    if (n <= 142) return "tetragonal";
+    if (n <= 167) return s.RhombohedralAxes ? "rhombohedral" : "trigonal";
+    if (n <= 194) return "hexagonal";
+    return "cubic";
+  }
   switch (s.CrystalSystem) {
     case 1: return "triclinic";
     case 2: return "monoclinic";

@@ -689,12 +689,15 @@ void FinishImport(bool forceOperators, ImportHeader header) {
     s.LatticeCentring = 1;
   }
 
-  if (header.OperatorsGiven && s.LineCount > 0 &&
-      (ProgramState.DataSets.SymmetrySource == 0 || forceOperators)) {
+  const bool operatorsThere = header.OperatorsGiven && s.LineCount > 0;
+  auto useOperators = [&s]() {
     s.SymmetryOption = 4;
     s.BuiltMatrixCount = 0;
     ParseSymmetryOperators();
     if (!HasText(s.HMSymbol, sizeof s.HMSymbol)) CheckCustomSymmetry();
+  };
+  if (operatorsThere && (ProgramState.DataSets.SymmetrySource == 0 || forceOperators)) {
+    useOperators();
   } else {
     std::snprintf(s.NumberText, sizeof s.NumberText, "%d", static_cast<int>(s.ITNumber));
     int32_t kind = -1;
@@ -707,18 +710,19 @@ void FinishImport(bool forceOperators, ImportHeader header) {
     } else if (s.ITNumber >= 1 && s.ITNumber <= 232) {
       kind = 2;
     }
-    if (kind >= 0) {
-      AssignSpaceGroup(kind);
-    } else {
-      Note("Insufficient information to assign symmetry - default P1 will be used");
-      SetP1Symbols(s);
-      // Without a line the structure would have no operator at all, not
-      // even the identity.
-      if (s.LineCount <= 0) {
-        std::memset(s.OperatorLines[0], 0, sizeof s.OperatorLines[0]);
-        kx::CopyToField(s.OperatorLines[0], "X,Y,Z; ");
-        s.LineCount = 1;
-        s.MatricesBuilt = 0;
+    if (kind < 0 || !AssignSpaceGroup(kind)) {
+      if (kind >= 0 && operatorsThere) {
+        // The symbol gives no group, the file's operators do.
+        std::memset(s.HMSymbol, 0, sizeof s.HMSymbol);
+        std::memset(s.HallSymbol, 0, sizeof s.HallSymbol);
+        useOperators();
+      } else {
+        // P1 throughout: its symbols, the space-group option the panel
+        // shows, and the identity line (a structure without a line would
+        // have no atoms in its unit cell).
+        Note("Insufficient information to assign symmetry - default P1 will be used");
+        MakePlainP1(s);
+        s.DefaultP1 = 1;
       }
     }
   }

@@ -278,6 +278,7 @@ TEST_F(CifWriterTest, BlockNameValuesAndOccupantRows) {
       {"unknown crystal system and empty values",
        [] {
          Structures[0].SymmetryOption = 4;  // custom operators: no table symbol to check
+         Structures[0].ITNumber = 0;
          Structures[0].CrystalSystem = 8;
          inat[0][1].Occupants[0].Element[0] = '\0';
        },
@@ -308,10 +309,18 @@ TEST_F(CifWriterTest, BlockNameValuesAndOccupantRows) {
       {"rhombohedral axes",
        [] {
          Structures[0].SymmetryOption = 4;
+         Structures[0].ITNumber = 0;
          Structures[0].CrystalSystem = 4;
          Structures[0].RhombohedralAxes = 1;
        },
        {"_symmetry_cell_setting     rhombohedral"}, {}},
+      {"the group's crystal system over the cell's: P1 on a cubic cell is triclinic",
+       [] {
+         Structures[0].SymmetryOption = 4;
+         Structures[0].ITNumber = 1;
+         Structures[0].CrystalSystem = 7;
+       },
+       {"_symmetry_cell_setting     triclinic"}, {"_symmetry_cell_setting     cubic"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -70,7 +70,8 @@ TEST_F(FinishImportTest, WithoutSymbolNumberOrOperatorsTheStructureIsP1WithoutTh
   EXPECT_STREQ("P 1", s.HallSymbol);
   EXPECT_STREQ("1", s.NumberText);
   EXPECT_EQ(0, seam.busyOn);
-  EXPECT_EQ(0, s.SymmetryOption);
+  EXPECT_EQ(1, s.SymmetryOption);  // the panel shows "Space group: P1"
+  EXPECT_EQ(1, s.DefaultP1);
   EXPECT_EQ(std::vector<std::string>{"X,Y,Z; "}, Lines());
   EXPECT_STREQ("quartz-like", ModelState.Title);
   EXPECT_EQ(3, s.CrystalSystem);
@@ -258,10 +259,31 @@ TEST_F(FinishImportTest, AnUnknownSymbolOrNumberEndsInTheAssignmentFailure) {
     header.ITNumber = c.number;
     seam.ExpectMessage("Space-group symbol not found in Int. Tables list", "Message");
     seam.ExpectMessage("Space-group assignment failed", "Message");
+    seam.ExpectMessage(kP1Message, "Message");
     FinishImport(false, header);
     seam.VerifyDone();
-    EXPECT_EQ(0, Structures[0].SymmetryOption);
+    EXPECT_EQ(1, Structures[0].SymmetryOption);
+    EXPECT_STREQ("P1", Structures[0].HMSymbol);
+    EXPECT_STREQ("P 1", Structures[0].HallSymbol);
+    EXPECT_EQ(std::vector<std::string>{"X,Y,Z; "}, Lines());
   }
+  // With the file's operators there, they give the group.
+  ResetStructureForImport(0);
+  header = ImportHeader{};
+  header.CentreOption = 1;
+  AddAtom("Fe1", 0.1, 0.2, 0.3);
+  Cell(5, 6, 7, 90, 90, 90);
+  std::strcpy(header.HMSymbol, "P 5");
+  AddSymmetryLine("x,y,z");
+  AddSymmetryLine("-x,-y,z");
+  header.OperatorsGiven = 1;
+  ProgramState.DataSets.SymmetrySource = 1;
+  seam.ExpectMessage("Space-group symbol not found in Int. Tables list", "Message");
+  seam.ExpectMessage("Space-group assignment failed", "Message");
+  FinishImport(false, header);
+  seam.VerifyDone();
+  EXPECT_EQ(4, Structures[0].SymmetryOption);
+  EXPECT_EQ(2, Structures[0].LineCount);
 }
 
 TEST_F(FinishImportTest, OperatorsWithoutSymbolGiveTheDerivedSymbols) {
