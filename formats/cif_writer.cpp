@@ -1,5 +1,6 @@
 #include "formats/cif_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -156,12 +157,19 @@ std::string CifHMSymbol(const char* recordSymbol) {
 }
 
 std::string CifNumber(double value) {
-  char text[64];
-  for (int decimals = 5; decimals <= 17; ++decimals) {
+  char text[400];
+  for (int decimals = 5; decimals <= 8; ++decimals) {
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     if (std::strtod(text, nullptr) == value) return text;
   }
-  std::snprintf(text, sizeof text, "%.17g", value);
+  // A value that needs more (a conversion's result, 1/3): five significant
+  // digits, within five to eight decimals, rather than binary noise.
+  int decimals = 5;
+  if (std::isfinite(value) && value != 0.0) {
+    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    decimals = std::min(8, std::max(5, 4 - exponent));
+  }
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
   return text;
 }
 
