@@ -206,6 +206,7 @@ void ShowMainWindow() {
     if (!factory.create) return;
     const wxRect place = SavedWindowRect(ProgramState.MainWindowRect);
     frame = factory.create(StartWindow, ToWxString(title), place.GetPosition(), place.GetSize());
+    if (frame) RestoreWindowRect(*frame, ProgramState.MainWindowRect);
     MainWindow = frame;
   }
   SetWindowProxyFile(frame, ProgramState.DataFilePath);

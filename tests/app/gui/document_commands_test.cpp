@@ -715,7 +715,8 @@ TEST_F(DocumentCommandsTest, QuittingAsksNoSaveQuestionAndKeepsTheStartWindowsPl
   ExpectCifImport(cif);
   ImportStructureFile(kCifCode);
   ASSERT_EQ(1, ProgramState.ModifiedFlag);
-  StartWindow->SetSize(30, 40, 520, 410);
+  StartWindow->Move(30, 40);
+  StartWindow->SetClientSize(520, 410);
   Button(18456);  // Quit
   EXPECT_EQ(nullptr, StartWindow);
   EXPECT_EQ(30, ProgramState.StartWindowRect[0]);

@@ -122,7 +122,7 @@ TEST_F(MainFrameTest, OpensTitledAndHidesTheStartWindowUntilItGoes) {
   ProgramState.ModifiedFlag = 1;
   ProgramState.MainWindowRect[4] = 7;
   const wxPoint position = frame->GetPosition();
-  const wxSize size = frame->GetSize();
+  const wxSize size = frame->GetClientSize();
   EXPECT_TRUE(frame->Close(false));
   Settle();
   EXPECT_EQ(nullptr, MainWindow);
