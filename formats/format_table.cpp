@@ -7,10 +7,22 @@
 #include "app/base/program_state.h"
 #include "formats/cif_reader.h"
 #include "formats/cif_writer.h"
+#include "formats/dbws_lhpm_reader.h"
+#include "formats/dbws_lhpm_writer.h"
+#include "formats/fdat_reader.h"
 #include "formats/freeform_reader.h"
 #include "formats/freeform_writer.h"
+#include "formats/icsd_cansnd_writer.h"
+#include "formats/icsd_import.h"
+#include "formats/icsd_original_writer.h"
+#include "formats/icsd_retrieve_writer.h"
 #include "formats/import_framework.h"
+#include "formats/ortep_reader.h"
+#include "formats/ortep_writer.h"
 #include "formats/pdb_reader.h"
+#include "formats/quilm_reader.h"
+#include "formats/rietan_reader.h"
+#include "formats/rietan_writer.h"
 #include "formats/shelx_reader.h"
 #include "formats/shelx_writer.h"
 #include "formats/wien2k_reader.h"
@@ -24,34 +36,34 @@ constexpr FormatPlace kNo = kNotOffered;
 // The program's formats, by code. Columns: code, table name, extension;
 // start window's list label and position; submenu label, Import item
 // (position, id), Export item (position, id); reader, writer; support
-// forms iso and aniso; export flags. The ICSD front end will serve codes
-// 6, 7, 8 and 19, the DBWS/LHPM reader codes 4 and 5 (a small entry per code
-// in the reader's file). Code 26 has no row.
+// forms iso and aniso; export flags. The ICSD front end serves codes 6, 7,
+// 8 and 19, the DBWS/LHPM reader codes 4 and 5 (a small entry per code in
+// the reader's file). Code 26 has no row.
 constexpr FormatRow kProgramFormats[] = {
     {kImportFreeForm, "FreeForm (.INP)", ".inp", "Free-Form .INP", 0, "Free-Form .INP",
      {0, 18825}, {0, 18869}, &ImportFreeFormFile, &WriteFreeFormFile, "U/B", "U/beta", kCheck},
     {kImportCcdcFdat, "CCDC FDAT", ".fdt", "CCDC FDAT", 1, "CCDC FDAT",
-     {1, 18826}, {1, 18877}, nullptr, nullptr, "no", "no", kNoFlags},
+     {1, 18826}, {1, 18877}, &ImportFdatFile, nullptr, "no", "no", kNoFlags},
     {kImportShelx, "SHELX-93", ".ins", "SHELX .INS", 2, "SHELX .INS",
      {2, 18827}, {2, 18871}, &ImportShelxFile, &WriteShelxFile, "U", "U", kCheck | kNote},
     {kImportCif, "CIF", ".cif", "CIF", 3, "CIF",
      {3, 18828}, {3, 18872}, &ImportCifFile, &WriteCifFile, "U", "U", kCheck},
     {kImportDbws, "DBWS", ".dbw", "DBWS", 4, "DBWS",
-     {4, 18829}, {4, 18874}, nullptr, nullptr, "B", "beta", kCheck | kNote},
+     {4, 18829}, {4, 18874}, &ImportDbwsFile, &WriteDbwsFile, "B", "beta", kCheck | kNote},
     {kImportLhpm, "LHPM", ".lhp", "LHPM", 5, "LHPM",
-     {5, 18830}, {5, 18873}, nullptr, nullptr, "B", "beta", kCheck | kNote},
+     {5, 18830}, {5, 18873}, &ImportLhpmFile, &WriteLhpmFile, "B", "beta", kCheck | kNote},
     {kImportIcsdRetrieve, "ICSD-RETRIEVE", ".ret", "ICSD - RETRIEVE", 6, "ICSD - RETRIEVE",
-     {6, 18831}, {6, 18870}, nullptr, nullptr, "U/B", "U/beta", kCheck},
+     {6, 18831}, {6, 18870}, &ImportIcsdRetrieveFile, &WriteIcsdRetrieveFile, "U/B", "U/beta", kCheck},
     {kImportIcsdCansnd, "ICSD-CAN/SND", ".cry", "ICSD - CANSND", 7, "ICSD - CANSND",
-     {7, 18832}, {7, 18876}, nullptr, nullptr, "U/B", "U/beta", kCheck},
+     {7, 18832}, {7, 18876}, &ImportIcsdCansndFile, &WriteIcsdCansndFile, "U/B", "U/beta", kCheck},
     {kImportIcsdOriginal, "ICSD-Original", ".ret", "ICSD - Original", 8, "ICSD - Original",
-     {8, 18833}, {8, 18878}, nullptr, nullptr, "U/B", "U/beta", kCheck},
+     {8, 18833}, {8, 18878}, &ImportIcsdOriginalFile, &WriteIcsdOriginalFile, "U/B", "U/beta", kCheck},
     {kImportOrtep, "ORTEP", ".ort", "ORTEP", 10, "ORTEP",
-     {10, 18834}, {9, 18879}, nullptr, nullptr, "U/B", "U/beta", kNoFlags},
+     {10, 18834}, {9, 18879}, &ImportOrtepFile, &WriteOrtepFile, "U/B", "U/beta", kNoFlags},
     {kImportXtlview, "XTLVIEW", ".xtl", "XTLVIEW", 11, "XTLVIEW",
      {11, 18839}, kNo, nullptr, nullptr, "U/B", "U/B", kNoFlags},
     {kImportRietan, "RIETAN", ".xyz", "RIETAN", 12, "RIETAN",
-     {12, 18835}, {10, 18880}, nullptr, nullptr, "B", "beta", kNote},
+     {12, 18835}, {10, 18880}, &ImportRietanFile, &WriteRietanFile, "B", "beta", kNote},
     {kImportGsas, "GSAS", ".exp", "GSAS", 13, "GSAS",
      {13, 18836}, {11, 18875}, nullptr, nullptr, "U", "U", kCheck | kNote},
     {kImportAmMineral, "Am Mineral", ".amc", "AM MINERAL", 14, "AM MINERAL",
@@ -61,13 +73,13 @@ constexpr FormatRow kProgramFormats[] = {
     {kImportPdb, "PDB", ".pdb", "PDB", 16, "PDB",
      {16, 18840}, kNo, &ReadPdbFile, nullptr, "U/B", "U/B", kNoFlags},
     {kImportQuilm, "QUILM", ".str", "QUILM", 17, "QUILM",
-     {17, 18841}, kNo, nullptr, nullptr, "U/B", "U/B", kNoFlags},
+     {17, 18841}, kNo, &ImportQuilmFile, nullptr, "U/B", "U/B", kNoFlags},
     {kImportDormekMot, "DORMEKZ (.MOT)", ".mot", nullptr, -1, nullptr,
      kNo, kNo, nullptr, nullptr, "no", "no", kNoFlags},
     {kImportDormekDmk, "DORMEKZ (.DMK)", ".dmk", "DORMEKZ .DMK", 18, "DORMEK .DMK",
      {18, 18845}, kNo, nullptr, nullptr, "no", "no", kNoFlags},
     {kImportIcsdFindit, "ICSD-FINDIT", ".fnd", "ICSD - FINDIT", 9, "ICSD - FINDIT",
-     {9, 18843}, kNo, nullptr, nullptr, "U/B", "U/beta", kNoFlags},
+     {9, 18843}, kNo, &ImportIcsdFinditFile, nullptr, "U/B", "U/beta", kNoFlags},
     {kImportKeywordAtoms, "Kestovarnik", ".inp", "Kestovarnik", 19, "Kestovarnik",
      {19, 18846}, {13, 18882}, nullptr, nullptr, "no", "no", kNoFlags},
     {kImportWien2k, "WIEN2K", ".stw", "WIEN2K", 20, "WIEN2K",

@@ -73,14 +73,14 @@ bool ChooseImportFileName() {
                           path);
 }
 
-std::FILE* ChooseImportFile() {
+std::FILE* ChooseImportFile(const char* failureCaption) {
   if (!ChooseImportFileName()) return nullptr;
-  return OpenImportPath();
+  return OpenImportPath(failureCaption);
 }
 
-std::FILE* OpenImportPath() {
+std::FILE* OpenImportPath(const char* failureCaption) {
   std::FILE* file = OpenRegularFile(ImportPath());
-  if (!file) kx::Message("File open failed", "Message");
+  if (!file) kx::Message("File open failed", failureCaption ? failureCaption : "Message");
   return file;
 }
 

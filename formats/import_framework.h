@@ -77,14 +77,14 @@ int32_t ShowImportOptionsDialog();
 // stream (after "File open failed" it returns null). Null or false when the
 // user cancelled.
 bool ChooseImportFileName();
-std::FILE* ChooseImportFile();
+std::FILE* ChooseImportFile(const char* failureCaption = "Message");
 
 // The path of the import file last chosen (ProgramState.DataSets.ImportPath).
 std::string ImportPath();
 
-// Opens the file of ImportPath for reading; "File open failed" and null when
-// it cannot be opened (or is no regular file).
-std::FILE* OpenImportPath();
+// Opens the file of ImportPath for reading; "File open failed" (with the
+// caption given) and null when it cannot be opened (or is no regular file).
+std::FILE* OpenImportPath(const char* failureCaption = "Message");
 
 // Name of data set `index` (1-based); empty outside 1..100.
 std::string GetDataSetName(int32_t index);

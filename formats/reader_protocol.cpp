@@ -28,11 +28,11 @@ bool ReaderContext::Rewind() {
 
 namespace {
 
-std::FILE* OpenGivenFile(const char* fileName) {
+std::FILE* OpenGivenFile(const char* fileName, const char* failureCaption) {
   if (!StorePathInField(ProgramState.DataSets.ImportPath, sizeof ProgramState.DataSets.ImportPath,
                         fileName))
     return nullptr;
-  return OpenImportPath();
+  return OpenImportPath(failureCaption);
 }
 
 }  // namespace
@@ -52,7 +52,8 @@ int32_t RunReaderProtocol(const ReaderSteps& steps, const char* fileName, const 
     return 0;
   };
 
-  ImportFile = fileName ? OpenGivenFile(fileName) : ChooseImportFile();  // R3
+  ImportFile = fileName ? OpenGivenFile(fileName, steps.OpenFailureCaption)
+                        : ChooseImportFile(steps.OpenFailureCaption);  // R3
   if (!ImportFile) return fail();
 
   ResetStructureForImport(steps.ResetMode);                       // R4

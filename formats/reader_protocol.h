@@ -29,6 +29,9 @@ struct ReaderSteps {
   int32_t ResetMode = 0;           // mode of ResetStructureForImport (R4)
   int32_t ReserveAtoms = 20;       // records reserved in inat[0] (R5)
   int32_t HeaderCentreOption = 1;  // CentreOption of the fresh header (R7)
+  // Caption of "File open failed" (R3): "Error" for the readers of the
+  // Fortran FORMAT input.
+  const char* OpenFailureCaption = "Message";
 };
 
 // What the parse step works with.

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "model/general_multiplicity.h"
 #include "model/model_snapshot.h"
 #include "model/sg_seitz.h"
 #include "model/structure.h"
@@ -64,18 +65,6 @@ class ExportModelGuard {
 // first when they are not built yet, ListUnitCell 0 during the generation). Writers call it only inside an ExportModelGuard.
 void PrepareExport(const WriterSteps& steps);
 
-// One operator as a comparable key: its rotation part and its translation
-// in twelfths, brought into 0 to 11.
-using OperatorKey = std::array<int, 12>;
-OperatorKey KeyOfOperator(const SeitzMx& op);
-
-// Adds to `into` the keys of `op` moved by every translation of lattice
-// centring `centring` (1 P, 2 A, 3 B, 4 C, 5 F, 6 I, 7 R; any other code P)
-// and, when `centric`, of its inverses too. Returns the keys that were not
-// in `into` before, in the order they were made.
-std::vector<OperatorKey> AddCentredCopies(const SeitzMx& op, int32_t centring, bool centric,
-                                          std::set<OperatorKey>& into);
-
 // The occupant rows a writer gives an atom: one per occupant (at least one,
 // at most kMaxOccupants), or the first alone when the export option "Remove
 // multiple occupancies" is on.
@@ -88,15 +77,8 @@ double ExportDegToRad();
 // Whether an ORTEP type is one of the isotropic forms (B, mu, U).
 bool IsIsotropicTempType(int32_t type);
 
-// The general multiplicity of record `set`: the number of distinct
-// operators that its operator lines give together with the inversion
-// through the origin (CentreOption 0) and the lattice centring. For a list
-// that holds one line per coset this is the number of lines, doubled for a
-// centre at the origin, doubled again for A, B, C or I, tripled for R and
-// quadrupled for F; a full list that already holds the centring copies is
-// not counted twice. Lines that cannot be read as operators fall back to the
-// plain count. At least 1.
-int32_t GeneralMultiplicity(int32_t set);
+// GeneralMultiplicity, OperatorKey and AddCentredCopies: see
+// model/general_multiplicity.h.
 
 // Site occupation factor of occupant `occupant` of `atom` in the refinement
 // formats: the atom's multiplicity in the cell times the occupancy over the

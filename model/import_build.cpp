@@ -17,6 +17,7 @@
 #include "app/base/user_seam.h"
 #include "model/cell_metric.h"
 #include "model/elements.h"
+#include "model/general_multiplicity.h"
 #include "model/record_arrays.h"
 #include "model/lattice_centring.h"
 #include "model/p1_symmetry.h"
@@ -509,7 +510,6 @@ void DeriveTempFactorContent() {
 }
 
 void ScaleOccupancies() {
-  StructureRecord& s = Structures[0];
   InputAtom* atoms = inat[0];
   if (!atoms || ModelState.InputAtomCount <= 0) return;
 
@@ -520,14 +520,9 @@ void ScaleOccupancies() {
   ModelState.UnitCellAtomCount = generated;
   ModelState.ListUnitCell = 1;
 
-  double g = s.LineCount;
-  if (s.CentreOption == 0) g *= 2;
-  switch (s.LatticeCentring) {
-    case 2: case 3: case 4: case 6: g *= 2; break;
-    case 7: g *= 3; break;
-    case 5: g *= 4; break;
-    default: break;
-  }
+  // The writers' rule: a full list that already holds its centring copies
+  // is not multiplied by its centring again.
+  const double g = GeneralMultiplicity(0);
   for (int32_t i = 0; i < ModelState.InputAtomCount; ++i) {
     InputAtom& atom = atoms[i];
     const double m = atom.CellMultiplicity > 1 ? atom.CellMultiplicity : 1;
@@ -729,7 +724,7 @@ void FinishImport(bool forceOperators, ImportHeader header) {
 
   const int32_t format = ProgramState.FormatCode;
   if (format == kFormatShelx || format == kFormatDbws || format == kFormatLhpm ||
-      format == kFormatFullProf)
+      format == kFormatRietan || format == kFormatFullProf)
     ScaleOccupancies();
 
   // Record 0 of a macromolecular file keeps its atoms in Cartesian

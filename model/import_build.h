@@ -63,6 +63,7 @@ enum ImportFormatCode : int32_t {
   kFormatCif = 3,
   kFormatDbws = 4,
   kFormatLhpm = 5,
+  kFormatRietan = 11,
   kFormatFullProf = 14,
   kFormatPdb = 15,
 };
@@ -159,8 +160,8 @@ int32_t AssignSpaceGroup(int32_t kind);
 // its cell.
 void AssignCrystalSystem();
 
-// Occupancies stored times site over general multiplicity, brought back to
-// site occupancies.
+// Occupancies stored times site over general multiplicity (GeneralMultiplicity
+// of record 0), brought back to site occupancies.
 void ScaleOccupancies();
 
 // Atoms at the same position become occupants of one site.

@@ -36,10 +36,12 @@ class ExportCommandTest : public KxTest {
 };
 
 TEST_F(ExportCommandTest, OnlyFormatsWithAWriterHaveOne) {
-  for (int code : {int{kExportFreeForm}, int{kExportShelx}, int{kExportCif}}) EXPECT_NE(nullptr, ExportWriterFor(code));
-  for (int code : {-1, 1, int{kExportDbws}, int{kExportLhpm}, int{kExportOrtep}, int{kExportGsas}, int{kExportFullProf}})
+  for (int code : {int{kExportFreeForm}, int{kExportShelx}, int{kExportCif}, int{kExportDbws},
+                   int{kExportLhpm}, int{kExportOrtep}, int{kExportRietan}})
+    EXPECT_NE(nullptr, ExportWriterFor(code));
+  for (int code : {-1, 1, int{kExportGsas}, int{kExportFullProf}})
     EXPECT_EQ(nullptr, ExportWriterFor(code)) << code;
-  EXPECT_EQ(-1, RunExportCommand(kExportOrtep, nullptr, [] { FAIL() << "no writer, no edits"; }));
+  EXPECT_EQ(-1, RunExportCommand(kExportGsas, nullptr, [] { FAIL() << "no writer, no edits"; }));
 }
 
 TEST_F(ExportCommandTest, ARefinementFormatShowsTheNoteAfterThePanelEditsAndBeforeTheFile) {

@@ -11,10 +11,12 @@
 #include "app/base/gui/wx_strings.h"
 #include "app/gui/document_commands.h"
 #include "formats/cif_reader.h"
+#include "formats/dbws_lhpm_reader.h"
 #include "formats/format_table.h"
 #include "formats/freeform_reader.h"
 #include "formats/gui/register_file_dialogs.h"
 #include "formats/import_framework.h"
+#include "formats/ortep_reader.h"
 #include "formats/shelx_reader.h"
 #include "mainwin/gui/title_axes_dialog.h"
 #include "mainwin/title_axes.h"
@@ -101,12 +103,18 @@ TEST_F(DocumentCommandsTest, EachLiveImportItemRunsTheRealOptionsDialogAndImport
     std::string file;
     const char* firstLabel;
     const char* note;
+    const char* caption = "Message";
+    Answer answer = Answer::Ok;
   };
   const Case cases[] = {
       {18828, std::string(KX_SOURCE_DIR) + "/data/samples/quartz.cif", "Si1", nullptr},
       {18827, kxtest::Fixture("shelx/thpp.ins"), nullptr,
        "Duplicate atoms (multiple occupancies?) are being consolidated"},
       {18825, kxtest::Fixture("freeform/roundtrip.inp"), nullptr, nullptr},
+      {18829, kxtest::Fixture("dbws/one_phase.dbw"), "Na1", nullptr},
+      {18826, kxtest::Fixture("fdat/abcdef01.fdt"), "C1", nullptr},
+      {18834, kxtest::Fixture("ortep/p-1_two_atoms.ort"), "Na1",
+       "Inversion center detected - do you want to remove extra operators?", "", Answer::Yes},
   };
   MainFrame* frame = Open();
   for (const Case& c : cases) {
@@ -116,7 +124,7 @@ TEST_F(DocumentCommandsTest, EachLiveImportItemRunsTheRealOptionsDialogAndImport
     seam.ExpectRealDialog("IMPGEN");
     player.Expect("Import File", [](wxDialog& d) { EXPECT_TRUE(kxtest::PressOk(d)); });
     seam.ExpectOpenFile(c.file);
-    if (c.note) seam.ExpectMessage(c.note, "Message");
+    if (c.note) seam.ExpectMessage(c.note, c.caption, c.answer);
     Command(frame, c.id);
     seam.VerifyDone();
     seam.Clear();
@@ -140,11 +148,15 @@ TEST_F(DocumentCommandsTest, EachLiveExportItemWritesAFileThatReadsBack) {
     const char* name;
     bool note;
     int32_t (*reader)(const char*);
+    bool sfac = false;
   };
   const Case cases[] = {
       {18872, "out.cif", false, &ImportCifFile},
-      {18871, "out.ins", true, &ImportShelxFile},
+      {18871, "out.ins", true, &ImportShelxFile, true},
       {18869, "out.inp", false, &ImportFreeFormFile},
+      {18874, "out.dbw", true, &ImportDbwsFile},
+      {18873, "out.lhp", true, &ImportLhpmFile},
+      {18879, "out.ort", false, &ImportOrtepFile},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,7 +171,7 @@ TEST_F(DocumentCommandsTest, EachLiveExportItemWritesAFileThatReadsBack) {
           "Message");
     }
     seam.ExpectSaveFile(path);
-    if (c.note) {
+    if (c.sfac) {
       seam.ExpectQuestion("Do you want to write an SFAC line, with new scattering numbers?", "",
                           MessageStyle::YesNo, Answer::Yes);
     }
@@ -170,7 +182,7 @@ TEST_F(DocumentCommandsTest, EachLiveExportItemWritesAFileThatReadsBack) {
     const StructureRecord kept = Structures[0];
     seam.Clear();
     // The SHELX file ends without END, which its reader notes.
-    if (c.note) seam.ExpectMessage("End of file or read error", "Error");
+    if (c.sfac) seam.ExpectMessage("End of file or read error", "Error");
     ASSERT_EQ(1, c.reader(path.c_str()));
     seam.VerifyDone();
     seam.Clear();

@@ -1,0 +1,126 @@
+// What the readers of ICSD text files share: the recognition of entry
+// headers, the reading of one entry's lines, and the value rules (line
+// preparation, numbers with a standard uncertainty, fractional coordinates
+// written as fractions, labels) and the index by which temperature-factor
+// rows find their atom.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <unordered_map>
+
+#include "model/import_build.h"
+#include "model/structure.h"
+
+// The ICSD layouts, as the entry headers tell them apart.
+enum IcsdLayout : int32_t {
+  kIcsdNone = 0,
+  kIcsdRetrieve = 1,
+  kIcsdOriginal = 2,
+  kIcsdCansnd = 3,
+  kIcsdDated = 4,
+  kIcsdFindit = 5,
+};
+
+// The most entries listed in one file (the data-set table's size).
+constexpr int32_t kIcsdMaxEntries = 100;
+// Characters kept of a line.
+constexpr std::size_t kIcsdLineLength = 127;
+
+// The layout whose entry header `line` (as read) is, or kIcsdNone.
+int32_t IcsdHeaderLayout(const std::string& line);
+
+// The collection code of the header `line` of layout `layout`; 0 when the
+// header gives none that reads.
+int32_t IcsdCollectionCode(const std::string& line, int32_t layout);
+
+// Reads the next line of `file` as the ICSD readers take it: at most
+// kIcsdLineLength characters, without the line end, cut at a NUL byte.
+bool ReadIcsdLine(std::FILE* file, std::string& line);
+
+// The line without its first character (a blank in the column layouts).
+std::string ShiftIcsdLine(const std::string& line);
+
+// Whether `line` starts with `word`, case-blind over the word's length.
+bool IcsdStartsWith(const std::string& line, const char* word);
+
+// The text up to its first "(" (a standard uncertainty goes).
+std::string CutAtParen(const std::string& text);
+
+// `text` (cut at "(") as a finite real number; false when it is none.
+bool IcsdReal(const std::string& text, double& value);
+
+// A fractional coordinate: one of the fractions 1/2, 1/3 ... 5/6 by its
+// first three characters, else a real number; false when it is neither.
+bool IcsdCoordinate(const std::string& text, double& value);
+
+// The label of an atom: element and number, blanks removed, at most 7
+// characters.
+std::string IcsdLabel(const std::string& element, const std::string& number);
+
+// Zeroes ProgramState.ScanReals.
+void ClearScanReals();
+
+// The lines of one entry. With an entry chosen, the lines before its header
+// (the position-th header of the file, counting every header the front end
+// lists) are passed over; without one the file is read from its start. The
+// header after the entry's own ends the entry, as does the end of the file.
+class IcsdEntryLines {
+ public:
+  IcsdEntryLines(std::FILE* file, bool chosen, int32_t position);
+  // The next line of the entry, as read; false at its end.
+  bool Next(std::string& line);
+
+ private:
+  std::FILE* file_;
+  int32_t target_;
+  int32_t headers_ = 0;
+  bool inEntry_;
+  bool ended_ = false;
+};
+
+// Input atoms by the key a temperature-factor row names them by (element
+// and number, or the label), so that a row finds its atom without a search
+// of all atoms. The first atom of a key is the one found.
+class IcsdAtomIndex {
+ public:
+  // Notes the atom just added (the last of inat[0]) under `key`.
+  void Add(const std::string& key);
+  // Adds `atom` to inat[0] (AddImportedAtom with its element as the type
+  // text), the array grown by doubling so that large entries read in
+  // linear time, and notes it under `key`.
+  void AddAtom(const InputAtom& atom, const std::string& key);
+  // Gives the atom of `key` the terms of `row` (its type, isotropic value
+  // and six terms); a key of no atom goes to SetAnisotropicFactors, which
+  // says so.
+  void Apply(const std::string& key, const AnisoRow& row) const;
+  // The key of an element and a number: the element case-blind, the number
+  // as a number (so "Na", "01" and "NA", "1" are one key).
+  static std::string ElementKey(const std::string& element, const std::string& number);
+
+ private:
+  std::unordered_map<std::string, int32_t> first_;
+};
+
+// A fresh input atom of an ICSD reader: one occupant labelled `label` of
+// `element`, occupancy 1, no temperature factor.
+InputAtom IcsdAtom(const std::string& label, const std::string& element);
+
+// Records that the RETRIEVE and Original layouts share, on the shifted line.
+// Titles: the first MINR record sets the title, a NAME record only while no
+// MINR record was taken (a mineral name wins in either order).
+struct IcsdTitleState {
+  bool mineral = false;
+  bool chemical = false;
+};
+void ReadIcsdTitleRecord(const std::string& shifted, bool mineral, IcsdTitleState& state,
+                         ImportHeader& header);
+// "SGR": the H-M symbol of the 13 columns after the keyword's five, up to a
+// "("; an R after its first two characters means rhombohedral axes.
+void ReadIcsdSymbolRecord(const std::string& shifted, ImportHeader& header);
+// "CELL": the keyword and six value words. Each word loses its prefix (two
+// characters, or with `prefixToEquals` everything up to its "=").
+void ReadIcsdCellRecord(const std::string& shifted, bool prefixToEquals, ImportHeader& header);
+// "SYM": one operator, from the sixth character, without blanks.
+void ReadIcsdOperatorRecord(const std::string& shifted, ImportHeader& header);
