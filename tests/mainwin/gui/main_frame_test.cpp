@@ -145,6 +145,29 @@ TEST_F(MainFrameTest, SmallSavedSizeStillShowsTheWholePanel) {
   EXPECT_GT(needed.x, 400);
 }
 
+// The widths are measured in the toolkit's fonts: a cell value of ten
+// characters and the symmetry line of a long symbol show whole.
+TEST_F(MainFrameTest, CellFieldsAndTheSymmetryLineShowTheirWholeText) {
+  MakeSilicon();
+  Structures[0].Cell[5] = 120 * DegToRadFactor();
+  std::strcpy(Structures[0].HMSymbol, "P 42/n 21/c 2/m :2");
+  MainFrame* frame = Open();
+  MainPanel* panel = frame->panel;
+  for (int k = 0; k < 6; ++k) {
+    auto* field = kxtest::Control<wxTextCtrl>(*panel, kCellFieldId + k);
+    ASSERT_NE(nullptr, field);
+    field->ChangeValue("-12.345678");
+    EXPECT_GE(field->GetClientSize().x, field->GetTextExtent("-12.345678").x) << k;
+    EXPECT_GE(field->GetClientSize().x, field->GetTextExtent("120.000000").x) << k;
+  }
+  auto* line = kxtest::Control<wxStaticText>(*panel, kSymmetryLineId);
+  ASSERT_NE(nullptr, line);
+  EXPECT_EQ("Symmetry - Space group: P 42/n 21/c 2/m :2", line->GetLabel());
+  EXPECT_GE(line->GetSize().x, line->GetTextExtent(line->GetLabel()).x);
+  EXPECT_GE(line->GetSize().x,
+            line->GetTextExtent("Symmetry - Custom: P 63/m 2/m 2/c (a-b,a+b,c)").x);
+}
+
 TEST_F(MainFrameTest, GoesWithTheStartWindow) {
   Open();
   StartWindow->Close(true);
