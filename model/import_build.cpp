@@ -345,7 +345,8 @@ namespace {
 class SiteGrid {
  public:
   SiteGrid(double tolerance, int32_t expected) : tolerance_(tolerance), size_(8.0 * tolerance) {
-    if (expected > 0) cells_.reserve(static_cast<size_t>(expected));
+    Rehash(expected > 0 ? static_cast<std::size_t>(expected) : 8);
+    if (expected > 0) next_.assign(static_cast<std::size_t>(expected), -1);
   }
 
   // The cell of a position; false for a position that no other position can
@@ -359,45 +360,60 @@ class SiteGrid {
 
   void Add(const double position[3], int32_t site) {
     int64_t cell[3];
-    if (CellOf(position, cell)) cells_[Key{cell[0], cell[1], cell[2]}].push_back(site);
+    if (!CellOf(position, cell) || site < 0) return;
+    if (2 * (used_ + 1) > slots_.size()) Rehash(slots_.size());
+    Slot& slot = slots_[Find(Key{cell[0], cell[1], cell[2]})];
+    if (!slot.used) {
+      slot = Slot{Key{cell[0], cell[1], cell[2]}, -1, true};
+      ++used_;
+    }
+    if (static_cast<std::size_t>(site) >= next_.size()) next_.resize(static_cast<std::size_t>(site) + 1 + next_.size() / 2, -1);
+    next_[static_cast<std::size_t>(site)] = slot.head;
+    slot.head = site;
   }
 
   void Remove(const double position[3], int32_t site) {
     int64_t cell[3];
     if (!CellOf(position, cell)) return;
-    auto found = cells_.find(Key{cell[0], cell[1], cell[2]});
-    if (found == cells_.end()) return;
-    std::vector<int32_t>& sites = found->second;
-    sites.erase(std::remove(sites.begin(), sites.end(), site), sites.end());
-    if (sites.empty()) cells_.erase(found);
+    Slot& slot = slots_[Find(Key{cell[0], cell[1], cell[2]})];
+    if (!slot.used) return;
+    for (int32_t* link = &slot.head; *link >= 0; link = &next_[static_cast<std::size_t>(*link)]) {
+      if (*link == site) {
+        *link = next_[static_cast<std::size_t>(site)];
+        return;
+      }
+    }
   }
 
-  void Clear() { cells_.clear(); }
+  void Clear() {
+    for (Slot& slot : slots_) slot.used = false;
+    used_ = 0;
+  }
 
   // The first site in index order within the tolerance of `position` (in
   // each coordinate), or -1.
-  int32_t FirstWithin(const InputAtom* atoms, const double position[3]) {
-    near_.clear();
-    if (cells_.empty()) return -1;
+  int32_t FirstWithin(const InputAtom* atoms, const double position[3]) const {
+    if (used_ == 0) return -1;
     int64_t low[3], high[3];
     for (int axis = 0; axis < 3; ++axis) {
       if (!CellIndex(position[axis] - tolerance_, low[axis]) ||
           !CellIndex(position[axis] + tolerance_, high[axis]))
         return -1;
     }
+    int32_t first = -1;
     for (int64_t x = low[0]; x <= high[0]; ++x)
       for (int64_t y = low[1]; y <= high[1]; ++y)
         for (int64_t z = low[2]; z <= high[2]; ++z) {
-          auto found = cells_.find(Key{x, y, z});
-          if (found != cells_.end()) near_.insert(near_.end(), found->second.begin(), found->second.end());
+          const Slot& slot = slots_[Find(Key{x, y, z})];
+          if (!slot.used) continue;
+          for (int32_t j = slot.head; j >= 0; j = next_[static_cast<std::size_t>(j)]) {
+            const double* q = atoms[j].Position;
+            if (std::fabs(position[0] - q[0]) < tolerance_ &&
+                std::fabs(position[1] - q[1]) < tolerance_ &&
+                std::fabs(position[2] - q[2]) < tolerance_ && (first < 0 || j < first))
+              first = j;
+          }
         }
-    int32_t first = -1;
-    for (int32_t j : near_) {
-      const double* q = atoms[j].Position;
-      if (std::fabs(position[0] - q[0]) < tolerance_ && std::fabs(position[1] - q[1]) < tolerance_ &&
-          std::fabs(position[2] - q[2]) < tolerance_ && (first < 0 || j < first))
-        first = j;
-    }
     return first;
   }
 
@@ -406,18 +422,42 @@ class SiteGrid {
     int64_t x, y, z;
     bool operator==(const Key& o) const { return x == o.x && y == o.y && z == o.z; }
   };
-  struct KeyHash {
-    static uint64_t Mix(uint64_t v) {
-      v += 0x9E3779B97F4A7C15ull;
-      v = (v ^ (v >> 30)) * 0xBF58476D1CE4E5B9ull;
-      v = (v ^ (v >> 27)) * 0x94D049BB133111EBull;
-      return v ^ (v >> 31);
-    }
-    size_t operator()(const Key& k) const {
-      return static_cast<size_t>(Mix(Mix(Mix(static_cast<uint64_t>(k.x)) ^ static_cast<uint64_t>(k.y)) ^
-                                     static_cast<uint64_t>(k.z)));
-    }
+  static uint64_t Mix(uint64_t v) {
+    v += 0x9E3779B97F4A7C15ull;
+    v = (v ^ (v >> 30)) * 0xBF58476D1CE4E5B9ull;
+    v = (v ^ (v >> 27)) * 0x94D049BB133111EBull;
+    return v ^ (v >> 31);
+  }
+  static uint64_t Hash(const Key& k) {
+    return Mix(Mix(Mix(static_cast<uint64_t>(k.x)) ^ static_cast<uint64_t>(k.y)) ^
+               static_cast<uint64_t>(k.z));
+  }
+  // A cell's list of sites, newest first, linked through next_; an open
+  // table of them, at most half full, found by linear probing.
+  struct Slot {
+    Key key;
+    int32_t head;
+    bool used;
   };
+
+  // The slot of `key`, or the empty slot where it would go.
+  std::size_t Find(const Key& key) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = static_cast<std::size_t>(Hash(key)) & mask;
+    while (slots_[i].used && !(slots_[i].key == key)) i = (i + 1) & mask;
+    return i;
+  }
+
+  // Room for `cells` cells at half load; the cells already there move over.
+  void Rehash(std::size_t cells) {
+    std::size_t size = 16;
+    while (size < 2 * cells + 2) size *= 2;
+    std::vector<Slot> old;
+    old.swap(slots_);
+    slots_.assign(size, Slot{Key{0, 0, 0}, -1, false});
+    for (const Slot& slot : old)
+      if (slot.used) slots_[Find(slot.key)] = slot;
+  }
 
   bool CellIndex(double coordinate, int64_t& index) const {
     const double c = std::floor(coordinate / size_);
@@ -428,8 +468,9 @@ class SiteGrid {
 
   double tolerance_;
   double size_;
-  std::unordered_map<Key, std::vector<int32_t>, KeyHash> cells_;
-  std::vector<int32_t> near_;
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
+  std::vector<int32_t> next_;
 };
 
 }  // namespace
