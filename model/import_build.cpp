@@ -264,8 +264,15 @@ int32_t IsKnownKeyword(const char* word) {
   if (!word) return 0;
   int32_t count = ModelState.InstructionKeywordCount;
   if (count > kMaxKeywords) count = kMaxKeywords;
-  for (int32_t i = 0; i < count; ++i)
-    if (CompareNoCaseN(word, ModelState.InstructionKeywords[i], 4) == 0) return 1;
+  // Every atom line of a large file comes here: the first letter sorts out
+  // most keywords before the whole comparison.
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  const char first = upper(word[0]);
+  for (int32_t i = 0; i < count; ++i) {
+    const char* keyword = ModelState.InstructionKeywords[i];
+    if (upper(keyword[0]) != first) continue;
+    if (CompareNoCaseN(word, keyword, 4) == 0) return 1;
+  }
   return 0;
 }
 
