@@ -165,19 +165,30 @@ void ClearMissingScatteringType() {
   AnyMissingType = false;
 }
 
-double StructureFactor(int32_t h, int32_t k, int32_t l, double d, double* A, double* B) {
+namespace {
+
+// The atoms of the current set that the structure factors sum over.
+struct AtomsInUse {
+  const StructureRecord* rec;
+  InputAtom* atoms;
+  int32_t count;
+};
+
+AtomsInUse CurrentAtoms() {
   const int set = CurrentSetIndex();
-  const StructureRecord& rec = Structures[set];
   InputAtom* atoms = inat[set];
   int32_t atomCount = set == 0 ? ModelState.InputAtomCount : ModelState.TransformedAtomCount;
   const int32_t capacity = set == 0 ? ModelState.InputAtomCapacity : ModelState.TransformedAtomCapacity;
   if (atomCount > capacity) atomCount = capacity;
   if (!atoms || atomCount < 0) atomCount = 0;
+  return {&Structures[set], atoms, atomCount};
+}
 
-  const double s = 0.5 / d;
-  const double s2 = s * s;
+// Step 1 for one reflection (s2 = (1 / 2d)^2): each atom site's
+// occupancy-weighted scattering factor, and with an isotropic (or default)
+// temperature factor the product f T, in the scratch.
+Scratch& SiteWeights(const AtomsInUse& in, double s2) {
   const bool neutrons = PowderSettings.PowderRadiationMode == 4;
-
   Scratch& work = Work();
   const size_t room = static_cast<size_t>(ScatteringFactorTable.Count > 0 ? ScatteringFactorTable.Count : 0);
   if (work.entryFactor.size() < room) {
@@ -189,18 +200,15 @@ double StructureFactor(int32_t h, int32_t k, int32_t l, double d, double* A, dou
     std::fill(work.entryStamp.begin(), work.entryStamp.end(), 0);
     work.stamp = 1;
   }
-  if (work.isoWeight.size() < static_cast<size_t>(atomCount)) {
-    work.isoWeight.resize(atomCount);
-    work.anisotropic.resize(atomCount);
+  if (work.isoWeight.size() < static_cast<size_t>(in.count)) {
+    work.isoWeight.resize(in.count);
+    work.anisotropic.resize(in.count);
   }
-
-  // Step 1: each atom site's occupancy-weighted scattering factor, and with
-  // an isotropic (or default) temperature factor the product f T.
   bool haveLast = false;
   int32_t lastType = 0;
   double lastIso = 0.0, lastT = 1.0;
-  for (int32_t i = 0; i < atomCount; ++i) {
-    InputAtom& atom = atoms[i];
+  for (int32_t i = 0; i < in.count; ++i) {
+    InputAtom& atom = in.atoms[i];
     double f = 0.0;
     int32_t occupants = atom.OccupantCount;
     if (occupants > kMaxOccupants) occupants = kMaxOccupants;
@@ -239,9 +247,37 @@ double StructureFactor(int32_t h, int32_t k, int32_t l, double d, double* A, dou
     }
     work.isoWeight[i] = f * lastT;
   }
+  return work;
+}
+
+// The weight of one image of the cell at the indices h, k, l: its site's
+// weight, times its anisotropic factor in its own orientation (R^T h, R the
+// rotation that made it, stored transposed: element (r, c) at index 3c + r).
+double ImageWeight(const AtomsInUse& in, const Scratch& work, const UnitCellAtom& image, int32_t i,
+                   double hh, double kk, double ll) {
+  double weight = work.isoWeight[i];
+  if (work.anisotropic[i]) {
+    double x = hh, y = kk, z = ll;
+    const int32_t op = image.Operator - 1;
+    if (op >= 0 && op < 2 * kMaxOperatorLines) {
+      const double* rot = in.rec->Rotations[op];
+      x = rot[0] * hh + rot[1] * kk + rot[2] * ll;
+      y = rot[3] * hh + rot[4] * kk + rot[5] * ll;
+      z = rot[6] * hh + rot[7] * kk + rot[8] * ll;
+    }
+    weight *= AnisoFactor(in.atoms[i], x, y, z, in.rec->ReciprocalCell);
+  }
+  return weight;
+}
+
+}  // namespace
+
+double StructureFactor(int32_t h, int32_t k, int32_t l, double d, double* A, double* B) {
+  const AtomsInUse in = CurrentAtoms();
+  const double s = 0.5 / d;
+  const Scratch& work = SiteWeights(in, s * s);
 
   // Step 2: the sums over the atoms of the whole cell.
-  const double* recip = rec.ReciprocalCell;
   const double hh = h, kk = k, ll = l;
   double sumA = 0.0, sumB = 0.0;
   const UnitCellAtom* cell = UnitCellAtoms;
@@ -249,21 +285,8 @@ double StructureFactor(int32_t h, int32_t k, int32_t l, double d, double* A, dou
   for (int32_t n = 0; n < cellCount; ++n) {
     const UnitCellAtom& image = cell[n];
     const int32_t i = image.InputAtom - 1;
-    if (i < 0 || i >= atomCount) continue;
-    double weight = work.isoWeight[i];
-    if (work.anisotropic[i]) {
-      // The indices seen by the image: R^T h, R the rotation that made it
-      // (stored transposed: element (r, c) at index 3c + r).
-      double x = hh, y = kk, z = ll;
-      const int32_t op = image.Operator - 1;
-      if (op >= 0 && op < 2 * kMaxOperatorLines) {
-        const double* rot = rec.Rotations[op];
-        x = rot[0] * hh + rot[1] * kk + rot[2] * ll;
-        y = rot[3] * hh + rot[4] * kk + rot[5] * ll;
-        z = rot[6] * hh + rot[7] * kk + rot[8] * ll;
-      }
-      weight *= AnisoFactor(atoms[i], x, y, z, recip);
-    }
+    if (i < 0 || i >= in.count) continue;
+    const double weight = ImageWeight(in, work, image, i, hh, kk, ll);
     const double phase =
         6.2831853 * (hh * image.Position[0] + kk * image.Position[1] + ll * image.Position[2]);
     double sine, cosine;
@@ -274,4 +297,39 @@ double StructureFactor(int32_t h, int32_t k, int32_t l, double d, double* A, dou
   if (A) *A = sumA;
   if (B) *B = sumB;
   return sumA * sumA + sumB * sumB;
+}
+
+void StructureFactorRow(int32_t h, int32_t k, int32_t l, int32_t dh, int32_t dk, int32_t dl,
+                        int32_t count, const double* d, double* f2) {
+  if (count <= 0) return;
+  const AtomsInUse in = CurrentAtoms();
+  const UnitCellAtom* cell = UnitCellAtoms;
+  const int32_t cellCount = cell ? ModelState.UnitCellAtomCount : 0;
+  // Each image's phase factor at the first reflection, and its factor per
+  // step: the row's phases follow by multiplication.
+  std::vector<double> c(cellCount), s(cellCount), stepC(cellCount), stepS(cellCount);
+  for (int32_t n = 0; n < cellCount; ++n) {
+    const double* x = cell[n].Position;
+    sincos(6.2831853 * (h * x[0] + k * x[1] + l * x[2]), &s[n], &c[n]);
+    sincos(6.2831853 * (dh * x[0] + dk * x[1] + dl * x[2]), &stepS[n], &stepC[n]);
+  }
+  for (int32_t j = 0; j < count; ++j) {
+    const double hh = h + j * dh, kk = k + j * dk, ll = l + j * dl;
+    const double sj = 0.5 / d[j];
+    const Scratch& work = SiteWeights(in, sj * sj);
+    double sumA = 0.0, sumB = 0.0;
+    for (int32_t n = 0; n < cellCount; ++n) {
+      const UnitCellAtom& image = cell[n];
+      const int32_t i = image.InputAtom - 1;
+      if (i >= 0 && i < in.count) {
+        const double weight = ImageWeight(in, work, image, i, hh, kk, ll);
+        sumA += weight * c[n];
+        sumB += weight * s[n];
+      }
+      const double nextC = c[n] * stepC[n] - s[n] * stepS[n];
+      s[n] = c[n] * stepS[n] + s[n] * stepC[n];
+      c[n] = nextC;
+    }
+    f2[j] = sumA * sumA + sumB * sumB;
+  }
 }

@@ -54,6 +54,13 @@ int ReadScatteringFactorsFrom(std::FILE* file);
 // number is kept for MissingScatteringType.
 double StructureFactor(int32_t h, int32_t k, int32_t l, double d, double* A, double* B);
 
+// |F|^2 of the row of reflections (h, k, l) + j (dh, dk, dl), j = 0 ..
+// count - 1, with their d-spacings d[j], into f2[j]: StructureFactor of
+// each, with the phase factors of the cell's atoms carried from one
+// reflection to the next by multiplication.
+void StructureFactorRow(int32_t h, int32_t k, int32_t l, int32_t dh, int32_t dk, int32_t dl,
+                        int32_t count, const double* d, double* f2);
+
 // Whether StructureFactor found an occupant without a table entry since the
 // last ClearMissingScatteringType, and the type number of the first.
 bool AnyScatteringTypeMissing();

@@ -52,6 +52,33 @@ struct PatternSettingsRecord {
   FontRecord DiffractionFont;
 };
 
+// Where the last powder drawing of a structure put its plot, for the
+// pointer readout of its window: zero until the first drawing.
+struct PowderPlotGeometryRecord {
+  int32_t OriginX;            // x of 2-theta minimum, device units
+  double DotsPerDegree;       // device units per degree of 2-theta
+  int32_t BaselineY;          // y of the baseline
+  double FullScaleHeight;     // device units of the full-scale intensity
+};
+
+// What the last precession drawing of a structure used to map a click to
+// its reflection: zero until the first drawing.
+struct PrecessionGeometryRecord {
+  double Scale;               // S, device units per reciprocal angstrom
+  double HorizontalStep;      // a* of the horizontal axis
+  double OtherAcross;         // cos(kappa) a* of the other axis
+  double OtherUp;             // sin(kappa) a* of the other axis
+  double TwoSinMu;
+  double SinMu2MinusU2;       // sin^2(mu) - u^2
+  double SinMu;
+  double RadiusSquared;       // R^2 of the recorded circle
+  int32_t CentreX;
+  int32_t CentreY;
+};
+
 extern PowderSettingsRecord PowderSettings;
 extern PrecessionSettingsRecord PrecessionSettings;
 extern PatternSettingsRecord PatternSettings;
+// One per structure set (0 input, 1 transformed).
+extern PowderPlotGeometryRecord PowderPlotGeometry[2];
+extern PrecessionGeometryRecord PrecessionGeometry[2];

@@ -55,7 +55,7 @@ enum MainMenuId {
 };
 
 // Menu items whose commands are not built yet: present, but disabled.
-const int kPendingItems[] = {kSymmetryId, kBondsId, kDiffractionFontId, kPowderId, kPrecessionId};
+const int kPendingItems[] = {kSymmetryId, kBondsId};
 
 // The panel's button of New to Old.
 constexpr int kNewToOldButton = 6023;
@@ -82,6 +82,9 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
   EVT_MENU(kTitleAxesId, MainFrame::OnTitleAxes)
   EVT_MENU(kNewToOldId, MainFrame::OnNewToOld)
   EVT_BUTTON(kNewToOldButton, MainFrame::OnNewToOld)
+  EVT_MENU(kPowderId, MainFrame::OnPowderPattern)
+  EVT_MENU(kDiffractionFontId, MainFrame::OnDiffractionFont)
+  EVT_MENU(kPrecessionId, MainFrame::OnPrecessionPattern)
   EVT_CHAR_HOOK(MainFrame::OnCharHook)
   EVT_CLOSE(MainFrame::OnCloseMainFrame)
   EVT_IDLE(MainFrame::OnIdleShowModified)
@@ -91,7 +94,7 @@ MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
                      const wxSize& size)
     : wxFrame(parent, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame") {
   for (int k = 0; k < kResultWindowSlots; ++k) {
-    ChildOpenFlags[k] = 0;
+    ChildOpenFlags[k] = false;
     ChildWindows[k] = nullptr;
   }
   panel = new MainPanel(this, wxID_ANY, wxPoint(60, 60), wxSize(800, 600), 0, "Kelvrix Main");

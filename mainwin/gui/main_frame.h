@@ -21,7 +21,7 @@ class MainFrame : public wxFrame {
   MainPanel* panel = nullptr;
   // The result window of each slot; meaningful only while its flag is set.
   wxWindow* ChildWindows[kResultWindowSlots] = {};
-  unsigned char ChildOpenFlags[kResultWindowSlots] = {};
+  bool ChildOpenFlags[kResultWindowSlots] = {};
 
   wxMenu* fileMenu = nullptr;
   wxMenu* helpMenu = nullptr;
@@ -58,6 +58,10 @@ class MainFrame : public wxFrame {
   void OnTitleAxes(wxCommandEvent& event);
   void OnNewToOld(wxCommandEvent& event);
   void OnIdleShowModified(wxIdleEvent& event);
+  // Diffraction menu (diffraction_commands.cpp).
+  void OnPowderPattern(wxCommandEvent& event);
+  void OnDiffractionFont(wxCommandEvent& event);
+  void OnPrecessionPattern(wxCommandEvent& event);
 
   bool historyAttached_ = false;
   void DetachFileHistory();

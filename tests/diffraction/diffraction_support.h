@@ -91,6 +91,16 @@ inline void BuildRutile() {
                   {"O", {0.3048, 0.3048, 0}, {{8, 1.0}}, 8, 0.0, {0.0080, 0.0080, 0.0050, -0.0020, 0, 0}}});
 }
 
+inline void BuildTungsten(int set = 0) {
+  BuildStructure(set, {3.1652, 3.1652, 3.1652, 90, 90, 90}, "Im-3m", {{"W", {0, 0, 0}, {{74, 1.0}}, 6, 0.5}});
+}
+
+inline void BuildMono(int set = 0) {
+  BuildStructure(set, {5.15, 5.21, 5.31, 90, 99.2, 90}, "P21/c",
+                 {{"Zr", {0.2754, 0.0395, 0.2083}, {{40, 1.0}}, 6, 0.6},
+                  {"O", {0.0700, 0.3317, 0.3447}, {{8, 1.0}}, 6, 0.9}});
+}
+
 struct ExpectedF {
   std::string structure;
   char radiation;  // 'x' or 'n'

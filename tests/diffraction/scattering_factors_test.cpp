@@ -133,10 +133,12 @@ TEST_F(ScatteringTest, AMissingFileIsReportedAndLeavesTheTable) {
 TEST_F(ScatteringTest, StructureFactorsEqualGemmisForXraysAndNeutrons) {
   const ExpectedValues expected = ReadExpected();
   ASSERT_GT(expected.factors.size(), 40u);
-  for (const char* name : {"nacl", "mixed", "rutile"}) {
+  for (const char* name : {"nacl", "mixed", "rutile", "tungsten", "mono"}) {
     if (std::string(name) == "nacl") BuildNaCl();
     if (std::string(name) == "mixed") BuildMixed();
     if (std::string(name) == "rutile") BuildRutile();
+    if (std::string(name) == "tungsten") BuildTungsten();
+    if (std::string(name) == "mono") BuildMono();
     Prepare();
     for (const ExpectedF& e : expected.factors) {
       if (e.structure != name) continue;
@@ -251,6 +253,43 @@ TEST_F(ScatteringTest, AnOccupantWithoutATableEntryScattersNothingAndIsNamed) {
   ClearMissingScatteringType();
   EXPECT_NEAR(0.0, F(1, 0, 0), 1e-6);
   EXPECT_FALSE(AnyScatteringTypeMissing());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace kxtest;
+
+class ScatteringRowTest : public ScatteringTest {};
+
+// A row of reflections carries its phases by multiplication: every entry
+// is the reflection's own |F|^2, anisotropic images and all.
+TEST_F(ScatteringRowTest, ARowGivesEachReflectionsOwnFactor) {
+  struct Row {
+    const char* structure;
+    int h, k, l, dh, dk, dl, count;
+  } rows[] = {{"rutile", -6, 1, 0, 1, 0, 0, 13}, {"rutile", 2, -5, -3, 0, 1, 1, 11},
+              {"mono", -4, 0, -5, 0, 0, 1, 11}, {"nacl", 0, 0, 0, 1, 1, 1, 6}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.structure);
+    if (std::string(row.structure) == "rutile") BuildRutile();
+    if (std::string(row.structure) == "mono") BuildMono();
+    if (std::string(row.structure) == "nacl") BuildNaCl();
+    Prepare();
+    std::vector<double> d(row.count), f2(row.count);
+    for (int j = 0; j < row.count; ++j) {
+      const int h = row.h + j * row.dh, k = row.k + j * row.dk, l = row.l + j * row.dl;
+      d[j] = (h || k || l) ? DSpacing(h, k, l) : 1e20;
+    }
+    StructureFactorRow(row.h, row.k, row.l, row.dh, row.dk, row.dl, row.count, d.data(), f2.data());
+    for (int j = 0; j < row.count; ++j) {
+      const double single = F(row.h + j * row.dh, row.k + j * row.dk, row.l + j * row.dl);
+      EXPECT_NEAR(single, std::sqrt(f2[j]), 1e-9 * (1 + single)) << j;
+    }
+    ReleaseUnitCellAtoms();
+    ReleaseScatteringFactors();
+  }
 }
 
 }  // namespace

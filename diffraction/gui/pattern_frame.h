@@ -1,0 +1,67 @@
+// What the two pattern windows share: the File, Window and Help menus with
+// their fixed ids, the outputs present but greyed out until they come, the
+// Help Topics and Window items passed to the main window, the cross-hair,
+// the slot's open flag and the geometry record kept when the window goes.
+#pragma once
+
+#include <cstdint>
+
+#include <wx/frame.h>
+
+class wxMenu;
+class wxMenuBar;
+
+// Menu ids of the pattern windows.
+enum PatternWindowMenuId {
+  kPatternCloseId = 18817,
+  kPatternPrintId = 18795,
+  kPatternPageSetupId = 18853,
+  kPatternPageMarginsId = 18854,
+  kPatternPictId = 18862,
+  kPatternRasterId = 18863,
+  kPatternPostScriptId = 18864,
+  kPatternHelpTopicsId = 18823,
+  kPatternAboutId = 24561,
+};
+
+class PatternFrame : public wxFrame {
+ public:
+  struct Labels {
+    const char* close;
+    const char* print;
+    bool aboutFirst;       // About above Help Topics, without shortcuts
+  };
+
+  // The window of the structure CurrentSet names, for the result-window
+  // slot `slotBase` + set. `openFlag` (the main window's flag of that slot,
+  // may be null) is set while the window exists.
+  PatternFrame(wxWindow* parent, const wxString& title, const wxPoint& position, const wxSize& size,
+               bool* openFlag, int slotBase, const Labels& labels);
+  // Keeps the window's place and size in its geometry record and clears the
+  // open flag while the main window exists.
+  ~PatternFrame() override;
+
+  int Set() const { return set_; }
+
+ protected:
+  int set_ = 0;
+
+ private:
+  void OnCloseItem(wxCommandEvent& event);
+  void OnPageSetupItem(wxCommandEvent& event);
+  void OnPageMarginsItem(wxCommandEvent& event);
+  void OnAboutItem(wxCommandEvent& event);
+  void OnPassToMainWindow(wxCommandEvent& event);
+  void OnUpdatePassToMainWindow(wxUpdateUIEvent& event);
+  void OnSizePattern(wxSizeEvent& event);
+  void OnCloseWindow(wxCloseEvent& event);
+
+  wxMenu* fileMenu_ = nullptr;
+  wxMenu* windowMenu_ = nullptr;
+  wxMenu* helpMenu_ = nullptr;
+  wxMenuBar* menuBar_ = nullptr;
+  bool* openFlag_ = nullptr;
+  int32_t* geometry_ = nullptr;
+
+  wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,47 @@
+#include "diffraction/gui/powder_window.h"
+
+#include <string>
+
+#include <wx/dcclient.h>
+#include <wx/gdicmn.h>
+#include <wx/statusbr.h>
+
+#include "app/base/gui/wx_strings.h"
+#include "app/base/output_settings.h"
+#include "app/base/window_slots.h"
+#include "diffraction/powder_drawing.h"
+#include "model/structure.h"
+#include "output/output_state.h"
+#include "platform/gui/wx_drawing_port.h"
+
+wxBEGIN_EVENT_TABLE(powframe, PatternFrame)
+  EVT_PAINT(powframe::OnPaintPowder)
+  EVT_MOTION(powframe::OnPatternMotion)
+wxEND_EVENT_TABLE()
+
+powframe::powframe(wxWindow* parent, const wxString& title, const wxPoint& position,
+                   const wxSize& size, bool* openFlag)
+    : PatternFrame(parent, title, position, size, openFlag, kPowderPatternSlot,
+                   {"&Close\tAlt-W", "&Print\tAlt-P", false}) {
+  wxStatusBar* status = CreateStatusBar(1, wxSTB_DEFAULT_STYLE, wxID_ANY, "status_line");
+  status->SetStatusText("Status bar text", 0);
+}
+
+void powframe::OnPaintPowder(wxPaintEvent&) {
+  wxPaintDC dc(this);
+  // An output of a pattern window is using the model state.
+  if (OutputSettings.OutputInProgress) return;
+  ModelState.CurrentSet = set_;
+  const wxSize client = GetClientSize();
+  SetScreenDrawingState(OutputSettings, wxDisplayDepth());
+  dc.SetBackground(*wxWHITE_BRUSH);
+  dc.Clear();
+  WxDrawingPort port(dc);
+  DrawPowderPattern(&port, nullptr, client.x, client.y, 0, kScreenDotsPerInch, 0);
+}
+
+void powframe::OnPatternMotion(wxMouseEvent& event) {
+  const std::string readout = PowderPointerReadout(set_, event.GetX(), event.GetY());
+  if (!readout.empty()) SetStatusText(ToWxString(readout), 0);
+  event.Skip();
+}

@@ -1,0 +1,161 @@
+// Diffraction > Precession Diffraction, given through the main window's menu
+// with the real dialog.
+#include <wx/menu.h>
+
+#include <cstring>
+#include <string>
+
+#include "app/base/output_settings.h"
+#include "diffraction/gui/powder_window.h"
+#include "diffraction/gui/precession_dialog.h"
+#include "diffraction/gui/precession_window.h"
+#include "diffraction/precession_drawing.h"
+#include "diffraction/scattering_factors.h"
+#include "model/pattern_settings.h"
+#include "model/unit_cell_atoms.h"
+#include "tests/diffraction/diffraction_support.h"
+#include "tests/mainwin/gui/main_window_fixture.h"
+
+namespace {
+
+using namespace kxtest;
+
+constexpr int kPrecessionId = 18867;
+
+class PrecessionCommandTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    folder.Write("SCATFAC.DAT", ReadWholeFile(SourceDataFolder() + "/SCATFAC.DAT"));
+    UseProgramFolder(folder.path());
+    std::strcpy(ModelState.Title, "Rock salt");
+    ClearPrecessionCache();
+    BuildNaCl(0);
+    BuildStructure(1, {4.123, 4.123, 4.123, 90, 90, 90}, "Pm-3m",
+                   {{"Cs", {0, 0, 0}, {{55, 1.0}}, 6, 1.0}, {"Cl", {0.5, 0.5, 0.5}, {{17, 1.0}}, 6, 1.0}});
+    ModelState.CurrentSet = 0;
+    for (int r = 7; r <= 8; ++r) {
+      const int32_t rect[5] = {40 + 300 * (r - 7), 40, 600, 400, 0};
+      std::memcpy(ModelState.ChildWindowRects[r], rect, sizeof rect);
+    }
+    frame = Open();
+  }
+  void TearDown() override {
+    ClearPrecessionCache();
+    ReleaseScatteringFactors();
+    ReleaseUnitCellAtoms();
+    MainWindowTest::TearDown();
+  }
+
+  void RunPrecession(int set, bool ok = true) {
+    ModelState.CurrentSet = set;
+    seam.ExpectRealDialog(kPrecessionDialogName);
+    player.Expect("Precession Pattern", [ok](wxDialog& d) {
+      if (ok) {
+        EXPECT_TRUE(PressOk(d));
+      } else {
+        EXPECT_TRUE(PressCancel(d));
+      }
+    });
+    Command(frame, kPrecessionId);
+    Settle();
+  }
+
+  preframe* Window(int set) {
+    if (!frame->ChildOpenFlags[kPrecessionPatternSlot + set]) return nullptr;
+    return dynamic_cast<preframe*>(frame->ChildWindows[kPrecessionPatternSlot + set]);
+  }
+
+  static void Paint(wxWindow* window) {
+    window->Refresh();
+    window->Update();
+    Settle();
+  }
+
+  // The click point of indices p, q of the set's last drawing.
+  static wxPoint Point(int set, int p, int q) {
+    const PrecessionGeometryRecord& g = PrecessionGeometry[set];
+    const double x = p * g.HorizontalStep + q * g.OtherAcross;
+    const double y = q * g.OtherUp;
+    return {g.CentreX + static_cast<int>(g.Scale * x + 0.5), g.CentreY - static_cast<int>(g.Scale * y + 0.5)};
+  }
+
+  static void Click(wxWindow* window, wxPoint at) {
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.SetEventObject(window);
+    down.m_x = at.x;
+    down.m_y = at.y;
+    window->ProcessWindowEvent(down);
+  }
+
+  TempDir folder;
+  MainFrame* frame = nullptr;
+};
+
+TEST_F(PrecessionCommandTest, TheWindowOpensClampedAndASecondRunRepaintsIt) {
+  EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(kPrecessionId));
+  const int32_t far[5] = {2000, 30, 640, 420, 0};
+  std::memcpy(ModelState.ChildWindowRects[7], far, sizeof far);
+  RunPrecession(0);
+  preframe* window = Window(0);
+  ASSERT_NE(nullptr, window);
+  EXPECT_EQ("Precession Pattern - Original Atoms", window->GetTitle());
+  EXPECT_EQ(20, window->GetPosition().x);
+  EXPECT_EQ(wxSize(640, 420), window->GetSize());
+  EXPECT_EQ(1, PatternSettings.LastPatternType);
+  EXPECT_EQ(nullptr, window->GetStatusBar());
+  wxMenuBar* bar = window->GetMenuBar();
+  EXPECT_EQ("&Close\tCtrl+W", bar->FindItem(kPatternCloseId)->GetItemLabel());
+  for (int id : {kPatternPrintId, kPatternPostScriptId, kPatternRasterId, kPatternPictId}) {
+    EXPECT_FALSE(bar->IsEnabled(id)) << id;
+  }
+  Paint(window);
+  EXPECT_GT(PrecessionGeometry[0].Scale, 0.0);
+
+  PrecessionSettings.PrecessionLevel = 1;
+  RunPrecession(0);
+  EXPECT_EQ(window, Window(0));
+  Paint(window);
+  EXPECT_EQ(1, PrecessionSettings.PrecessionLevel);
+
+  Command(window, kPatternCloseId);
+  Settle();
+  EXPECT_EQ(nullptr, Window(0));
+  EXPECT_EQ(20, ModelState.ChildWindowRects[7][0]);
+}
+
+TEST_F(PrecessionCommandTest, CancelOpensNothingButMarksTheStructureModified) {
+  ProgramState.ModifiedFlag = 0;
+  RunPrecession(0, false);
+  EXPECT_EQ(nullptr, Window(0));
+  EXPECT_EQ(1, ProgramState.ModifiedFlag);
+}
+
+TEST_F(PrecessionCommandTest, EachWindowAnswersClicksForItsOwnStructure) {
+  RunPrecession(0);
+  RunPrecession(1);
+  preframe* input = Window(0);
+  preframe* transformed = Window(1);
+  ASSERT_NE(nullptr, input);
+  ASSERT_NE(nullptr, transformed);
+  EXPECT_EQ("Precession Pattern - Transformed Atoms", transformed->GetTitle());
+  Paint(input);
+  Paint(transformed);
+  ASSERT_GT(PrecessionGeometry[0].Scale, 0.0);
+  ASSERT_GT(PrecessionGeometry[1].Scale, 0.0);
+
+  const std::string rockSalt = PrecessionReflectionText(0, Point(0, 2, 0).x, Point(0, 2, 0).y);
+  const std::string caesium = PrecessionReflectionText(1, Point(1, 2, 0).x, Point(1, 2, 0).y);
+  EXPECT_NE(std::string::npos, rockSalt.find("d-spacing:  2.820100"));
+  EXPECT_NE(std::string::npos, caesium.find("d-spacing:  2.061500"));
+  seam.ExpectMessage(rockSalt, "Reflection Data");
+  Click(input, Point(0, 2, 0));
+  EXPECT_EQ(0, ModelState.CurrentSet);
+  seam.ExpectMessage(caesium, "Reflection Data");
+  Click(transformed, Point(1, 2, 0));
+  EXPECT_EQ(1, ModelState.CurrentSet);
+  // Off the lattice points: no box.
+  Click(input, Point(0, 2, 0) + wxPoint(static_cast<int>(0.4 / 5.6402 * PrecessionGeometry[0].Scale), 0));
+}
+
+}  // namespace
