@@ -25,6 +25,9 @@ void* AllocateZeroed(std::size_t elementSize, int64_t target) {
     return nullptr;
   }
   std::size_t bytes = static_cast<std::size_t>(target) * elementSize;
+  // The system's own zeroed blocks: a large block comes zeroed from the
+  // system and is not written over once more.
+  if (kx::MalgenAllocator == &std::malloc) return std::calloc(static_cast<std::size_t>(target), elementSize);
   void* block = kx::MalgenAllocator ? kx::MalgenAllocator(bytes) : nullptr;
   if (block) std::memset(block, 0, bytes);
   return block;
