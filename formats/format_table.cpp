@@ -5,10 +5,12 @@
 
 #include "app/base/global_resets.h"
 #include "app/base/program_state.h"
+#include "formats/am_mineral_reader.h"
 #include "formats/cif_reader.h"
 #include "formats/cif_writer.h"
 #include "formats/dbws_lhpm_reader.h"
 #include "formats/dbws_lhpm_writer.h"
+#include "formats/dormek_reader.h"
 #include "formats/fdat_reader.h"
 #include "formats/freeform_reader.h"
 #include "formats/freeform_writer.h"
@@ -17,6 +19,8 @@
 #include "formats/icsd_original_writer.h"
 #include "formats/icsd_retrieve_writer.h"
 #include "formats/import_framework.h"
+#include "formats/keyword_list_reader.h"
+#include "formats/keyword_list_writer.h"
 #include "formats/ortep_reader.h"
 #include "formats/ortep_writer.h"
 #include "formats/pdb_reader.h"
@@ -26,6 +30,8 @@
 #include "formats/shelx_reader.h"
 #include "formats/shelx_writer.h"
 #include "formats/wien2k_reader.h"
+#include "formats/xtlview_reader.h"
+#include "formats/zeolite_reader.h"
 
 namespace {
 
@@ -61,13 +67,13 @@ constexpr FormatRow kProgramFormats[] = {
     {kImportOrtep, "ORTEP", ".ort", "ORTEP", 10, "ORTEP",
      {10, 18834}, {9, 18879}, &ImportOrtepFile, &WriteOrtepFile, "U/B", "U/beta", kNoFlags},
     {kImportXtlview, "XTLVIEW", ".xtl", "XTLVIEW", 11, "XTLVIEW",
-     {11, 18839}, kNo, nullptr, nullptr, "U/B", "U/B", kNoFlags},
+     {11, 18839}, kNo, &ImportXtlviewFile, nullptr, "U/B", "U/B", kNoFlags},
     {kImportRietan, "RIETAN", ".xyz", "RIETAN", 12, "RIETAN",
      {12, 18835}, {10, 18880}, &ImportRietanFile, &WriteRietanFile, "B", "beta", kNote},
     {kImportGsas, "GSAS", ".exp", "GSAS", 13, "GSAS",
      {13, 18836}, {11, 18875}, nullptr, nullptr, "U", "U", kCheck | kNote},
     {kImportAmMineral, "Am Mineral", ".amc", "AM MINERAL", 14, "AM MINERAL",
-     {14, 18837}, kNo, nullptr, nullptr, "U/B", "U/beta", kNoFlags},
+     {14, 18837}, kNo, &ImportAmMineralFile, nullptr, "U/B", "U/beta", kNoFlags},
     {kImportFullProf, "FULLPROF", ".pcr", "FULLPROF", 15, "FULLPROF",
      {15, 18838}, {12, 18881}, nullptr, nullptr, "B", "beta", kNote},
     {kImportPdb, "PDB", ".pdb", "PDB", 16, "PDB",
@@ -77,15 +83,15 @@ constexpr FormatRow kProgramFormats[] = {
     {kImportDormekMot, "DORMEKZ (.MOT)", ".mot", nullptr, -1, nullptr,
      kNo, kNo, nullptr, nullptr, "no", "no", kNoFlags},
     {kImportDormekDmk, "DORMEKZ (.DMK)", ".dmk", "DORMEKZ .DMK", 18, "DORMEK .DMK",
-     {18, 18845}, kNo, nullptr, nullptr, "no", "no", kNoFlags},
+     {18, 18845}, kNo, &ImportDormekFile, nullptr, "no", "no", kNoFlags},
     {kImportIcsdFindit, "ICSD-FINDIT", ".fnd", "ICSD - FINDIT", 9, "ICSD - FINDIT",
      {9, 18843}, kNo, &ImportIcsdFinditFile, nullptr, "U/B", "U/beta", kNoFlags},
     {kImportKeywordAtoms, "Kestovarnik", ".inp", "Kestovarnik", 19, "Kestovarnik",
-     {19, 18846}, {13, 18882}, nullptr, nullptr, "no", "no", kNoFlags},
+     {19, 18846}, {13, 18882}, &ImportKeywordListFile, &WriteKeywordListFile, "no", "no", kNoFlags},
     {kImportWien2k, "WIEN2K", ".stw", "WIEN2K", 20, "WIEN2K",
      {20, 18847}, kNo, &ImportWien2kFile, nullptr, nullptr, nullptr, kNoFlags},
     {kImportZeolite, "IZA (zeolites)", ".iza", "IZA zeolites", 21, nullptr,
-     kNo, kNo, nullptr, nullptr, nullptr, nullptr, kNoFlags},
+     kNo, kNo, &ImportZeoliteSheet, nullptr, nullptr, nullptr, kNoFlags},
     {kImportGaussianFchk, "GAUSSIAN .FCHK", ".fch", nullptr, -1, nullptr,
      kNo, kNo, nullptr, nullptr, nullptr, nullptr, kNoFlags},
     {kImportGaussianLog, "GAUSSIAN .LOG", ".log", nullptr, -1, nullptr,

@@ -41,6 +41,34 @@ bool ReadKeptLine(std::FILE* file, std::string& line, std::size_t keep, long* by
   return any && !std::ferror(file);
 }
 
+int32_t LinesAhead(std::FILE* file, int32_t limit) {
+  if (!file || limit <= 0) return 0;
+  const long at = std::ftell(file);
+  if (at < 0) return 0;
+  int32_t lines = 0;
+  bool open = false;  // characters after the last line end
+  char buffer[1 << 16];
+  std::size_t n = 0;
+  while (lines < limit && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (buffer[i] == '\n' || buffer[i] == '\r') {
+        // CR LF and LF CR are one line end.
+        const bool pair = i + 1 < n && buffer[i + 1] != buffer[i] &&
+                          (buffer[i + 1] == '\n' || buffer[i + 1] == '\r');
+        if (pair) ++i;
+        ++lines;
+        open = false;
+      } else {
+        open = true;
+      }
+    }
+  }
+  if (open) ++lines;
+  std::clearerr(file);
+  std::fseek(file, at, SEEK_SET);
+  return lines < limit ? lines : limit;
+}
+
 std::string_view TrimWhite(std::string_view text) {
   constexpr std::string_view white = " \t\n\r\v\f";
   const std::size_t begin = text.find_first_not_of(white);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -21,6 +22,13 @@ std::FILE* OpenRegularFile(const std::string& path);
 // False at the end of the file when nothing was read, and on a read error.
 bool ReadKeptLine(std::FILE* file, std::string& line, std::size_t keep, long* bytes = nullptr,
                   long limit = 0);
+
+// The number of lines from the place of `file` to its end, counted up to
+// `limit` (a last line without its line end counts; a CR LF pair that falls
+// across two reads counts twice, so the count is never short); the place is
+// kept. A reader whose atoms take a line each reserves that room before it
+// reads, so that the atoms of a large file are not copied as they come.
+int32_t LinesAhead(std::FILE* file, int32_t limit);
 
 // The text without its leading and trailing white space (blank, tab, line
 // feed, carriage return, vertical tab, form feed).

@@ -1,10 +1,14 @@
-// Times the readers of the fixed-column formats: for each format it writes
+// Times the readers of the fixed-column formats and of the DORMEK and
+// keyword atom-list files, zeolite data sheets, American Mineralogist and
+// XTLVIEW files: for each format it writes
 // a file of a given number of atoms, imports it a few times and prints the
 // best time per atom. Later formats add a row to Formats().
 //
 //   kx_reader_bench                 every format at its default atom counts
 //   kx_reader_bench FORMAT N...     one format ("dbws", "lhpm", "ortep",
-//                                   "fdat") at those counts
+//                                   "fdat", "dormek", "keyword", "zeolite",
+//                                   "ammin", "xtlview")
+//                                   at those counts
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,10 +20,15 @@
 
 #include "app/factory_defaults.h"
 #include "app/base/program_state.h"
+#include "formats/am_mineral_reader.h"
 #include "formats/dbws_lhpm_reader.h"
+#include "formats/dormek_reader.h"
 #include "formats/fdat_reader.h"
 #include "formats/ortep_reader.h"
 #include "formats/import_framework.h"
+#include "formats/keyword_list_reader.h"
+#include "formats/xtlview_reader.h"
+#include "formats/zeolite_reader.h"
 #include "model/structure.h"
 #include "model/structure_ops.h"
 
@@ -101,6 +110,76 @@ std::string FdatFile(int atoms) {
   return f;
 }
 
+// A DORMEK file of a P1 cell with `atoms` atoms.
+std::string DormekFile(int atoms) {
+  std::string f = "bench\nVERS 1.0\nSYM1 0 0 0 1 1 0 0 0 0 0 1\nINTN P 1\n"
+                  "CELL 30.0 30.0 30.0 1.5707963 1.5707963 1.5707963\n";
+  char line[160];
+  for (int i = 0; i < atoms; ++i) {
+    double x[3];
+    PlaceOf(i, x);
+    std::snprintf(line, sizeof line, "ATOM %d C%d 6 %.6f %.6f %.6f\n", i + 1, i % 100000, x[0], x[1], x[2]);
+    f += line;
+  }
+  return f;
+}
+
+// A keyword atom-list file of a P1 cell with `atoms` atoms, as the writer
+// writes it.
+std::string KeywordListFile(int atoms) {
+  std::string f = "title bench\nspace P 1\na    = 30.000000 b = 30.000000 c = 30.000000\n"
+                  "alpha= 90.000000 beta = 90.000000 gamma = 90.000000\nrmax = 6.0\ncore = C0\natom\n";
+  char line[160];
+  for (int i = 0; i < atoms; ++i) {
+    double x[3];
+    PlaceOf(i, x);
+    std::snprintf(line, sizeof line, "C      %10.5f %10.5f %10.5f C%d (C)\n", x[0], x[1], x[2], i % 100000);
+    f += line;
+  }
+  return f + "------\n";
+}
+
+// A zeolite data sheet of a P1 cell with `atoms` rows.
+std::string ZeoliteSheet(int atoms) {
+  std::string f = "BENCH\nMaterial name: bench\nCrystal data: Triclinic, group P1 (No. 1)\n"
+                  "   a = 30.0000 A   b = 30.0000 A   c = 30.0000 A\n"
+                  "   alpha = 90.000   beta = 90.000   gamma = 90.000\nAtomic coordinates\n";
+  char line[160];
+  for (int i = 0; i < atoms; ++i) {
+    double x[3];
+    PlaceOf(i, x);
+    std::snprintf(line, sizeof line, "O%d O %.4f %.4f %.4f 1.0 1.50\n", i % 100000, x[0], x[1], x[2]);
+    f += line;
+  }
+  return f;
+}
+
+// An American Mineralogist entry of a P1 cell with `atoms` rows.
+std::string AmMineralFile(int atoms) {
+  std::string f = "bench\n30.0 30.0 30.0 90 90 90 P1\natom      x      y      z   Biso\n";
+  char line[160];
+  for (int i = 0; i < atoms; ++i) {
+    double x[3];
+    PlaceOf(i, x);
+    std::snprintf(line, sizeof line, "C%-3d%7.4f%7.4f%7.4f%7.2f\n", i % 1000, x[0], x[1], x[2], 1.5);
+    f += line;
+  }
+  return f;
+}
+
+// An XTLVIEW entry of a P1 cell with `atoms` isotropic atoms.
+std::string XtlviewFile(int atoms) {
+  std::string f = "bench\nref\nSPACE GROUP: P1\n30 30 30 90 90 90 1\nISO\n";
+  char line[160];
+  for (int i = 0; i < atoms; ++i) {
+    double x[3];
+    PlaceOf(i, x);
+    std::snprintf(line, sizeof line, "C%d\n%.6f %.6f %.6f\n", i % 10000, x[0], x[1], x[2]);
+    f += line;
+  }
+  return f + "END\n";
+}
+
 struct BenchFormat {
   const char* name;
   std::function<std::string(int)> write;
@@ -114,6 +193,11 @@ const std::vector<BenchFormat>& Formats() {
       {"lhpm", [](int n) { return ControlFile(true, n); }, ImportLhpmFile, {1000, 9999}},
       {"ortep", OrtepFile, ImportOrtepFile, {2000, 20000, 200000}},
       {"fdat", FdatFile, ImportFdatFile, {999}},
+      {"dormek", DormekFile, ImportDormekFile, {2000, 20000, 200000}},
+      {"keyword", KeywordListFile, ImportKeywordListFile, {2000, 20000, 200000}},
+      {"zeolite", ZeoliteSheet, ImportZeoliteSheet, {2000, 20000, 200000}},
+      {"ammin", AmMineralFile, ImportAmMineralFile, {2000, 20000, 200000}},
+      {"xtlview", XtlviewFile, ImportXtlviewFile, {2000, 20000, 200000}},
   };
   return formats;
 }
