@@ -206,7 +206,8 @@ void ShowMainWindow() {
     if (!factory.create) return;
     const wxRect place = SavedWindowRect(ProgramState.MainWindowRect);
     frame = factory.create(StartWindow, ToWxString(title), place.GetPosition(), place.GetSize());
-    if (frame) RestoreWindowRect(*frame, ProgramState.MainWindowRect);
+    // The main window takes the saved size as its client size itself, and
+    // grows it to fit its panel.
     MainWindow = frame;
   }
   SetWindowProxyFile(frame, ProgramState.DataFilePath);
