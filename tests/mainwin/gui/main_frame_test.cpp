@@ -596,7 +596,8 @@ TEST_F(MainFrameTest, SaveWritesThePanelsEditsAndOpenReadsThemBack) {
   ModelState.InputAtomCount = 0;
   ASSERT_EQ(1, rdfile(path.c_str()));
   EXPECT_DOUBLE_EQ(6.125, Structures[0].Cell[0]);
-  EXPECT_NEAR(120.0 * kDegToRad, Structures[0].Cell[5], 1e-6);  // kept with six decimals
+  // A typed 120 is 120 times the factor, and the file keeps it exactly.
+  EXPECT_EQ(120.0 * DegToRadFactor(), Structures[0].Cell[5]);
   RefreshMainPanel();
   EXPECT_EQ(shownBefore[0], kxtest::FieldText(*frame->panel, kCellFieldId));
   EXPECT_EQ(shownBefore[1], kxtest::FieldText(*frame->panel, kCellFieldId + 5));
