@@ -101,6 +101,30 @@ TEST_F(CifReaderTest, WordsOfCif11) {
   }
 }
 
+TEST_F(CifReaderTest, TheByteCheckCountsLinesAndLengthsAtItsBoundaries) {
+  struct Case {
+    std::string input;
+    bool ok;
+    int line;
+  } cases[] = {
+      {std::string(2048, 'x') + "\n", true, 2},
+      {std::string(2049, 'x'), false, 1},
+      {std::string(2047, 'x') + "\t\n" + std::string(2048, 'y'), true, 2},
+      {std::string(2047, 'x') + "\t\f", false, 1},
+      {"a\r\nb\rc\n\x7f\xc3\xa9", true, 4},
+      {"a\r\nb\x01", false, 2},
+      {"", true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input.size());
+    std::string error;
+    int line = 0;
+    EXPECT_EQ(c.ok, CheckCifBytes(c.input, error, line)) << error;
+    EXPECT_EQ(c.ok, error.empty());
+    EXPECT_EQ(c.line, line);
+  }
+}
+
 // One rule per case: the file, the messages it brings and what it gives.
 TEST_F(CifReaderTest, ItemsLoopsAndRows) {
   struct Case {
