@@ -165,6 +165,7 @@ struct CifReadState {
   int32_t disorderDropped = 0;  // atom rows of disorder groups 2 and above
   std::string label, typeText, anisoLabel;  // of the row being read
   std::string scratch;
+  InputAtom spareAtom;  // the atom of a row that is no atom row
 };
 
 // Operator lines come from one of the two names: a file that lists them
@@ -265,6 +266,7 @@ struct CifLoopState {
   int recognised = 0;
   bool beta = false;
   bool moleculeMarked = false;
+  bool moleculeRoom = false;
 };
 
 void StartLoop(CifLoopState& loop, const std::string_view* columns, std::size_t count) {
@@ -302,7 +304,21 @@ void ReadRow(CifReadState& st, CifLoopState& loop, const KeptWord* row, std::siz
     return false;
   };
 
-  InputAtom atom{};
+  // An atom row is built in place, in the record after the last atom, so
+  // that it is not copied once more when it is added.
+  const bool atomLoop = column[kLabel] >= 0 || column[kMmLabel] >= 0;
+  // A loop of residue data gets room for 50 more atoms at its first row,
+  // before the atom is placed (a later growth would move it).
+  if (!loop.moleculeRoom && (column[kGroupPdb] >= 0 || column[kCompId] >= 0 ||
+                             column[kAsymId] >= 0 || column[kAuthSeq] >= 0 ||
+                             column[kLabelSeq] >= 0 || column[kSerial] >= 0)) {
+    loop.moleculeRoom = true;
+    if (ModelState.InputAtomCapacity < ModelState.InputAtomCount + 50)
+      GrowAtomArray(ModelState.InputAtomCount + 50);
+  }
+  const bool room = atomLoop && MakeAtomRoom(ModelState.InputAtomCount + 1);
+  InputAtom& atom = room ? inat[0][ModelState.InputAtomCount] : st.spareAtom;
+  std::memset(static_cast<void*>(&atom), 0, sizeof atom);
   atom.OrtepType = -1;
   atom.OccupantCount = 1;
   atom.Occupants[0].Occupancy = 1.0;
@@ -415,15 +431,14 @@ void ReadRow(CifReadState& st, CifLoopState& loop, const KeptWord* row, std::siz
 
   if (residueRow && !loop.moleculeMarked) {
     MarkMoleculeImport();
-    if (ModelState.InputAtomCapacity < ModelState.InputAtomCount + 50)
-      GrowAtomArray(ModelState.InputAtomCount + 50);
     loop.moleculeMarked = true;
   }
   if (atomRow) {
     // A macromolecular atom's name is no element symbol (CA is carbon):
     // its type symbol names the element, whatever the import option.
     if (mmType) atom.TypeNumber = ElementNumberFromSymbol(typeText.c_str());
-    AddImportedAtom(atom, label.c_str(), typeText.c_str());
+    // Without room the failure has been told.
+    if (room) AddImportedAtom(atom, label.c_str(), typeText.c_str());
   }
   if (anisoRow) {
     CopyCut(aniso.Label, anisoLabel);

@@ -87,7 +87,8 @@ enum AnisoKindCode : int32_t {
 // --- add steps -------------------------------------------------------------
 
 // Appends a copy of `atom` to inat[0], growing the array geometrically
-// (MakeAtomRoom) when it is full. An atom without a type number or
+// (MakeAtomRoom) when it is full. `atom` may be the record just after the
+// last atom, built in place, once MakeAtomRoom has made room for it. An atom without a type number or
 // occupant-0 element gets them from the element lookup of `labelText` (of
 // `typeText` when the import option says so). 1 added, 0 when the array
 // could not grow (nothing changes).
