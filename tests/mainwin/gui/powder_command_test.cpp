@@ -147,10 +147,11 @@ TEST_F(PowderCommandTest, TheWindowOpensAtItsClampedGeometryAndKeepsItWhenClosed
   RunPowder(0, 1);
   powframe* window = PatternWindow(0);
   ASSERT_NE(nullptr, window);
-  EXPECT_EQ(wxSize(600, 400), window->GetSize());
+  EXPECT_EQ(wxSize(600, 400), window->GetClientSize());
   EXPECT_EQ(20, window->GetPosition().x);
 
-  window->SetSize(150, 90, 640, 430);
+  window->Move(150, 90);
+  window->SetClientSize(640, 430);
   Settle();
   const wxRect placed = window->GetRect();
   Command(window, kPatternCloseId);

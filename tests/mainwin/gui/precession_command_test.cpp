@@ -107,7 +107,7 @@ TEST_F(PrecessionCommandTest, TheWindowOpensClampedAndASecondRunRepaintsIt) {
   ASSERT_NE(nullptr, window);
   EXPECT_EQ("Precession Pattern - Original Atoms", window->GetTitle());
   EXPECT_EQ(20, window->GetPosition().x);
-  EXPECT_EQ(wxSize(640, 420), window->GetSize());
+  EXPECT_EQ(wxSize(640, 420), window->GetClientSize());
   EXPECT_EQ(1, PatternSettings.LastPatternType);
   EXPECT_EQ(nullptr, window->GetStatusBar());
   wxMenuBar* bar = window->GetMenuBar();
