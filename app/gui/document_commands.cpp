@@ -28,7 +28,6 @@
 #include "model/structure_ops.h"
 #include "model/structure_symmetry.h"
 #include "platform/gui/window_proxy.h"
-#include "platform/print_service.h"
 #include "app/base/gui/window_geometry.h"
 
 namespace {
@@ -155,7 +154,7 @@ void ImportStructureFile(int importTypeCode) {
     return;
   }
   ProgramState.ModifiedFlag = 1;
-  ProgramState.DataFileNeverSaved = 0;
+  ProgramState.DataFileNeverSaved = 2;
   kx::CopyToField(ProgramState.DataFileName, FileNamePart(path));
 
   std::string dialogPath = "/" + path;
@@ -206,6 +205,8 @@ void ShowMainWindow() {
     if (!factory.create) return;
     const wxRect place = SavedWindowRect(ProgramState.MainWindowRect);
     frame = factory.create(StartWindow, ToWxString(title), place.GetPosition(), place.GetSize());
+    // The main window takes the saved size as its client size itself, and
+    // grows it to fit its panel.
     MainWindow = frame;
   }
   SetWindowProxyFile(frame, ProgramState.DataFilePath);

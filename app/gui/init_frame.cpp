@@ -1,5 +1,7 @@
 #include "app/gui/init_frame.h"
 
+#include "app/base/gui/window_geometry.h"
+
 #include <algorithm>
 
 #include <wx/app.h>
@@ -33,7 +35,7 @@
 #include "app/base/user_seam.h"
 #include "app/base/window_handles.h"
 #include "platform/gui/window_proxy.h"
-#include "platform/print_service.h"
+#include "platform/gui/print_service.h"
 #include "platform/window_documents.h"
 
 InitFrame* StartWindow = nullptr;
@@ -188,12 +190,7 @@ void InitFrame::OnCloseStartWindow(wxCloseEvent& event) {
   if (Help) {
     if (wxHtmlHelpFrame* helpFrame = Help->GetFrame()) helpFrame->Close(true);
   }
-  const wxPoint position = GetPosition();
-  const wxSize size = GetSize();
-  ProgramState.StartWindowRect[0] = position.x;
-  ProgramState.StartWindowRect[1] = position.y;
-  ProgramState.StartWindowRect[2] = size.x;
-  ProgramState.StartWindowRect[3] = size.y;
+  KeepWindowRect(*this, ProgramState.StartWindowRect);
   ProgramState.StartWindowRect[4] = 0;
   Destroy();
   if (StartWindow == this) StartWindow = nullptr;

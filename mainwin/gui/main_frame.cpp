@@ -24,6 +24,7 @@
 #include "platform/gui/window_proxy.h"
 #include "platform/window_documents.h"
 #include "app/base/gui/window_geometry.h"
+#include "platform/gui/print_service.h"
 
 namespace {
 
@@ -54,11 +55,9 @@ enum MainMenuId {
   kLastArchiveId = 24575,
 };
 
-// Menu items whose commands are not built yet: present, but disabled.
-const int kPendingItems[] = {kSymmetryId};
-
-// The panel's button of New to Old.
+// The panel's buttons of New to Old and Symmetry.
 constexpr int kNewToOldButton = 6023;
+constexpr int kSymmetryButton = 6007;
 
 }  // namespace
 
@@ -80,6 +79,8 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
   EVT_MENU(kHelpTopicsId, MainFrame::OnMainHelpTopics)
   EVT_MENU(kAboutId, MainFrame::OnAbout)
   EVT_MENU(kTitleAxesId, MainFrame::OnTitleAxes)
+  EVT_MENU(kSymmetryId, MainFrame::OnSymmetryMenu)
+  EVT_BUTTON(kSymmetryButton, MainFrame::OnSymmetryButton)
   EVT_MENU(kNewToOldId, MainFrame::OnNewToOld)
   EVT_MENU(kBondsId, MainFrame::OnBondsMenu)
   EVT_BUTTON(kNewToOldButton, MainFrame::OnNewToOld)
@@ -100,7 +101,9 @@ MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
   }
   panel = new MainPanel(this, wxID_ANY, wxPoint(60, 60), wxSize(800, 600), 0, "Kelvrix Main");
 
-  // The desktop has no application menu: About stays in the Help menu.
+  // The desktop has no application menu: About stays in the Help menu. A new
+  // main window starts without a page format.
+  ClearPageFormat();
   SetWindowProxyFile(this, ProgramState.DataFilePath);
 
   fileMenu = new wxMenu;
@@ -169,7 +172,6 @@ MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
   menuBar->Append(helpMenu, "&Help");
   SetMenuBar(menuBar);
 
-  for (int id : kPendingItems) menuBar->Enable(id, false);
   // Import items are live for the formats that have a reader.
   for (const FormatMenuEntry& item : importItems) {
     const FormatRow* row = FindFormat(item.code);
@@ -180,13 +182,12 @@ MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
     menuBar->Enable(item.id, ExportWriterFor(item.code) != nullptr);
   }
 
-  // A saved size too small for the panel (the first run has none) would
-  // show only a corner of it: the window opens large enough for the panel.
-  const wxSize client = GetClientSize();
+  // The size given is the client size, as the closed window keeps it
+  // (KeepWindowRect). A saved size too small for the panel (the first run
+  // has none) would show only a corner of it: the window opens large enough
+  // for the panel.
   const wxSize needed = panel->GetBestSize();
-  if (client.x < needed.x || client.y < needed.y) {
-    SetClientSize(std::max(client.x, needed.x), std::max(client.y, needed.y));
-  }
+  SetClientSize(std::max(size.x, needed.x), std::max(size.y, needed.y));
 
   if (StartWindow) StartWindow->Hide();
   MainWindow = this;

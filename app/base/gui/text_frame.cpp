@@ -20,7 +20,7 @@
 #include "platform/file_type.h"
 #include "platform/gui/window_proxy.h"
 #include "platform/window_documents.h"
-#include "platform/print_service.h"
+#include "app/base/gui/text_print.h"
 #include "app/base/output_settings.h"
 #include "app/base/global_resets.h"
 #include "app/base/gui/window_geometry.h"
@@ -125,6 +125,7 @@ TextFrame::TextFrame(int32_t* geometry, bool* openFlag, const std::string& path,
 
   Load(path);
 
+  if (geometry_) RestoreWindowRect(*this, geometry_, 500, 400);
   Show();
   if (openFlag_) *openFlag_ = true;
   text_->DiscardEdits();

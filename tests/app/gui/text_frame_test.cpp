@@ -127,7 +127,7 @@ TEST_F(TextFrameTest, TheSavedGeometryIsClampedWhenTheWindowOpens) {
     for (int i = 0; i < 4; ++i) geometry_[i] = c.rect[i];
     Open(report_);
     EXPECT_EQ(c.expected.GetPosition(), frame_->GetPosition()) << c.rect[0] << "," << c.rect[1];
-    EXPECT_EQ(c.expected.GetSize(), frame_->GetSize()) << c.rect[2] << "x" << c.rect[3];
+    EXPECT_EQ(c.expected.GetSize(), frame_->GetClientSize()) << c.rect[2] << "x" << c.rect[3];
     frame_->Close(true);
     EXPECT_FALSE(open_);
     wxTheApp->ProcessIdle();
@@ -136,7 +136,8 @@ TEST_F(TextFrameTest, TheSavedGeometryIsClampedWhenTheWindowOpens) {
 
 TEST_F(TextFrameTest, ClosingAnUneditedWindowAsksNothingAndKeepsItsPlace) {
   Open(report_);
-  frame_->SetSize(50, 60, 520, 410);
+  frame_->Move(50, 60);
+  frame_->SetClientSize(520, 410);
   Menu(kTextCloseId);
   EXPECT_FALSE(open_);
   EXPECT_EQ(50, geometry_[0]);
@@ -268,6 +269,9 @@ TEST_F(TextFrameTest, AFailedSaveOnClosingKeepsTheWindowAndItsEdits) {
 TEST_F(TextFrameTest, TheMenuCommandsReachTheirServices) {
   Open(report_);
   OutputSettings.ShowPrintDialog = 0;
+  // Print: the first print's Page Setup, then the print dialog in any case.
+  seam.ExpectDialog("PAGESETUP", 128);
+  seam.ExpectDialog("PRINT", 128);
   Menu(kTextPrintId);
   EXPECT_EQ(0, OutputSettings.ShowPrintDialog) << "put back after printing";
 
@@ -281,6 +285,7 @@ TEST_F(TextFrameTest, TheMenuCommandsReachTheirServices) {
 
   seam.ExpectDialog("STR_MACMARG", wxID_CANCEL);
   Menu(kTextPageMarginsId);
+  seam.ExpectDialog("PAGESETUP", 128);
   Menu(kTextPageSetupId);
 
   // The font chooser: whatever the answer, the record's font is put on the
