@@ -14,6 +14,8 @@
 #include "tests/support/operator_fixture.h"
 #include "tests/transform/bonds_support.h"
 #include "transform/bonds_listing.h"
+#include "transform/transform_run.h"
+#include "transform/transform_settings.h"
 
 namespace {
 
@@ -108,6 +110,27 @@ TEST_F(BondsOptionsTest, NewInputAtomsAreListedFromRecordOne) {
   const std::string listing = ReadWholeFile(dir.File("Bonds2.kxd"));
   EXPECT_EQ(0u, listing.rfind("New symmetry-unique atoms\n\n Central:    2 Cl1", 0));
   EXPECT_NE(std::string::npos, listing.find("   6      1   11  Na1        2.82000"));
+}
+
+TEST_F(BondsOptionsTest, NewInputAtomsOfAnInputAtomsOnlyRunListLikeTheOldOnes) {
+  // The transformed structure's symmetry as "Clear" gives it: the input's.
+  Structures[1] = Structures[0];
+  std::strcpy(ProgramState.DataFileName, "nacl.kxo");
+  std::strcpy(ProgramState.DataFilePath, dir.File("nacl.kxo").c_str());
+  ModelState.ApplyTo = 1;
+  ModelState.Decimals = 6;
+  std::strcpy(ModelState.NumberFormat, "%10.6f");
+  std::strcpy(ModelState.SpacedNumberFormat, " %10.6f");
+  ApplyStandardMatrix(0);
+  ASSERT_TRUE(RunTransformation());
+  ASSERT_EQ(2, ModelState.TransformedAtomCount);
+
+  ASSERT_TRUE(StoreBondsMembers(Members(0, 0, 1)));
+  std::string old = ReadWholeFile(dir.File("Bonds1.kxd"));
+  ASSERT_TRUE(StoreBondsMembers(Members(1, 0, 1)));
+  std::string transformed = ReadWholeFile(dir.File("Bonds2.kxd"));
+  EXPECT_EQ(0u, transformed.rfind("New symmetry-unique atoms\n", 0));
+  EXPECT_EQ(old.substr(old.find('\n')), transformed.substr(transformed.find('\n')));
 }
 
 TEST_F(BondsOptionsTest, TheSelectionStaysWithinTheInputAtoms) {
