@@ -14,6 +14,10 @@
 #include "formats/fdat_reader.h"
 #include "formats/freeform_reader.h"
 #include "formats/freeform_writer.h"
+#include "formats/fullprof_reader.h"
+#include "formats/fullprof_writer.h"
+#include "formats/gsas_reader.h"
+#include "formats/gsas_writer.h"
 #include "formats/icsd_cansnd_writer.h"
 #include "formats/icsd_import.h"
 #include "formats/icsd_original_writer.h"
@@ -71,11 +75,11 @@ constexpr FormatRow kProgramFormats[] = {
     {kImportRietan, "RIETAN", ".xyz", "RIETAN", 12, "RIETAN",
      {12, 18835}, {10, 18880}, &ImportRietanFile, &WriteRietanFile, "B", "beta", kNote},
     {kImportGsas, "GSAS", ".exp", "GSAS", 13, "GSAS",
-     {13, 18836}, {11, 18875}, nullptr, nullptr, "U", "U", kCheck | kNote},
+     {13, 18836}, {11, 18875}, ImportGsasFile, WriteGsasFile, "U", "U", kCheck | kNote},
     {kImportAmMineral, "Am Mineral", ".amc", "AM MINERAL", 14, "AM MINERAL",
      {14, 18837}, kNo, &ImportAmMineralFile, nullptr, "U/B", "U/beta", kNoFlags},
     {kImportFullProf, "FULLPROF", ".pcr", "FULLPROF", 15, "FULLPROF",
-     {15, 18838}, {12, 18881}, nullptr, nullptr, "B", "beta", kNote},
+     {15, 18838}, {12, 18881}, ImportFullprofFile, WriteFullprofFile, "B", "beta", kNote},
     {kImportPdb, "PDB", ".pdb", "PDB", 16, "PDB",
      {16, 18840}, kNo, &ReadPdbFile, nullptr, "U/B", "U/B", kNoFlags},
     {kImportQuilm, "QUILM", ".str", "QUILM", 17, "QUILM",

@@ -95,3 +95,26 @@ int Invert3x3(double m[3][3]) {
   std::memcpy(m, work, sizeof work);
   return 1;
 }
+
+void SetIdentity3(double m[3][3]) {
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) m[i][j] = (i == j) ? 1.0 : 0.0;
+}
+
+void RotateAboutAxis(double m[3][3], const double axis[3], double angleDegrees) {
+  const double length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+  if (!(length > 0.0)) return;
+  const double half = angleDegrees * 3.14159265358979323846 / 360.0;
+  const double s = std::sqrt(2.0) * std::sin(half) / length;
+  const double b = axis[0] * s, c = axis[1] * s, d = axis[2] * s;
+  const double e = std::sqrt(2.0) * std::cos(half);
+  const double r[3][3] = {{1 - c * c - d * d, d * e + b * c, d * b - c * e},
+                          {b * c - d * e, 1 - b * b - d * d, c * d + b * e},
+                          {d * b + c * e, c * d - b * e, 1 - b * b - c * c}};
+  double product[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      product[i][j] = m[i][0] * r[0][j] + m[i][1] * r[1][j] + m[i][2] * r[2][j];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) m[i][j] = product[i][j];
+}

@@ -39,6 +39,34 @@ struct GraphicsOutputSettings {
   char LengthUnitLabel[5];    // (22)
   double PlotterUnitsPerInch; // 250 if 0
 
+  // Pen plotter: not kept; all start at 0 or empty.
+  double PlotterSizeAcross;       // frame, inches
+  double PlotterSizeDown;
+  double PlotterOffsetAcross;
+  double PlotterOffsetDown;
+  int32_t PlotterDestination;     // 0 plotter, 1 file
+  int32_t PlotterOrientation;     // 0 portrait, 1 landscape
+  int32_t PlotterArea;            // 0 full page, 1 frame
+  char PlotterName[21];           // "None" when no plotter is chosen
+  int32_t PlotterKind;            // 0 HPGL, 1 Apple 410, 2 Comrex, 3 other, 4 none
+  int32_t PlotterType;            // 0 no plotter, 1 single-pen, 2 multiple-pen
+  double PlotterCentreX;          // half the plotter's maximum x, plotter units
+  double PlotterCentreY;
+  double PlotterFinishX;          // pen position at the end of a plot
+  double PlotterFinishY;
+  double PlotterBorder;           // blank border, as typed
+  int32_t PlotterPenNumber;       // pen of the single-pen mode
+  int32_t PlotterSpeed;
+  int32_t PlotterPenChangeMode;   // 0 single pen, 1 manually, 2 automatically
+  char PlotterMovePenUp[7];       // command strings
+  char PlotterMovePenDown[7];
+  char PlotterRaisePen[7];
+  char PlotterPenSpeed[7];
+  char PlotterChangePen[7];
+  char PlotterStartPlot[13];
+  char PlotterEndPlot[13];
+  char PlotterTerminator[8];      // at most 2 characters
+
   // Printing.
   int32_t PrinterResolutionCount;  // 0..kMaxPrinterResolutions
   int32_t PrinterResolutionX[kMaxPrinterResolutions];

@@ -8,8 +8,10 @@
 #include "app/base/window_handles.h"
 #include "app/base/window_slots.h"
 #include "diffraction/band_picture.h"
+#include "diffraction/eps_picture.h"
 #include "output/gui/png_raster_dialog.h"
 #include "model/structure.h"
+#include "output/gui/eps_dialog.h"
 #include "platform/gui/window_proxy.h"
 #include "platform/window_documents.h"
 
@@ -62,7 +64,7 @@ PatternFrame::PatternFrame(wxWindow* parent, const wxString& title, const wxPoin
   menuBar_->Append(helpMenu_, "&Help");
   SetMenuBar(menuBar_);
   // The print and picture outputs are not there yet.
-  for (int id : {kPatternPrintId, kPatternPostScriptId, kPatternPictId}) {
+  for (int id : {kPatternPrintId, kPatternPictId}) {
     menuBar_->Enable(id, false);
   }
   SetCursor(wxCursor(wxCURSOR_CROSS));
@@ -79,6 +81,12 @@ PatternFrame::~PatternFrame() {
   KeepWindowRect(*this, geometry_);
   // The main window's flags go with it when it is torn down first.
   if (MainWindow != nullptr && openFlag_) *openFlag_ = false;
+}
+
+void PatternFrame::RunPostScriptItem(int kind, const char* name) {
+  ModelState.CurrentSet = set_;
+  Cpostsc dialog;
+  RunPostScriptOutput(dialog, 0, kind, this, name, DrawPatternEpsPicture);
 }
 
 void PatternFrame::OnCloseItem(wxCommandEvent&) { Close(true); }

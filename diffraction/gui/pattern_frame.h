@@ -44,6 +44,10 @@ class PatternFrame : public wxFrame {
   int Set() const { return set_; }
 
  protected:
+  // The PostScript item: the window's structure made current, then the EPS
+  // dialog and output of picture `kind` named `name`.
+  void RunPostScriptItem(int kind, const char* name);
+
   int set_ = 0;
 
  private:

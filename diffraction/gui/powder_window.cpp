@@ -11,10 +11,12 @@
 #include "app/base/window_slots.h"
 #include "diffraction/powder_drawing.h"
 #include "model/structure.h"
+#include "output/eps_writer.h"
 #include "output/output_state.h"
 #include "platform/gui/wx_drawing_port.h"
 
 wxBEGIN_EVENT_TABLE(powframe, PatternFrame)
+  EVT_MENU(kPatternPostScriptId, powframe::OnPowderPostScript)
   EVT_PAINT(powframe::OnPaintPowder)
   EVT_MOTION(powframe::OnPatternMotion)
 wxEND_EVENT_TABLE()
@@ -45,3 +47,5 @@ void powframe::OnPatternMotion(wxMouseEvent& event) {
   if (!readout.empty()) SetStatusText(ToWxString(readout), 0);
   event.Skip();
 }
+
+void powframe::OnPowderPostScript(wxCommandEvent&) { RunPostScriptItem(kEpsPowderPicture, "Powder Diffraction"); }

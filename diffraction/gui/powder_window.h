@@ -13,6 +13,7 @@ class powframe : public PatternFrame {
            bool* openFlag = nullptr);
 
  private:
+  void OnPowderPostScript(wxCommandEvent& event);
   void OnPaintPowder(wxPaintEvent& event);
   void OnPatternMotion(wxMouseEvent& event);
 

@@ -10,10 +10,12 @@
 #include "app/base/window_slots.h"
 #include "diffraction/precession_drawing.h"
 #include "model/structure.h"
+#include "output/eps_writer.h"
 #include "output/output_state.h"
 #include "platform/gui/wx_drawing_port.h"
 
 wxBEGIN_EVENT_TABLE(preframe, PatternFrame)
+  EVT_MENU(kPatternPostScriptId, preframe::OnPrecessionPostScript)
   EVT_PAINT(preframe::OnPaintPrecession)
   EVT_LEFT_DOWN(preframe::OnMouseDown)
   EVT_RIGHT_DOWN(preframe::OnMouseDown)
@@ -46,3 +48,5 @@ void preframe::OnMouseDown(wxMouseEvent& event) {
   ShowReflectionData(event.GetX(), event.GetY());
   event.Skip();
 }
+
+void preframe::OnPrecessionPostScript(wxCommandEvent&) { RunPostScriptItem(kEpsPrecessionPicture, "Precession Diffraction"); }

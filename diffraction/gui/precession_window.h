@@ -15,6 +15,7 @@ class preframe : public PatternFrame {
   void ShowReflectionData(int x, int y);
 
  private:
+  void OnPrecessionPostScript(wxCommandEvent& event);
   void OnPaintPrecession(wxPaintEvent& event);
   void OnMouseDown(wxMouseEvent& event);
 

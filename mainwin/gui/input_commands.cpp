@@ -7,6 +7,8 @@
 #include "mainwin/gui/main_panel.h"
 #include "mainwin/gui/title_axes_dialog.h"
 #include "mainwin/new_to_old.h"
+#include "model/structure.h"
+#include "model/structure_symmetry.h"
 
 void MainFrame::OnTitleAxes(wxCommandEvent&) {
   StorePanelEdits();
@@ -14,6 +16,23 @@ void MainFrame::OnTitleAxes(wxCommandEvent&) {
     Ctlxdlg dialog;
     ShowTitleAxesDialog(dialog, this);
   }
+  RefreshMainPanel();
+  ProgramState.ModifiedFlag = 1;
+}
+
+void MainFrame::OnSymmetryMenu(wxCommandEvent&) {
+  // The structure CurrentSet names: the transformed one after a command
+  // that chose it, until the panel is refreshed.
+  StorePanelEdits();
+  ChooseSymmetryOption();
+  RefreshMainPanel();
+  ProgramState.ModifiedFlag = 1;
+}
+
+void MainFrame::OnSymmetryButton(wxCommandEvent&) {
+  StorePanelEdits();
+  ModelState.CurrentSet = 0;
+  ChooseSymmetryOption();
   RefreshMainPanel();
   ProgramState.ModifiedFlag = 1;
 }

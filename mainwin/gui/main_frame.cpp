@@ -55,10 +55,11 @@ enum MainMenuId {
 };
 
 // Menu items whose commands are not built yet: present, but disabled.
-const int kPendingItems[] = {kSymmetryId, kBondsId};
+const int kPendingItems[] = {kBondsId};
 
-// The panel's button of New to Old.
+// The panel's buttons of New to Old and Symmetry.
 constexpr int kNewToOldButton = 6023;
+constexpr int kSymmetryButton = 6007;
 
 }  // namespace
 
@@ -80,6 +81,8 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
   EVT_MENU(kHelpTopicsId, MainFrame::OnMainHelpTopics)
   EVT_MENU(kAboutId, MainFrame::OnAbout)
   EVT_MENU(kTitleAxesId, MainFrame::OnTitleAxes)
+  EVT_MENU(kSymmetryId, MainFrame::OnSymmetryMenu)
+  EVT_BUTTON(kSymmetryButton, MainFrame::OnSymmetryButton)
   EVT_MENU(kNewToOldId, MainFrame::OnNewToOld)
   EVT_BUTTON(kNewToOldButton, MainFrame::OnNewToOld)
   EVT_MENU(kPowderId, MainFrame::OnPowderPattern)

@@ -56,6 +56,8 @@ class MainFrame : public wxFrame {
   void OnCharHook(wxKeyEvent& event);
   // Input menu and panel (input_commands.cpp).
   void OnTitleAxes(wxCommandEvent& event);
+  void OnSymmetryMenu(wxCommandEvent& event);
+  void OnSymmetryButton(wxCommandEvent& event);
   void OnNewToOld(wxCommandEvent& event);
   void OnIdleShowModified(wxIdleEvent& event);
   // Diffraction menu (diffraction_commands.cpp).
@@ -70,7 +72,8 @@ class MainFrame : public wxFrame {
 };
 
 // The dialogs of the main window that the shell runs by name ("TITLEAXES",
-// "INPUTAT"); RegisterMainWindow registers them too.
+// "INPUTAT") and the symmetry driver runs ("SYMMETRY", "SPACEGROUP",
+// "SYMCUSTOM"); RegisterMainWindow registers them too.
 void RegisterMainWindowDialogs();
 
 // The main window, or null while there is none.

@@ -21,7 +21,7 @@ namespace {
 const char* const kCellLabels[6] = {"a", "b", "c", "alpha", "beta", "gamma"};
 
 // Buttons whose commands are not built yet: shown, but disabled.
-const int kPendingButtons[] = {kTransformButtonId, kSymmetryButtonId, kExpandLayersButtonId,
+const int kPendingButtons[] = {kTransformButtonId, kExpandLayersButtonId,
                                kBondsButtonId};
 
 // A size of the settings, or the library's default where it is unset.

@@ -37,11 +37,12 @@ class ExportCommandTest : public KxTest {
 
 TEST_F(ExportCommandTest, OnlyFormatsWithAWriterHaveOne) {
   for (int code : {int{kExportFreeForm}, int{kExportShelx}, int{kExportCif}, int{kExportDbws},
-                   int{kExportLhpm}, int{kExportOrtep}, int{kExportRietan}})
+                   int{kExportLhpm}, int{kExportOrtep}, int{kExportRietan}, int{kExportGsas},
+                   int{kExportFullProf}})
     EXPECT_NE(nullptr, ExportWriterFor(code));
-  for (int code : {-1, 1, int{kExportGsas}, int{kExportFullProf}})
+  for (int code : {-1, 1})
     EXPECT_EQ(nullptr, ExportWriterFor(code)) << code;
-  EXPECT_EQ(-1, RunExportCommand(kExportGsas, nullptr, [] { FAIL() << "no writer, no edits"; }));
+  EXPECT_EQ(-1, RunExportCommand(1, nullptr, [] { FAIL() << "no writer, no edits"; }));
 }
 
 TEST_F(ExportCommandTest, ARefinementFormatShowsTheNoteAfterThePanelEditsAndBeforeTheFile) {

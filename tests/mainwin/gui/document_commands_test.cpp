@@ -316,6 +316,7 @@ TEST_F(DocumentCommandsTest, NewRunsTheRealTitleAndAxesDialog) {
     kxtest::SetFieldText(d, kTitleAxesTitleField, "aluminium");
     EXPECT_TRUE(kxtest::PressOk(dialog));
   });
+  ScriptSymmetryDialogs();
   seam.ExpectDialog("SYMMETRY", 1);
   seam.ExpectDialog("SPACEGROUP", 1);
   seam.ExpectDialog("INPUTAT", 1);
@@ -332,6 +333,7 @@ TEST_F(DocumentCommandsTest, NewRunsTheRealTitleAndAxesDialog) {
   ProgramState.DataFolder[0] = '\0';
   ProgramState.ModifiedFlag = 0;
   seam.ExpectDialog(kTitleAxesDialogName, 1);
+  ScriptSymmetryDialogs();
   seam.ExpectDialog("SYMMETRY", 1);
   seam.ExpectDialog("SPACEGROUP", 1);
   seam.ExpectDialog("INPUTAT", 1);

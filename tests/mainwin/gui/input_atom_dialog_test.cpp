@@ -426,6 +426,7 @@ TEST_F(AtomCommandsTest, DeleteMovesTheLaterAtomsDownAndTheOnlyAtomLeavesAnEmpty
 
 TEST_F(AtomCommandsTest, NewShowsTheRealAtomDialogAfterTitleAndSymmetry) {
   seam.ExpectDialog(kTitleAxesDialogName, 1);
+  ScriptSymmetryDialogs();
   seam.ExpectDialog("SYMMETRY", 1);
   seam.ExpectDialog("SPACEGROUP", 1);
   ExpectAtomDialog([](wxDialog& d) {

@@ -17,6 +17,7 @@
 
 #include "app/factory_defaults.h"
 #include "app/gui/init_frame.h"
+#include "app/base/dialog_registry.h"
 #include "app/base/gui/program_gui_state.h"
 #include "app/base/program_state.h"
 #include "app/base/window_handles.h"
@@ -97,6 +98,13 @@ class MainWindowTest : public DialogTest {
 
 
   static void Settle() { kxtest::SettleDisplay(); }
+
+  // The symmetry driver's dialogs answered by the seam's script (their
+  // runner's results) instead of shown: for tests about other dialogs.
+  static void ScriptSymmetryDialogs() {
+    for (const char* name : {"SYMMETRY", "SPACEGROUP", "SYMCUSTOM"})
+      kx::RegisterDialog(name, kx::DialogRunner());
+  }
 
   // `count` input atoms O1, O2, ... at x = 0.1 i in an array of `capacity`.
   static void MakeAtoms(int count, int capacity) {

@@ -111,15 +111,17 @@ TEST_F(PowderCommandTest, APatternTwiceMakesTheWindowThenRepaintsIt) {
   Paint(window);
   EXPECT_EQ(32, PowderPlotGeometry[0].OriginX);
 
-  // The menus of the window: outputs present but greyed out.
+  // The menus of the window: the outputs still to come present but greyed out.
   wxMenuBar* bar = window->GetMenuBar();
   ASSERT_EQ(3u, bar->GetMenuCount());
   EXPECT_EQ("&File", bar->GetMenuLabel(0));
   EXPECT_EQ("&Close\tAlt-W", bar->FindItem(kPatternCloseId)->GetItemLabel());
-  for (int id : {kPatternPrintId, kPatternPostScriptId, kPatternRasterId, kPatternPictId}) {
+  for (int id : {kPatternPrintId, kPatternRasterId, kPatternPictId}) {
     ASSERT_NE(nullptr, bar->FindItem(id)) << id;
     EXPECT_FALSE(bar->IsEnabled(id)) << id;
   }
+  EXPECT_TRUE(bar->IsEnabled(kPatternPostScriptId));
+  EXPECT_EQ("PostScript...", bar->FindItem(kPatternPostScriptId)->GetItemLabel());
   EXPECT_TRUE(bar->IsEnabled(kPatternPageSetupId));
   EXPECT_EQ("Status bar text", window->GetStatusBar()->GetStatusText(0));
   EXPECT_EQ("status_line", window->GetStatusBar()->GetName());
