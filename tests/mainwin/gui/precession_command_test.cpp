@@ -106,9 +106,10 @@ TEST_F(PrecessionCommandTest, TheWindowOpensClampedAndASecondRunRepaintsIt) {
   EXPECT_EQ(nullptr, window->GetStatusBar());
   wxMenuBar* bar = window->GetMenuBar();
   EXPECT_EQ("&Close\tCtrl+W", bar->FindItem(kPatternCloseId)->GetItemLabel());
-  for (int id : {kPatternPrintId, kPatternRasterId, kPatternPictId}) {
+  for (int id : {kPatternPrintId, kPatternPictId}) {
     EXPECT_FALSE(bar->IsEnabled(id)) << id;
   }
+  EXPECT_TRUE(bar->IsEnabled(kPatternRasterId));
   EXPECT_TRUE(bar->IsEnabled(kPatternPostScriptId));
   Paint(window);
   EXPECT_GT(PrecessionGeometry[0].Scale, 0.0);
