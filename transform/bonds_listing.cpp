@@ -79,8 +79,9 @@ struct Candidate {
 // The images sorted into a grid of bins over the cell.
 struct ImageGrid {
   int m[3] = {1, 1, 1};
-  std::vector<size_t> start;  // per bin, into order; one more entry at the end
-  std::vector<size_t> order;  // image indices, ascending within each bin
+  std::vector<size_t> start;   // per bin, into binned; one more entry at the end
+  std::vector<size_t> order;   // image indices, ascending within each bin
+  std::vector<Image> binned;   // the images in bin order, for a sequential scan
 
   int BinOf(const double u[3], int axis) const {
     int b = static_cast<int>(u[axis] * m[axis]);
@@ -114,6 +115,8 @@ struct ImageGrid {
     order.assign(images.size(), 0);
     std::vector<size_t> fill(start.begin(), start.end() - 1);
     for (size_t k = 0; k < images.size(); ++k) order[fill[binOf[k]]++] = k;
+    binned.resize(images.size());
+    for (size_t e = 0; e < order.size(); ++e) binned[e] = images[order[e]];
   }
 };
 
@@ -313,13 +316,13 @@ bool ListBondsAndAngles(int32_t atom) {
           const size_t bin = grid.Flat(ba, bb, bc);
           const long long t[3] = {ta, tb, tc};
           for (size_t e = grid.start[bin]; e < grid.start[bin + 1]; ++e) {
-            const size_t index = grid.order[e];
+            const Image& image = grid.binned[e];
             Candidate cand;
-            cand.image = index;
+            cand.image = grid.order[e];
             double d[3];
             for (int i = 0; i < 3; ++i) {
               cand.t[i] = t[i];
-              cand.q[i] = images[index].u[i] + static_cast<double>(t[i]);
+              cand.q[i] = image.u[i] + static_cast<double>(t[i]);
               d[i] = cand.q[i] - centre[i];
             }
             const double r2 = SquaredDistance(g, d);

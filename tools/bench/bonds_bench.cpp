@@ -54,7 +54,7 @@ double ListingSeconds(const Cell& cell, const std::vector<InputAtom>& atoms) {
                              {{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 0}}});
   ModelState.CurrentSet = 0;
   double best = 1e30;
-  for (int run = 0; run < 3; ++run) {
+  for (int run = 0; run < 5; ++run) {
     const auto start = std::chrono::steady_clock::now();
     if (!ListBondsAndAngles(-1)) return -1.0;
     const auto end = std::chrono::steady_clock::now();
