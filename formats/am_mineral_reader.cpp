@@ -28,11 +28,7 @@ int32_t Fail(const char* message) {
   return 0;
 }
 
-bool ReadLine(std::FILE* file, std::string& line) {
-  if (!ReadKeptLine(file, line, kLineChars)) return false;
-  line = std::string(line.c_str());
-  return true;
-}
+bool ReadLine(std::FILE* file, std::string& line) { return ReadTextLine(file, line, kLineChars); }
 
 // The number at the start of `text` (a standard uncertainty after it is
 // passed over); 0 for no number or one beyond the range of a double.

@@ -27,16 +27,6 @@ const char* const kAtomFormat = "(A4,1X,I4,1X,A4,2X,5F8.0)";
 
 std::string Trimmed(const std::string& text) { return std::string(TrimWhite(text)); }
 
-// The text cut to `keep` characters, without any white space.
-std::string Squeezed(const std::string& text, std::size_t keep) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size() && i < keep; ++i) {
-    const char c = text[i];
-    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') out.push_back(c);
-  }
-  return out;
-}
-
 bool IsBlankAt(const std::string& text, std::size_t i) { return i < text.size() && text[i] == ' '; }
 
 // Bytes of the open file; the atom count of a phase is believed only as

@@ -12,21 +12,6 @@
 
 namespace {
 
-bool StartsWithBlanks(const std::string& line, std::size_t n) {
-  return line.size() >= n && line.find_first_not_of(' ') >= n;
-}
-
-std::string Columns(const std::string& line, std::size_t from, std::size_t length) {
-  return line.size() > from ? line.substr(from, length) : std::string();
-}
-
-std::string WithoutBlanks(std::string text) {
-  std::string out;
-  for (char c : text)
-    if (c != ' ' && c != '\t') out.push_back(c);
-  return out;
-}
-
 int32_t CrystalSystemOf(char letter) {
   switch (letter) {
     case 'A': case 'a': return 1;
@@ -60,7 +45,7 @@ class CansndReader {
 
 bool CansndReader::Line(const std::string& line) {
   if (atomBlock_) {
-    if (StartsWithBlanks(line, 5)) {
+    if (IcsdStartsWithBlanks(line, 5)) {
       AtomRow(line);
       return true;
     }
@@ -68,7 +53,7 @@ bool CansndReader::Line(const std::string& line) {
   }
   if (IcsdStartsWith(line, "---")) return false;
   if (IcsdStartsWith(line, "NA:") || IcsdStartsWith(line, "MN:")) {
-    kx::CopyToField(header_.Title, Columns(line, 4, 75));
+    kx::CopyToField(header_.Title, IcsdColumns(line, 4, 75));
   } else if (IcsdStartsWith(line, "CE:")) {
     return Cell(line);
   } else if (IcsdStartsWith(line, "AT COORDS:")) {
@@ -122,12 +107,12 @@ void CansndReader::CellWord(const std::string& text) {
 
 void CansndReader::AtomRow(const std::string& line) {
   // The element is the letters of the two columns: "O1" is oxygen.
-  std::string element = WithoutBlanks(Columns(line, 11, 2));
+  std::string element = IcsdWithoutBlanks(IcsdColumns(line, 11, 2));
   if (element.size() == 2 && !std::isalpha(static_cast<unsigned char>(element[1]))) element.resize(1);
-  std::string label = WithoutBlanks(Columns(line, 11, 6));
+  std::string label = IcsdWithoutBlanks(IcsdColumns(line, 11, 6));
   if (label.size() > 7) label.resize(7);
   double xyz[3] = {};
-  if (ScanString(Columns(line, 17, std::string::npos).c_str(), " %f %f %f", &xyz[0], &xyz[1],
+  if (ScanString(IcsdColumns(line, 17, std::string::npos).c_str(), " %f %f %f", &xyz[0], &xyz[1],
                  &xyz[2]) < 3) {
     kx::Message("Error reading fractional coordinate line", "Error");
     return;
@@ -138,7 +123,7 @@ void CansndReader::AtomRow(const std::string& line) {
 }
 
 bool CansndReader::AnisoRows(const std::string& heading) {
-  const std::string form = Columns(heading, 33, 2);
+  const std::string form = IcsdColumns(heading, 33, 2);
   const char first = form.size() > 0 ? form[0] : '\0';
   const char second = form.size() > 1 ? form[1] : '\0';
   const int32_t type = first == 'B' && second == ' ' ? 4 : first == 'B' && second == 'E' ? 0 : 8;
@@ -146,10 +131,10 @@ bool CansndReader::AnisoRows(const std::string& heading) {
   while (lines_.Next(line)) {
     if (IcsdStartsWith(line, "---")) return false;
     ::AnisoRow row{};
-    const std::string label = WithoutBlanks(Columns(line, 0, 4));
+    const std::string label = IcsdWithoutBlanks(IcsdColumns(line, 0, 4));
     kx::CopyToField(row.Label, label);
     for (int i = 0; i < 6; ++i) {
-      if (!IcsdReal(Columns(line, 4 + 12 * i, 11), row.Terms[i])) {
+      if (!IcsdReal(IcsdColumns(line, 4 + 12 * i, 11), row.Terms[i])) {
         kx::Message("Error reading temp factor", "Error");
         return true;
       }

@@ -10,14 +10,6 @@
 
 namespace {
 
-std::string Columns(const std::string& line, std::size_t from, std::size_t length) {
-  return line.size() > from ? line.substr(from, length) : std::string();
-}
-
-bool StartsWithBlanks(const std::string& line, std::size_t n) {
-  return line.size() >= n && line.find_first_not_of(' ') >= n;
-}
-
 class DatedReader {
  public:
   explicit DatedReader(ImportHeader& header) : header_(header) {}
@@ -49,11 +41,11 @@ void DatedReader::Line(const std::string& p) {
     return;
   }
   if (atomBlock_) {
-    if (!StartsWithBlanks(p, 4)) {
+    if (!IcsdStartsWithBlanks(p, 4)) {
       atomBlock_ = false;
       return Line(p);
     }
-    if (Columns(p, 5, 4) == "Atom") {
+    if (IcsdColumns(p, 5, 4) == "Atom") {
       std::string w[2];
       ScanString(p.c_str(), " %s %s", &w[0], &w[1]);
       anisoForm_ = !w[1].empty() && (w[1][0] == 'U' || w[1][0] == 'u') ? 8 : 0;
@@ -65,7 +57,7 @@ void DatedReader::Line(const std::string& p) {
     return;
   }
   if (anisoBlock_) {
-    if (!StartsWithBlanks(p, 5)) {
+    if (!IcsdStartsWithBlanks(p, 5)) {
       anisoBlock_ = false;
       return Line(p);
     }
@@ -83,29 +75,7 @@ void DatedReader::Line(const std::string& p) {
 }
 
 void DatedReader::AtomRow(const std::string& line) {
-  const std::string element = Columns(line, 5, 4);
-  const std::string number = Columns(line, 9, 3);
-  std::string wyckoff, xyz[3];
-  double charge = 0.0;
-  double occupancy = 1.0;
-  const int read = ScanString(Columns(line, 12, std::string::npos).c_str(), " %f %s %s %s %s %f",
-                              &charge, &wyckoff, &xyz[0], &xyz[1], &xyz[2], &occupancy);
-  if (read <= 4) return;
-  double position[3];
-  for (int i = 0; i < 3; ++i) {
-    if (!IcsdCoordinate(xyz[i], position[i])) {
-      kx::Message("Error reading fractional coordinate line", "Error");
-      return;
-    }
-  }
-  std::string elementText = IcsdLabel(element, "");
-  if (elementText.size() > 4) elementText.resize(4);
-  InputAtom atom = IcsdAtom(IcsdLabel(element, number), elementText);
-  for (int i = 0; i < 3; ++i) atom.Position[i] = position[i];
-  kx::CopyToField(atom.ElementText, wyckoff);
-  atom.Occupants[0].Charge = charge;
-  atom.Occupants[0].Occupancy = read >= 6 ? occupancy : 1.0;
-  atoms_.AddAtom(atom, IcsdAtomIndex::ElementKey(element, number));
+  ReadIcsdColumnAtomRow(line, 5, nullptr, atoms_);
 }
 
 void DatedReader::AnisoRow(const std::string& line) {
@@ -115,7 +85,7 @@ void DatedReader::AnisoRow(const std::string& line) {
   kx::CopyToField(row.Label, IcsdLabel(element, number));
   // A field that holds no number is a zero term.
   for (int i = 0; i < 6; ++i)
-    if (!IcsdReal(Columns(line, 14 + 10 * i, 10), row.Terms[i])) row.Terms[i] = 0.0;
+    if (!IcsdReal(IcsdColumns(line, 14 + 10 * i, 10), row.Terms[i])) row.Terms[i] = 0.0;
   row.OrtepType = anisoForm_;
   atoms_.Apply(IcsdAtomIndex::ElementKey(element, number), row);
 }
@@ -135,23 +105,12 @@ bool DatedReader::IsoRow(const std::string& line) {
   // A value that does not read is zero, and the row still names its atom.
   double iso = 0.0;
   if (!IcsdReal(value.size() > 2 ? value.substr(2) : std::string(), iso)) iso = 0.0;
-  ::AnisoRow row{};
-  kx::CopyToField(row.Label, IcsdLabel(w[0], w[1]));
-  row.Terms[0] = iso;
-  row.OrtepType = type;
-  atoms_.Apply(IcsdAtomIndex::ElementKey(w[0], w[1]), row);
+  atoms_.ApplyIso(IcsdAtomIndex::ElementKey(w[0], w[1]), IcsdLabel(w[0], w[1]), iso, type);
   return true;
 }
 
 }  // namespace
 
 int32_t ReadIcsdDated(ReaderContext& context, const IcsdEntryChoice& choice) {
-  context.header = ImportHeader{};
-  context.header.CentreOption = 1;
-  DatedReader reader(context.header);
-  IcsdEntryLines lines(context.file, choice.chosen, choice.position);
-  std::string line;
-  while (lines.Next(line)) reader.Line(ShiftIcsdLine(line));
-  context.forceOperators = false;
-  return 1;
+  return ReadShiftedIcsdEntry<DatedReader>(context, choice);
 }

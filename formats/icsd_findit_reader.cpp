@@ -14,17 +14,6 @@ namespace {
 constexpr int kMaxOperatorsPerRecord = 96;
 constexpr std::size_t kOperatorColumn = 25;
 
-std::string Columns(const std::string& line, std::size_t from, std::size_t length) {
-  return line.size() > from ? line.substr(from, length) : std::string();
-}
-
-std::string WithoutBlanks(const std::string& text) {
-  std::string out;
-  for (char c : text)
-    if (c != ' ' && c != '\t') out.push_back(c);
-  return out;
-}
-
 class FinditReader {
  public:
   FinditReader(ImportHeader& header, IcsdEntryLines& lines) : header_(header), lines_(lines) {}
@@ -110,7 +99,7 @@ bool FinditReader::Line(const std::string& line) {
 
 bool FinditReader::Record(const std::string& line) {
   if (IcsdStartsWith(line, "Space Group")) {
-    const std::string symbol = Columns(line, 12, std::string::npos);
+    const std::string symbol = IcsdColumns(line, 12, std::string::npos);
     if (symbol.size() > 2 && symbol.find('R', 2) != std::string::npos) header_.RhombohedralCode = 2;
     kx::CopyToField(header_.HMSymbol, symbol);
   } else if (IcsdStartsWith(line, "Unit Cell")) {
@@ -123,7 +112,7 @@ bool FinditReader::Record(const std::string& line) {
 
 void FinditReader::Title(const std::string& line, bool mineral) {
   if (mineral ? mineral_ : (mineral_ || chemical_)) return;
-  kx::CopyToField(header_.Title, Columns(line, 12, 75));
+  kx::CopyToField(header_.Title, IcsdColumns(line, 12, 75));
   (mineral ? mineral_ : chemical_) = true;
 }
 
@@ -146,7 +135,7 @@ void FinditReader::Cell(const std::string& line) {
 bool FinditReader::Symmetry(const std::string& first) {
   int taken = 0;
   auto take = [this, &taken](const std::string& line) {
-    const std::string op = WithoutBlanks(Columns(line, kOperatorColumn, std::string::npos));
+    const std::string op = IcsdWithoutBlanks(IcsdColumns(line, kOperatorColumn, std::string::npos));
     if (op.empty() || taken >= kMaxOperatorsPerRecord) return;
     AddSymmetryLine(op.c_str());
     header_.OperatorsGiven = 1;
@@ -181,31 +170,17 @@ void FinditReader::AtomRow(const std::string& line) {
     return;
   }
   double position[3];
-  for (int i = 0; i < 3; ++i) {
-    if (!IcsdCoordinate(xyz[i], position[i])) {
-      kx::Message("Error reading fractional coordinate line", "Error");
-      return;
-    }
-  }
-  InputAtom atom = IcsdAtom(IcsdLabel(symbol, number), symbol);
-  for (int i = 0; i < 3; ++i) atom.Position[i] = position[i];
-  kx::CopyToField(atom.ElementText, site[0] + site[1]);
-  atom.Occupants[0].Charge = charge;
+  if (!ReadIcsdPosition(xyz, position)) return;
+  InputAtom atom = IcsdSiteAtom(IcsdLabel(symbol, number), symbol, position, site[0] + site[1], charge);
   double sof = 1.0;
   if (read > zItems && IcsdReal(occupancy, sof)) atom.Occupants[0].Occupancy = sof;
   const std::string key = IcsdAtomIndex::ElementKey(symbol, number);
   atoms_.AddAtom(atom, key);
-  if (isoType_ >= 0 && read == zItems + 3) {
-    ::AnisoRow row{};
-    kx::CopyToField(row.Label, atom.Label);
-    row.Terms[0] = iso;
-    row.OrtepType = isoType_;
-    atoms_.Apply(key, row);
-  }
+  if (isoType_ >= 0 && read == zItems + 3) atoms_.ApplyIso(key, atom.Label, iso, isoType_);
 }
 
 void FinditReader::AnisoRow(const std::string& line) {
-  const std::string label = Columns(line, 0, 5);
+  const std::string label = IcsdColumns(line, 0, 5);
   std::string letters;
   std::string digits;
   for (char c : label) {
@@ -216,9 +191,9 @@ void FinditReader::AnisoRow(const std::string& line) {
   std::string element;
   ScanString(letters.c_str(), " %s", &element);
   ::AnisoRow row{};
-  kx::CopyToField(row.Label, WithoutBlanks(label));
+  kx::CopyToField(row.Label, IcsdWithoutBlanks(label));
   for (int i = 0; i < 6; ++i)
-    if (!IcsdReal(Columns(line, 10 + 12 * i, 12), row.Terms[i])) row.Terms[i] = 0.0;
+    if (!IcsdReal(IcsdColumns(line, 10 + 12 * i, 12), row.Terms[i])) row.Terms[i] = 0.0;
   row.OrtepType = anisoForm_;
   atoms_.Apply(IcsdAtomIndex::ElementKey(element, digits), row);
 }

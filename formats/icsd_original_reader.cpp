@@ -10,10 +10,6 @@
 
 namespace {
 
-std::string Columns(const std::string& line, std::size_t from, std::size_t length) {
-  return line.size() > from ? line.substr(from, length) : std::string();
-}
-
 // REM and RVAL records end both blocks; they are compared with their case.
 bool EndsBlock(const std::string& line) {
   return line.compare(0, 3, "REM") == 0 || line.compare(0, 4, "RVAL") == 0;
@@ -80,42 +76,16 @@ void OriginalReader::Line(const std::string& p) {
 }
 
 void OriginalReader::AtomRow(const std::string& line) {
-  const std::string element = Columns(line, 0, 4);
-  const std::string number = Columns(line, 4, 3);
-  std::string wyckoff, xyz[3];
-  double charge = 0.0;
-  double occupancy = 1.0;
-  const int read = ScanString(Columns(line, 7, std::string::npos).c_str(), " %f %s %s %s %s %f",
-                              &charge, &wyckoff, &xyz[0], &xyz[1], &xyz[2], &occupancy);
-  if (read <= 4) {
-    kx::Message("Error reading PARM line", "Error");
-    return;
-  }
-  double position[3];
-  for (int i = 0; i < 3; ++i) {
-    if (!IcsdCoordinate(xyz[i], position[i])) {
-      kx::Message("Error reading fractional coordinate line", "Error");
-      return;
-    }
-  }
-  std::string elementText = IcsdLabel(element, "");
-  if (elementText.size() > 4) elementText.resize(4);
-  InputAtom atom = IcsdAtom(IcsdLabel(element, number), elementText);
-  for (int i = 0; i < 3; ++i) atom.Position[i] = position[i];
-  kx::CopyToField(atom.ElementText, wyckoff);
-  SiteOccupant& occupant = atom.Occupants[0];
-  occupant.Charge = charge;
-  occupant.Occupancy = read >= 6 ? occupancy : 1.0;
-  atoms_.AddAtom(atom, IcsdAtomIndex::ElementKey(element, number));
+  ReadIcsdColumnAtomRow(line, 0, "Error reading PARM line", atoms_);
 }
 
 void OriginalReader::AnisoRow(const std::string& line) {
   std::string element, number;
-  if (ScanString(Columns(line, 0, 6).c_str(), " %s %s ", &element, &number) < 2) return;
+  if (ScanString(IcsdColumns(line, 0, 6).c_str(), " %s %s ", &element, &number) < 2) return;
   ::AnisoRow row{};
   kx::CopyToField(row.Label, IcsdLabel(element, number));
   for (int i = 0; i < 6; ++i) {
-    if (!IcsdReal(Columns(line, 9 + 10 * i, 10), row.Terms[i])) {
+    if (!IcsdReal(IcsdColumns(line, 9 + 10 * i, 10), row.Terms[i])) {
       kx::Message("Error reading aniso tf line", "Error");
       return;
     }
@@ -138,22 +108,11 @@ void OriginalReader::IsoRow(const std::string& line) {
     kx::Message("Error reading isotropic tf line", "Error");
     return;
   }
-  ::AnisoRow row{};
-  kx::CopyToField(row.Label, IcsdLabel(w[0], w[1]));
-  row.Terms[0] = iso;
-  row.OrtepType = type;
-  atoms_.Apply(IcsdAtomIndex::ElementKey(w[0], w[1]), row);
+  atoms_.ApplyIso(IcsdAtomIndex::ElementKey(w[0], w[1]), IcsdLabel(w[0], w[1]), iso, type);
 }
 
 }  // namespace
 
 int32_t ReadIcsdOriginal(ReaderContext& context, const IcsdEntryChoice& choice) {
-  context.header = ImportHeader{};
-  context.header.CentreOption = 1;
-  OriginalReader reader(context.header);
-  IcsdEntryLines lines(context.file, choice.chosen, choice.position);
-  std::string line;
-  while (lines.Next(line)) reader.Line(ShiftIcsdLine(line));
-  context.forceOperators = false;
-  return 1;
+  return ReadShiftedIcsdEntry<OriginalReader>(context, choice);
 }

@@ -54,28 +54,18 @@ void WriteIcsdOriginalLines(std::FILE* out) {
                  AnisoOutputKind() == 1
                      ? " Atom      U(1,1)    U(2,2)    U(3,3)    U(1,2)    U(1,3)    U(2,3)"
                      : " Atom      Beta(1,1) Beta(2,2) Beta(3,3) Beta(1,2) Beta(1,3) Beta(2,3)");
-    for (int32_t i = 0; i < e.count; ++i) {
-      const int32_t type = ConvertTempFactor(-1, i);
-      if (type != kAnisoU && type != kAnisoBeta) continue;
+    ForEachIcsdTempFactorRow(e, true, [out](const SiteOccupant& o, int32_t) {
       const double* t = ModelState.ConvertedAniso;
-      const InputAtom& a = e.atoms[i];
-      for (int32_t j = 0; j < OccupantRowsOf(a); ++j)
-        std::fprintf(out, " %-2s %3d   %8.5f  %8.5f  %8.5f  %8.5f  %8.5f  %8.5f\n",
-                     IcsdTempFactorElement(a.Occupants[j]).c_str(),
-                     static_cast<int>(a.Occupants[j].ElementIndex), t[0], t[1], t[2], t[3], t[4], t[5]);
-    }
+      std::fprintf(out, " %-2s %3d   %8.5f  %8.5f  %8.5f  %8.5f  %8.5f  %8.5f\n", IcsdTempFactorElement(o).c_str(),
+                   static_cast<int>(o.ElementIndex), t[0], t[1], t[2], t[3], t[4], t[5]);
+    });
   }
   std::fprintf(out, " RVAL Dummy written by Kelvrix\n");
   if (IsoOutputWanted()) {
-    for (int32_t i = 0; i < e.count; ++i) {
-      const int32_t type = ConvertTempFactor(-1, i);
-      if (type != kIsoB && type != kIsoU) continue;
-      const InputAtom& a = e.atoms[i];
-      for (int32_t j = 0; j < OccupantRowsOf(a); ++j)
-        std::fprintf(out, " %-2s %3d  %s= %.8g\n", IcsdTempFactorElement(a.Occupants[j]).c_str(),
-                     static_cast<int>(a.Occupants[j].ElementIndex), type == kIsoB ? "B" : "U",
-                     ModelState.ConvertedIso);
-    }
+    ForEachIcsdTempFactorRow(e, false, [out](const SiteOccupant& o, int32_t type) {
+      std::fprintf(out, " %-2s %3d  %s= %.8g\n", IcsdTempFactorElement(o).c_str(), static_cast<int>(o.ElementIndex),
+                   type == kIsoB ? "B" : "U", ModelState.ConvertedIso);
+    });
   }
 }
 

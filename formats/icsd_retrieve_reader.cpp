@@ -11,10 +11,6 @@
 
 namespace {
 
-bool StartsWithBlanks(const std::string& line, std::size_t n) {
-  return line.size() >= n && line.find_first_not_of(' ') >= n;
-}
-
 class RetrieveReader {
  public:
   explicit RetrieveReader(ImportHeader& header) : header_(header) {}
@@ -35,11 +31,11 @@ class RetrieveReader {
 
 void RetrieveReader::Line(const std::string& p) {
   if (atomBlock_) {
-    if (StartsWithBlanks(p, 5)) return AtomRow(p);
+    if (IcsdStartsWithBlanks(p, 5)) return AtomRow(p);
     atomBlock_ = false;
   }
   if (anisoBlock_) {
-    if (StartsWithBlanks(p, 5)) return AnisoRow(p);
+    if (IcsdStartsWithBlanks(p, 5)) return AnisoRow(p);
     anisoBlock_ = false;
   }
   if (IcsdStartsWith(p, "PARM")) {
@@ -74,18 +70,9 @@ void RetrieveReader::AtomRow(const std::string& line) {
                               &wyckoff, &xyz[0], &xyz[1], &xyz[2], &occupancy);
   if (read < 7) return;
   double position[3];
-  for (int i = 0; i < 3; ++i) {
-    if (!IcsdCoordinate(xyz[i], position[i])) {
-      kx::Message("Error reading fractional coordinate line", "Error");
-      return;
-    }
-  }
-  InputAtom atom = IcsdAtom(IcsdLabel(element, number), element);
-  for (int i = 0; i < 3; ++i) atom.Position[i] = position[i];
-  kx::CopyToField(atom.ElementText, wyckoff);
-  SiteOccupant& occupant = atom.Occupants[0];
-  occupant.Charge = charge;
-  occupant.Occupancy = read >= 8 ? occupancy : 1.0;
+  if (!ReadIcsdPosition(xyz, position)) return;
+  InputAtom atom = IcsdSiteAtom(IcsdLabel(element, number), element, position, wyckoff, charge);
+  atom.Occupants[0].Occupancy = read >= 8 ? occupancy : 1.0;
   atoms_.AddAtom(atom, IcsdAtomIndex::ElementKey(element, number));
 }
 
@@ -118,22 +105,11 @@ void RetrieveReader::IsoRecord(const std::string& line) {
     kx::Message("Error reading ITF line", "Error");
     return;
   }
-  ::AnisoRow row{};
-  kx::CopyToField(row.Label, IcsdLabel(w[1], w[2]));
-  row.Terms[0] = iso;
-  row.OrtepType = type;
-  atoms_.Apply(IcsdAtomIndex::ElementKey(w[1], w[2]), row);
+  atoms_.ApplyIso(IcsdAtomIndex::ElementKey(w[1], w[2]), IcsdLabel(w[1], w[2]), iso, type);
 }
 
 }  // namespace
 
 int32_t ReadIcsdRetrieve(ReaderContext& context, const IcsdEntryChoice& choice) {
-  context.header = ImportHeader{};
-  context.header.CentreOption = 1;
-  RetrieveReader reader(context.header);
-  IcsdEntryLines lines(context.file, choice.chosen, choice.position);
-  std::string line;
-  while (lines.Next(line)) reader.Line(ShiftIcsdLine(line));
-  context.forceOperators = false;
-  return 1;
+  return ReadShiftedIcsdEntry<RetrieveReader>(context, choice);
 }

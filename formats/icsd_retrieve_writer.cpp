@@ -69,27 +69,17 @@ void WriteIcsdRetrieveLines(std::FILE* out) {
                  AnisoOutputKind() == 1
                      ? " TF   Atom   U(1,1)  U(2,2)  U(3,3)  U(1,2)  U(1,3)  U(2,3)"
                      : " TF   Atom   \xce\xb2(1,1)  \xce\xb2(2,2)  \xce\xb2(3,3)  \xce\xb2(1,2)  \xce\xb2(1,3)  \xce\xb2(2,3)");
-    for (int32_t i = 0; i < e.count; ++i) {
-      const int32_t type = ConvertTempFactor(-1, i);
-      if (type != kAnisoU && type != kAnisoBeta) continue;
+    ForEachIcsdTempFactorRow(e, true, [out](const SiteOccupant& o, int32_t) {
       const double* t = ModelState.ConvertedAniso;
-      const InputAtom& a = e.atoms[i];
-      for (int32_t j = 0; j < OccupantRowsOf(a); ++j)
-        std::fprintf(out, "      %-2s %2d   %7.4f %7.4f %7.4f %7.4f %7.4f %7.4f\n",
-                     IcsdTempFactorElement(a.Occupants[j]).c_str(),
-                     static_cast<int>(a.Occupants[j].ElementIndex), t[0], t[1], t[2], t[3], t[4], t[5]);
-    }
+      std::fprintf(out, "      %-2s %2d   %7.4f %7.4f %7.4f %7.4f %7.4f %7.4f\n", IcsdTempFactorElement(o).c_str(),
+                   static_cast<int>(o.ElementIndex), t[0], t[1], t[2], t[3], t[4], t[5]);
+    });
   }
   if (IsoOutputWanted()) {
-    for (int32_t i = 0; i < e.count; ++i) {
-      const int32_t type = ConvertTempFactor(-1, i);
-      if (type != kIsoB && type != kIsoU) continue;
-      const InputAtom& a = e.atoms[i];
-      for (int32_t j = 0; j < OccupantRowsOf(a); ++j)
-        std::fprintf(out, " ITF  %-2s %3d   %s=%7.4f\n", IcsdTempFactorElement(a.Occupants[j]).c_str(),
-                     static_cast<int>(a.Occupants[j].ElementIndex), type == kIsoB ? "B" : "U",
-                     ModelState.ConvertedIso);
-    }
+    ForEachIcsdTempFactorRow(e, false, [out](const SiteOccupant& o, int32_t type) {
+      std::fprintf(out, " ITF  %-2s %3d   %s=%7.4f\n", IcsdTempFactorElement(o).c_str(), static_cast<int>(o.ElementIndex),
+                   type == kIsoB ? "B" : "U", ModelState.ConvertedIso);
+    });
   }
 }
 

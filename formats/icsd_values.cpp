@@ -27,12 +27,6 @@ int32_t CodeOf(const std::string& word) {
   return ScanString(word.c_str(), " %d", &code) == 1 ? code : 0;
 }
 
-std::string WithoutBlanks(std::string text) {
-  text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; }),
-             text.end());
-  return text;
-}
-
 }  // namespace
 
 int32_t IcsdHeaderLayout(const std::string& line) {
@@ -108,7 +102,7 @@ bool IcsdCoordinate(const std::string& text, double& value) {
 }
 
 std::string IcsdLabel(const std::string& element, const std::string& number) {
-  std::string label = WithoutBlanks(element + number);
+  std::string label = IcsdWithoutBlanks(element + number);
   if (label.size() > 7) label.resize(7);
   return label;
 }
@@ -140,10 +134,10 @@ bool IcsdEntryLines::Next(std::string& line) {
 }
 
 std::string IcsdAtomIndex::ElementKey(const std::string& element, const std::string& number) {
-  std::string key = WithoutBlanks(element);
+  std::string key = IcsdWithoutBlanks(element);
   for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   int n = 0;
-  key += ScanString(number.c_str(), " %d", &n) == 1 ? "#" + std::to_string(n) : "#" + WithoutBlanks(number);
+  key += ScanString(number.c_str(), " %d", &n) == 1 ? "#" + std::to_string(n) : "#" + IcsdWithoutBlanks(number);
   return key;
 }
 
@@ -156,6 +150,15 @@ void IcsdAtomIndex::AddAtom(const InputAtom& atom, const std::string& key) {
   if (ModelState.InputAtomCount >= capacity)
     GrowAtomArray(capacity < 10 ? 20 : capacity > (1 << 29) ? capacity + 20 : capacity * 2);
   if (AddImportedAtom(atom, atom.Label, atom.Occupants[0].Element)) Add(key);
+}
+
+void IcsdAtomIndex::ApplyIso(const std::string& key, const std::string& label, double iso,
+                             int32_t type) const {
+  AnisoRow row{};
+  kx::CopyToField(row.Label, label);
+  row.Terms[0] = iso;
+  row.OrtepType = type;
+  Apply(key, row);
 }
 
 void IcsdAtomIndex::Apply(const std::string& key, const AnisoRow& row) const {
@@ -173,6 +176,20 @@ void IcsdAtomIndex::Apply(const std::string& key, const AnisoRow& row) const {
   for (int i = 0; i < 6; ++i) atom.Aniso[i] = row.Terms[i];
 }
 
+std::string IcsdWithoutBlanks(std::string text) {
+  text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; }),
+             text.end());
+  return text;
+}
+
+std::string IcsdColumns(const std::string& line, std::size_t from, std::size_t length) {
+  return line.size() > from ? line.substr(from, length) : std::string();
+}
+
+bool IcsdStartsWithBlanks(const std::string& line, std::size_t n) {
+  return line.size() >= n && line.find_first_not_of(' ') >= n;
+}
+
 InputAtom IcsdAtom(const std::string& label, const std::string& element) {
   InputAtom atom{};
   atom.OrtepType = -1;
@@ -181,8 +198,48 @@ InputAtom IcsdAtom(const std::string& label, const std::string& element) {
   occupant.Occupancy = 1.0;
   kx::CopyToField(atom.Label, label);
   kx::CopyToField(occupant.Label, label);
-  kx::CopyToField(occupant.Element, WithoutBlanks(element));
+  kx::CopyToField(occupant.Element, IcsdWithoutBlanks(element));
   return atom;
+}
+
+InputAtom IcsdSiteAtom(const std::string& label, const std::string& element, const double position[3],
+                       const std::string& site, double charge) {
+  InputAtom atom = IcsdAtom(label, element);
+  for (int i = 0; i < 3; ++i) atom.Position[i] = position[i];
+  kx::CopyToField(atom.ElementText, site);
+  atom.Occupants[0].Charge = charge;
+  return atom;
+}
+
+bool ReadIcsdPosition(const std::string xyz[3], double position[3]) {
+  for (int i = 0; i < 3; ++i) {
+    if (!IcsdCoordinate(xyz[i], position[i])) {
+      kx::Message("Error reading fractional coordinate line", "Error");
+      return false;
+    }
+  }
+  return true;
+}
+
+void ReadIcsdColumnAtomRow(const std::string& line, std::size_t at, const char* shortRow, IcsdAtomIndex& atoms) {
+  const std::string element = IcsdColumns(line, at, 4);
+  const std::string number = IcsdColumns(line, at + 4, 3);
+  std::string wyckoff, xyz[3];
+  double charge = 0.0;
+  double occupancy = 1.0;
+  const int read = ScanString(IcsdColumns(line, at + 7, std::string::npos).c_str(), " %f %s %s %s %s %f",
+                              &charge, &wyckoff, &xyz[0], &xyz[1], &xyz[2], &occupancy);
+  if (read <= 4) {
+    if (shortRow) kx::Message(shortRow, "Error");
+    return;
+  }
+  double position[3];
+  if (!ReadIcsdPosition(xyz, position)) return;
+  std::string elementText = IcsdLabel(element, "");
+  if (elementText.size() > 4) elementText.resize(4);
+  InputAtom atom = IcsdSiteAtom(IcsdLabel(element, number), elementText, position, wyckoff, charge);
+  atom.Occupants[0].Occupancy = read >= 6 ? occupancy : 1.0;
+  atoms.AddAtom(atom, IcsdAtomIndex::ElementKey(element, number));
 }
 
 void ReadIcsdTitleRecord(const std::string& shifted, bool mineral, IcsdTitleState& state,
@@ -222,7 +279,7 @@ void ReadIcsdCellRecord(const std::string& shifted, bool prefixToEquals, ImportH
 }
 
 void ReadIcsdOperatorRecord(const std::string& shifted, ImportHeader& header) {
-  const std::string op = WithoutBlanks(shifted.size() > 5 ? shifted.substr(5) : std::string());
+  const std::string op = IcsdWithoutBlanks(shifted.size() > 5 ? shifted.substr(5) : std::string());
   AddSymmetryLine(op.c_str());
   header.OperatorsGiven = 1;
 }

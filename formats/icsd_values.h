@@ -10,6 +10,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "formats/icsd_import.h"
+#include "formats/reader_protocol.h"
 #include "model/import_build.h"
 #include "model/structure.h"
 
@@ -59,6 +61,14 @@ bool IcsdCoordinate(const std::string& text, double& value);
 // characters.
 std::string IcsdLabel(const std::string& element, const std::string& number);
 
+// `text` without its blanks and tabs.
+std::string IcsdWithoutBlanks(std::string text);
+// The `length` characters of `line` from `from` (fewer at its end, none
+// past it).
+std::string IcsdColumns(const std::string& line, std::size_t from, std::size_t length);
+// Whether `line` has at least `n` characters and the first `n` are blanks.
+bool IcsdStartsWithBlanks(const std::string& line, std::size_t n);
+
 // Zeroes ProgramState.ScanReals.
 void ClearScanReals();
 
@@ -95,6 +105,9 @@ class IcsdAtomIndex {
   // and six terms); a key of no atom goes to SetAnisotropicFactors, which
   // says so.
   void Apply(const std::string& key, const AnisoRow& row) const;
+  // Apply with a row labelled `label` of one isotropic value `iso` of form
+  // `type`.
+  void ApplyIso(const std::string& key, const std::string& label, double iso, int32_t type) const;
   // The key of an element and a number: the element case-blind, the number
   // as a number (so "Na", "01" and "NA", "1" are one key).
   static std::string ElementKey(const std::string& element, const std::string& number);
@@ -106,6 +119,35 @@ class IcsdAtomIndex {
 // A fresh input atom of an ICSD reader: one occupant labelled `label` of
 // `element`, occupancy 1, no temperature factor.
 InputAtom IcsdAtom(const std::string& label, const std::string& element);
+// IcsdAtom at `position`, with `site` as its element text (the Wyckoff
+// site) and the occupant's `charge`.
+InputAtom IcsdSiteAtom(const std::string& label, const std::string& element, const double position[3],
+                       const std::string& site, double charge);
+// The three coordinate words `xyz` as `position`; false, and "Error reading
+// fractional coordinate line" said, at the first that does not read.
+bool ReadIcsdPosition(const std::string xyz[3], double position[3]);
+
+// An atom row of the Original and the dated RETRIEVE layouts: the element
+// in the four columns from `at`, its number in the three after, then the
+// charge, the Wyckoff site, the three coordinates and the occupancy, added
+// to `atoms`. A row of fewer than five values is passed over, `shortRow`
+// said when given.
+void ReadIcsdColumnAtomRow(const std::string& line, std::size_t at, const char* shortRow, IcsdAtomIndex& atoms);
+
+// Reads the chosen entry through a `Reader(header)` that takes each line
+// shifted (ShiftIcsdLine) in `Line`: context.header afresh with CentreOption
+// 1, the operators not forced; 1.
+template <class Reader>
+int32_t ReadShiftedIcsdEntry(ReaderContext& context, const IcsdEntryChoice& choice) {
+  context.header = ImportHeader{};
+  context.header.CentreOption = 1;
+  Reader reader(context.header);
+  IcsdEntryLines lines(context.file, choice.chosen, choice.position);
+  std::string line;
+  while (lines.Next(line)) reader.Line(ShiftIcsdLine(line));
+  context.forceOperators = false;
+  return 1;
+}
 
 // Records that the RETRIEVE and Original layouts share, on the shifted line.
 // Titles: the first MINR record sets the title, a NAME record only while no

@@ -5,6 +5,7 @@
 #include "app/base/text_utils.h"
 #include "formats/writer_protocol.h"
 #include "model/sg_xyz.h"
+#include "model/temperature_factors.h"
 
 IcsdExportSet CurrentIcsdExportSet() {
   IcsdExportSet out;
@@ -54,4 +55,14 @@ std::string IcsdTempFactorElement(const SiteOccupant& occupant) {
 std::string IcsdTypeText(const InputAtom& atom) {
   const std::string type = FieldText(atom.ElementText, sizeof atom.ElementText);
   return type.find_first_not_of(' ') == std::string::npos ? "    *" : type;
+}
+
+void ForEachIcsdTempFactorRow(const IcsdExportSet& set, bool aniso,
+                              const std::function<void(const SiteOccupant& occupant, int32_t type)>& row) {
+  for (int32_t i = 0; i < set.count; ++i) {
+    const int32_t type = ConvertTempFactor(-1, i);
+    if (aniso ? type != kAnisoU && type != kAnisoBeta : type != kIsoB && type != kIsoU) continue;
+    const InputAtom& a = set.atoms[i];
+    for (int32_t j = 0; j < OccupantRowsOf(a); ++j) row(a.Occupants[j], type);
+  }
 }

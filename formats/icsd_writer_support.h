@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,3 +33,11 @@ std::string IcsdTempFactorElement(const SiteOccupant& occupant);
 
 // The atom's type text, or "    *" when it has none.
 std::string IcsdTypeText(const InputAtom& atom);
+
+// For every atom of the set whose temperature factor converts to the
+// anisotropic forms (U or beta, with `aniso`) or else to the isotropic ones
+// (B or U), and each of its occupant rows (OccupantRowsOf), calls `row` with
+// the occupant and the converted type; the converted terms are in
+// ModelState (ConvertedAniso, ConvertedIso) as `row` runs.
+void ForEachIcsdTempFactorRow(const IcsdExportSet& set, bool aniso,
+                              const std::function<void(const SiteOccupant& occupant, int32_t type)>& row);

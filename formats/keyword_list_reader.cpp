@@ -187,11 +187,7 @@ int32_t ReadAtomLine(const std::string& line) {
   return AddImportedAtom(atom, kept.c_str(), element.c_str());
 }
 
-bool ReadLine(std::FILE* file, std::string& line) {
-  if (!ReadKeptLine(file, line, kLineChars)) return false;
-  line = std::string(line.c_str());  // a NUL byte ends the text
-  return true;
-}
+bool ReadLine(std::FILE* file, std::string& line) { return ReadTextLine(file, line, kLineChars); }
 
 }  // namespace
 

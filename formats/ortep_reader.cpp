@@ -25,16 +25,6 @@ bool Failed() {
   return FortranUnitStatus() > 0 || !file || std::ferror(file);
 }
 
-// The text cut to `keep` characters, without any white space.
-std::string Squeezed(const std::string& text, std::size_t keep) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size() && i < keep; ++i) {
-    const char c = text[i];
-    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') out.push_back(c);
-  }
-  return out;
-}
-
 // A number of the file cut to an integer, kept within `low` and `high`.
 int32_t CutToInteger(double value, int32_t low, int32_t high) {
   if (!(value >= low)) return low;
@@ -45,24 +35,6 @@ int32_t CutToInteger(double value, int32_t low, int32_t high) {
 double Angle(double value, bool cosines) {
   if (!cosines) return value;
   return std::acos(std::clamp(value, -1.0, 1.0)) / kDegree;
-}
-
-// The lines from the file's position to its end, counted up to `limit`;
-// the position is kept.
-int32_t RemainingLines(std::FILE* file, int32_t limit) {
-  if (!file) return 0;
-  const long at = std::ftell(file);
-  if (at < 0) return 0;
-  int32_t lines = 0;
-  char buffer[1 << 16];
-  std::size_t n;
-  while (lines < limit && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-    for (const char* p = buffer; (p = static_cast<const char*>(std::memchr(p, '\n', n - (p - buffer))));
-         ++p)
-      ++lines;
-  std::clearerr(file);
-  std::fseek(file, at, SEEK_SET);
-  return std::min(lines + 1, limit);
 }
 
 int32_t Fail(const char* message) {
@@ -120,7 +92,7 @@ int32_t ReadOrtepFile(ReaderContext& context) {
 
   // Room for the atoms at once: two cards each, as many as the rest of the
   // file holds lines (up to a million atoms; past that the room doubles).
-  if (!GrowAtomArray(std::max<int32_t>(20, RemainingLines(FortranUnitFile(), 2 << 20) / 2 + 1))) {
+  if (!GrowAtomArray(std::max<int32_t>(20, LinesAhead(FortranUnitFile(), 2 << 20) / 2 + 1))) {
     CloseFortranUnit(kUnit);
     return 0;
   }

@@ -4,6 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+
+#include "app/base/text_utils.h"
+
 std::FILE* OpenRegularFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return nullptr;
@@ -41,6 +45,12 @@ bool ReadKeptLine(std::FILE* file, std::string& line, std::size_t keep, long* by
   return any && !std::ferror(file);
 }
 
+bool ReadTextLine(std::FILE* file, std::string& line, std::size_t keep) {
+  if (!ReadKeptLine(file, line, keep)) return false;
+  line = std::string(line.c_str());
+  return true;
+}
+
 int32_t LinesAhead(std::FILE* file, int32_t limit) {
   if (!file || limit <= 0) return 0;
   const long at = std::ftell(file);
@@ -74,4 +84,17 @@ std::string_view TrimWhite(std::string_view text) {
   const std::size_t begin = text.find_first_not_of(white);
   if (begin == std::string_view::npos) return std::string_view();
   return text.substr(begin, text.find_last_not_of(white) - begin + 1);
+}
+
+std::string Squeezed(std::string_view text, std::size_t keep) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size() && i < keep; ++i) {
+    const char c = text[i];
+    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') out.push_back(c);
+  }
+  return out;
+}
+
+bool BeginsNoCase(const std::string& line, const char* word) {
+  return CompareNoCaseN(line.c_str(), word, std::strlen(word)) == 0;
 }

@@ -23,6 +23,9 @@ std::FILE* OpenRegularFile(const std::string& path);
 bool ReadKeptLine(std::FILE* file, std::string& line, std::size_t keep, long* bytes = nullptr,
                   long limit = 0);
 
+// ReadKeptLine with the line's text ended at a NUL byte read from the file.
+bool ReadTextLine(std::FILE* file, std::string& line, std::size_t keep);
+
 // The number of lines from the place of `file` to its end, counted up to
 // `limit` (a last line without its line end counts; a CR LF pair that falls
 // across two reads counts twice, so the count is never short); the place is
@@ -33,3 +36,10 @@ int32_t LinesAhead(std::FILE* file, int32_t limit);
 // The text without its leading and trailing white space (blank, tab, line
 // feed, carriage return, vertical tab, form feed).
 std::string_view TrimWhite(std::string_view text);
+
+// The first `keep` characters of the text without their blanks, tabs, line
+// feeds and carriage returns.
+std::string Squeezed(std::string_view text, std::size_t keep);
+
+// Whether `line` begins with `word`, case-blind.
+bool BeginsNoCase(const std::string& line, const char* word);

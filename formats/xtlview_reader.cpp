@@ -25,15 +25,7 @@ constexpr int kMaxMatrices = 192;          // matrices read of one entry
 constexpr int kMaxCentringVectors = 8;     // vectors read (three are kept)
 constexpr int32_t kReservedLines = 1 << 18;
 
-bool ReadLine(std::FILE* file, std::string& line) {
-  if (!ReadKeptLine(file, line, kLineChars)) return false;
-  line = std::string(line.c_str());
-  return true;
-}
-
-bool Begins(const std::string& line, const char* word) {
-  return CompareNoCaseN(line.c_str(), word, std::strlen(word)) == 0;
-}
+bool ReadLine(std::FILE* file, std::string& line) { return ReadTextLine(file, line, kLineChars); }
 
 double Finite(double v) { return std::isfinite(v) ? v : 0.0; }
 
@@ -47,10 +39,10 @@ std::vector<long> FindEntries(std::FILE* file) {
     const long position = std::ftell(file);
     if (!ReadLine(file, line)) break;
     if (inside) {
-      if (Begins(line, "END")) inside = false;
+      if (BeginsNoCase(line, "END")) inside = false;
       continue;
     }
-    if (line.empty() || line.compare(0, 2, "  ") == 0 || Begins(line, "STOP")) continue;
+    if (line.empty() || line.compare(0, 2, "  ") == 0 || BeginsNoCase(line, "STOP")) continue;
     inside = true;
     if (!AddDataSetLabel(line.substr(0, kNameChars).c_str(), static_cast<int32_t>(starts.size()) + 1)) break;
     starts.push_back(position);
@@ -173,11 +165,11 @@ int32_t ReadAtoms(std::FILE* file, const double shift[3]) {
   const bool shifted = shift[0] != 0.0 || shift[1] != 0.0 || shift[2] != 0.0;
   std::string line;
   while (ReadLine(file, line)) {
-    if (Begins(line, "END")) break;
-    if (Begins(line, "ANISOB")) { mode = AtomMode::AnisoBeta; continue; }
-    if (Begins(line, "ANISOU")) { mode = AtomMode::AnisoU; continue; }
-    if (Begins(line, "ANIONS")) continue;
-    if (Begins(line, "ISO")) { mode = AtomMode::Iso; continue; }
+    if (BeginsNoCase(line, "END")) break;
+    if (BeginsNoCase(line, "ANISOB")) { mode = AtomMode::AnisoBeta; continue; }
+    if (BeginsNoCase(line, "ANISOU")) { mode = AtomMode::AnisoU; continue; }
+    if (BeginsNoCase(line, "ANIONS")) continue;
+    if (BeginsNoCase(line, "ISO")) { mode = AtomMode::Iso; continue; }
     std::string label;
     for (char c : line.substr(0, 6))
       if (c != ' ' && c != '\t') label += c;

@@ -26,15 +26,7 @@ constexpr std::size_t kNameChars = 60;
 void ShowError(const char* text) { kx::Message(text, "Error"); }
 
 // The next line, up to a NUL byte read from the file; false at the end.
-bool ReadLine(std::FILE* file, std::string& line) {
-  if (!ReadKeptLine(file, line, kLineChars)) return false;
-  line = std::string(line.c_str());
-  return true;
-}
-
-bool Begins(const std::string& line, const char* word) {
-  return CompareNoCaseN(line.c_str(), word, std::strlen(word)) == 0;
-}
+bool ReadLine(std::FILE* file, std::string& line) { return ReadTextLine(file, line, kLineChars); }
 
 void StartingValues(ImportHeader& header) {
   header.CentreOption = 0;
@@ -152,10 +144,10 @@ int32_t ReadZeoliteSheet(ReaderContext& context) {
     } else if (!titled) {
       kx::CopyToField(header.Title, line.substr(0, kTitleChars));
       titled = true;
-    } else if (Begins(line, "Material name:")) {
+    } else if (BeginsNoCase(line, "Material name:")) {
       const std::string name = line.size() > 15 ? line.substr(15, kNameChars) : std::string();
       kx::CopyToField(header.Title, FieldText(header.Title) + "-" + name);
-    } else if (Begins(line, "Crystal data:")) {
+    } else if (BeginsNoCase(line, "Crystal data:")) {
       ReadCrystalData(line, header);
       double edges[3] = {header.Cell[0], header.Cell[1], header.Cell[2]};
       const int e = ReadCellLine(file, edges);
@@ -171,7 +163,7 @@ int32_t ReadZeoliteSheet(ReaderContext& context) {
       else if (a == 0) ShowError("Error reading alpha, beta, gamma line");
       else
         for (int i = 0; i < 3; ++i) header.Cell[i + 3] = angles[i];
-    } else if (Begins(line, "Atomic coordinates")) {
+    } else if (BeginsNoCase(line, "Atomic coordinates")) {
       atoms = true;
     }
   }

@@ -28,7 +28,6 @@
 #include "model/structure_ops.h"
 #include "model/structure_symmetry.h"
 #include "platform/gui/window_proxy.h"
-#include "platform/print_service.h"
 #include "app/base/gui/window_geometry.h"
 
 namespace {

@@ -33,7 +33,7 @@
 #include "app/base/user_seam.h"
 #include "app/base/window_handles.h"
 #include "platform/gui/window_proxy.h"
-#include "platform/print_service.h"
+#include "platform/gui/print_service.h"
 #include "platform/window_documents.h"
 
 InitFrame* StartWindow = nullptr;

@@ -60,8 +60,8 @@ PatternFrame::PatternFrame(wxWindow* parent, const wxString& title, const wxPoin
   menuBar_->Append(windowMenu_, "&Window");
   menuBar_->Append(helpMenu_, "&Help");
   SetMenuBar(menuBar_);
-  // The print and picture outputs are not there yet.
-  for (int id : {kPatternPrintId, kPatternRasterId, kPatternPictId}) {
+  // The picture outputs that are not there yet.
+  for (int id : {kPatternRasterId, kPatternPictId}) {
     menuBar_->Enable(id, false);
   }
   SetCursor(wxCursor(wxCURSOR_CROSS));

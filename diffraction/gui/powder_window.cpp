@@ -9,6 +9,7 @@
 #include "app/base/gui/wx_strings.h"
 #include "app/base/output_settings.h"
 #include "app/base/window_slots.h"
+#include "diffraction/gui/pattern_print.h"
 #include "diffraction/powder_drawing.h"
 #include "model/structure.h"
 #include "output/eps_writer.h"
@@ -19,6 +20,7 @@ wxBEGIN_EVENT_TABLE(powframe, PatternFrame)
   EVT_MENU(kPatternPostScriptId, powframe::OnPowderPostScript)
   EVT_PAINT(powframe::OnPaintPowder)
   EVT_MOTION(powframe::OnPatternMotion)
+  EVT_MENU(kPatternPrintId, powframe::OnPrintPowder)
 wxEND_EVENT_TABLE()
 
 powframe::powframe(wxWindow* parent, const wxString& title, const wxPoint& position,
@@ -41,6 +43,8 @@ void powframe::OnPaintPowder(wxPaintEvent&) {
   WxDrawingPort port(dc);
   DrawPowderPattern(&port, nullptr, client.x, client.y, 0, kScreenDotsPerInch, 0);
 }
+
+void powframe::OnPrintPowder(wxCommandEvent&) { PrintPatternWindow(*this, set_, 1); }
 
 void powframe::OnPatternMotion(wxMouseEvent& event) {
   const std::string readout = PowderPointerReadout(set_, event.GetX(), event.GetY());

@@ -16,6 +16,7 @@ class powframe : public PatternFrame {
   void OnPowderPostScript(wxCommandEvent& event);
   void OnPaintPowder(wxPaintEvent& event);
   void OnPatternMotion(wxMouseEvent& event);
+  void OnPrintPowder(wxCommandEvent& event);
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -8,6 +8,7 @@
 #include "app/base/output_settings.h"
 #include "app/base/user_seam.h"
 #include "app/base/window_slots.h"
+#include "diffraction/gui/pattern_print.h"
 #include "diffraction/precession_drawing.h"
 #include "model/structure.h"
 #include "output/eps_writer.h"
@@ -19,6 +20,7 @@ wxBEGIN_EVENT_TABLE(preframe, PatternFrame)
   EVT_PAINT(preframe::OnPaintPrecession)
   EVT_LEFT_DOWN(preframe::OnMouseDown)
   EVT_RIGHT_DOWN(preframe::OnMouseDown)
+  EVT_MENU(kPatternPrintId, preframe::OnPrintPrecession)
 wxEND_EVENT_TABLE()
 
 preframe::preframe(wxWindow* parent, const wxString& title, const wxPoint& position,
@@ -38,6 +40,8 @@ void preframe::OnPaintPrecession(wxPaintEvent&) {
   WxDrawingPort port(dc);
   DrawPrecessionPattern(&port, nullptr, client.x, client.y, 0, kScreenDotsPerInch, 0);
 }
+
+void preframe::OnPrintPrecession(wxCommandEvent&) { PrintPatternWindow(*this, set_, 2); }
 
 void preframe::ShowReflectionData(int x, int y) {
   const std::string text = PrecessionReflectionText(set_, x, y);

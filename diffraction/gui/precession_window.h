@@ -18,6 +18,7 @@ class preframe : public PatternFrame {
   void OnPrecessionPostScript(wxCommandEvent& event);
   void OnPaintPrecession(wxPaintEvent& event);
   void OnMouseDown(wxMouseEvent& event);
+  void OnPrintPrecession(wxCommandEvent& event);
 
   wxDECLARE_EVENT_TABLE();
 };

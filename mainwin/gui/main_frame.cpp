@@ -24,6 +24,7 @@
 #include "platform/gui/window_proxy.h"
 #include "platform/window_documents.h"
 #include "app/base/gui/window_geometry.h"
+#include "platform/gui/print_service.h"
 
 namespace {
 
@@ -103,7 +104,9 @@ MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
   }
   panel = new MainPanel(this, wxID_ANY, wxPoint(60, 60), wxSize(800, 600), 0, "Kelvrix Main");
 
-  // The desktop has no application menu: About stays in the Help menu.
+  // The desktop has no application menu: About stays in the Help menu. A new
+  // main window starts without a page format.
+  ClearPageFormat();
   SetWindowProxyFile(this, ProgramState.DataFilePath);
 
   fileMenu = new wxMenu;

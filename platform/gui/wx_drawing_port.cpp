@@ -114,6 +114,14 @@ void WxDrawingPort::PaintOval(const PortRect& r) {
 void WxDrawingPort::FrameOval(const PortRect& r) {
   dc_.SetBrush(*wxTRANSPARENT_BRUSH);
   dc_.DrawEllipse(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  // The GTK printer DC keeps the transparent brush's source and skips a
+  // later brush or text of the colour it had before: a brush of another
+  // colour first makes it take the next one.
+  const wxColour other(colour_.Red() ^ 1, colour_.Green(), colour_.Blue());
+  dc_.SetBrush(wxBrush(other));
+  dc_.SetBrush(wxBrush(colour_));
+  dc_.SetTextForeground(other);
+  dc_.SetTextForeground(colour_);
 }
 
 void WxDrawingPort::EraseOval(const PortRect& r) {

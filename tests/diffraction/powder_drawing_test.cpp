@@ -450,7 +450,9 @@ TEST_F(PowderDrawingTest, LimitsThatBreakTheArithmeticStillDrawAFiniteFrame) {
     }
     EXPECT_EQ(2, frames);
     // The stored limits are the user's.
-    if (c.min == c.min) EXPECT_EQ(c.min, PowderSettings.PowderTwoThetaMin);
+    if (c.min == c.min) {
+      EXPECT_EQ(c.min, PowderSettings.PowderTwoThetaMin);
+    }
     EXPECT_EQ(c.degreesPerInch, PowderSettings.PowderDegreesPerInch);
   }
 }

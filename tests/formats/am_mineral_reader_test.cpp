@@ -13,6 +13,7 @@
 #include "formats/import_framework.h"
 #include "model/structure.h"
 #include "tests/support/kx_test.h"
+#include "tests/support/reader_test.h"
 
 namespace {
 
@@ -26,29 +27,9 @@ const char kQuartz[] =
     "  Si   0.4697   0.0000   0.0000   1.0   0.0066\n"
     "   O   0.4135   0.2669   0.1191         0.0135\n";
 
-class AmMineralReaderTest : public KxTest {
+class AmMineralReaderTest : public kxtest::ReaderTest {
  protected:
-  void SetUp() override {
-    KxTest::SetUp();
-    InitImportFormats();
-    SetFactoryDefaults();
-  }
-
   int32_t Read(const std::string& text) { return ImportAmMineralFile(dir.Write("in.amc", text).c_str()); }
-
-  // The entry chooser answers with `choice` (0: Cancel) and keeps the
-  // lines it offered.
-  void Choose(int choice) {
-    offered.clear();
-    kx::RegisterDialog(kx::kDataSetDialog, [this, choice](kx::DataSetChooserMembers& m, kx::WindowHandle) {
-      offered = m.Lines;
-      m.Chosen = choice;
-      return choice > 0 ? 1 : 0;
-    });
-  }
-
-  std::vector<std::string> offered;
-  TempDir dir;
 };
 
 TEST_F(AmMineralReaderTest, Quartz) {

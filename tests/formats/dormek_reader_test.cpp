@@ -16,11 +16,13 @@
 #include "model/structure.h"
 #include "model/structure_ops.h"
 #include "tests/support/kx_test.h"
+#include "tests/support/reader_test.h"
 
 namespace {
 
 using kxtest::KxTest;
 using kxtest::TempDir;
+using kxtest::UsersStructure;
 
 const char kRockSalt[] =
     "Rock salt\n"
@@ -30,41 +32,15 @@ const char kRockSalt[] =
     "CELL 5.64 5.64 5.64 1.5707963 1.5707963 1.5707963\n"
     "ATOM 1 Na1 11 0.0 0.0 0.0\n";
 
-// The bytes of both structure records, ModelState and the input atoms.
-std::string UsersStructure() {
-  std::string bytes(reinterpret_cast<const char*>(Structures), sizeof Structures);
-  bytes.append(reinterpret_cast<const char*>(&ModelState), sizeof ModelState);
-  if (inat[0])
-    bytes.append(reinterpret_cast<const char*>(inat[0]), sizeof(InputAtom) * ModelState.InputAtomCount);
-  return bytes;
-}
-
-class DormekReaderTest : public KxTest {
+class DormekReaderTest : public kxtest::ReaderTest {
  protected:
-  void SetUp() override {
-    KxTest::SetUp();
-    InitImportFormats();
-    SetFactoryDefaults();
-  }
-
   int32_t Read(const std::string& text) { return ImportDormekFile(dir.Write("in.dmk", text).c_str()); }
 
   // Runs the parse step alone on `text`, over a structure reset for the
   // import, and returns the header it fills.
   ImportHeader Parse(const std::string& text, int32_t result = 1) {
-    ResetStructureForImport(0);
-    EXPECT_EQ(1, GrowAtomArray(20));
-    ReaderContext context;
-    context.header.CentreOption = 1;
-    context.file = std::fopen(dir.Write("parse.dmk", text).c_str(), "r");
-    EXPECT_NE(nullptr, context.file);
-    if (!context.file) return context.header;
-    EXPECT_EQ(result, ReadDormekFile(context));
-    std::fclose(context.file);
-    return context.header;
+    return kxtest::ParseAlone(dir.Write("parse.dmk", text), ReadDormekFile, result, 0, 1).header;
   }
-
-  TempDir dir;
 };
 
 TEST_F(DormekReaderTest, RockSalt) {

@@ -20,6 +20,7 @@
 #include "model/sg_xyz.h"
 #include "model/structure.h"
 #include "tests/support/kx_test.h"
+#include "tests/support/reader_test.h"
 
 namespace {
 
@@ -83,13 +84,8 @@ std::vector<Op> Pbca() {
           {{1, 0, 0, 0, -1, 0, 0, 0, 1}, {0, 6, 6}},    {{-1, 0, 0, 0, 1, 0, 0, 0, 1}, {6, 6, 0}}};
 }
 
-class FdatTest : public KxTest {
+class FdatTest : public kxtest::ReaderTest {
  protected:
-  void SetUp() override {
-    KxTest::SetUp();
-    InitImportFormats();
-    SetFactoryDefaults();
-  }
   int32_t Import(const std::string& content) { return ImportFdatFile(dir.Write("in.fdt", content).c_str()); }
   void Choose(int chosen, std::vector<std::string>* offered = nullptr) {
     kx::RegisterDialog(kx::kDataSetDialog, [chosen, offered](kx::DataSetChooserMembers& m, kx::WindowHandle) {
@@ -99,7 +95,6 @@ class FdatTest : public KxTest {
     });
   }
   std::string Title() const { return FieldText(ModelState.Title, sizeof ModelState.Title); }
-  TempDir dir;
 };
 
 TEST_F(FdatTest, TheExampleEntry) {
@@ -178,20 +173,6 @@ TEST_F(FdatTest, CrystalSystemsOfTheCodes) {
   }
 }
 
-// The operators of record 0 with their centring and inverted copies.
-std::set<OperatorKey> CellOperators() {
-  const StructureRecord& s = Structures[0];
-  std::set<OperatorKey> keys;
-  for (int32_t i = 0; i < s.LineCount; ++i) {
-    std::string text = FieldText(s.OperatorLines[i], kOperatorLineSize);
-    for (char& c : text)
-      if (c == ';') c = ' ';
-    SeitzMx op{};
-    if (ParseSymXYZ(text.c_str(), op, STBF) == 0) AddCentredCopies(op, s.LatticeCentring, s.CentreOption == 0, keys);
-  }
-  return keys;
-}
-
 TEST_F(FdatTest, ACentredEntryUnderBothSymmetrySources) {
   // C2/m: the file lists the four operators with their C-centred copies.
   std::vector<Op> ops = {{{1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 0}}, {{-1, 0, 0, 0, 1, 0, 0, 0, -1}, {0, 0, 0}},
@@ -207,8 +188,10 @@ TEST_F(FdatTest, ACentredEntryUnderBothSymmetrySources) {
     seam.Clear();
     ASSERT_EQ(1, Import(file));
     seam.Clear();
-    bySource[source] = CellOperators();
-    if (source == 1) EXPECT_EQ(4, Structures[0].LatticeCentring);  // C from the symbol
+    bySource[source] = kxtest::Record0Operators();
+    if (source == 1) {  // C from the symbol
+      EXPECT_EQ(4, Structures[0].LatticeCentring);
+    }
   }
   EXPECT_EQ(8u, bySource[0].size());
   EXPECT_EQ(bySource[0], bySource[1]);

@@ -25,12 +25,14 @@
 #include "model/structure.h"
 #include "model/structure_ops.h"
 #include "model/temperature_factors.h"
+#include "tests/support/answering_seam.h"
 #include "tests/support/kx_test.h"
 
 namespace {
 
 using kx::Answer;
 using kx::MessageStyle;
+using kxtest::AnsweringSeam;
 using kxtest::KxTest;
 
 constexpr double kTolerance = 1e-9;
@@ -74,26 +76,6 @@ struct ModelBytes {
   bool operator==(const ModelBytes& o) const {
     return structures == o.structures && modelState == o.modelState && atoms == o.atoms;
   }
-};
-
-// A seam that answers every question with one answer, for files whose
-// messages are not known beforehand.
-class AnsweringSeam : public kx::UserSeam {
- public:
-  explicit AnsweringSeam(Answer answer) : answer_(answer) {}
-  kx::Answer ShowMessage(const kx::MessageRequest& request) override {
-    ++messages;
-    return request.style == MessageStyle::Ok ? Answer::Ok : answer_;
-  }
-  void Beep() override {}
-  void SetBusyCursor(bool) override {}
-  kx::FileAnswer ChooseFile(const kx::FileRequest&) override { return {}; }
-  bool ShowHelpPage(const std::string&) override { return true; }
-  int RunModalDialog(const std::string&, const std::function<int()>&) override { return 0; }
-  int messages = 0;
-
- private:
-  Answer answer_;
 };
 
 class FreeFormTest : public KxTest {

@@ -206,7 +206,9 @@ TEST(IcsdValues, HeadersAndTheirCodes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(c.layout, IcsdHeaderLayout(c.line));
-    if (c.layout) EXPECT_EQ(c.code, IcsdCollectionCode(c.line, c.layout));
+    if (c.layout) {
+      EXPECT_EQ(c.code, IcsdCollectionCode(c.line, c.layout));
+    }
   }
 }
 
@@ -225,7 +227,9 @@ TEST(IcsdValues, CoordinatesAsFractionsOrNumbers) {
     SCOPED_TRACE(c.text);
     double v = -9;
     EXPECT_EQ(c.ok, IcsdCoordinate(c.text, v));
-    if (c.ok) EXPECT_EQ(c.value, v);
+    if (c.ok) {
+      EXPECT_EQ(c.value, v);
+    }
   }
   EXPECT_EQ("Na1", IcsdLabel("Na", "1"));
   EXPECT_EQ("OH21234", IcsdLabel("O H2", "12345"));

@@ -78,8 +78,12 @@ TEST_F(IcsdTest, OriginalTemperatureFactors) {
     ASSERT_EQ(2, ModelState.InputAtomCount);
     EXPECT_EQ(c.naType, inat[0][0].OrtepType);
     EXPECT_EQ(c.clType, inat[0][1].OrtepType);
-    if (c.naType >= 0) EXPECT_DOUBLE_EQ(c.naTerm, inat[0][0].Aniso[0]);
-    if (c.clType >= 0) EXPECT_DOUBLE_EQ(c.clIso, inat[0][1].IsoValue);
+    if (c.naType >= 0) {
+      EXPECT_DOUBLE_EQ(c.naTerm, inat[0][0].Aniso[0]);
+    }
+    if (c.clType >= 0) {
+      EXPECT_DOUBLE_EQ(c.clIso, inat[0][1].IsoValue);
+    }
   }
 
   seam.ExpectMessage("Error reading aniso tf line", "Error");

@@ -114,8 +114,12 @@ TEST_F(IcsdTest, RetrieveTemperatureFactorRows) {
     EXPECT_EQ(c.naType, inat[0][0].OrtepType);
     EXPECT_EQ(c.na10Type, inat[0][1].OrtepType);
     EXPECT_EQ(c.clType, inat[0][2].OrtepType);
-    if (c.naType >= 0) EXPECT_DOUBLE_EQ(c.naTerm, inat[0][0].Aniso[0]);
-    if (c.clType >= 0) EXPECT_DOUBLE_EQ(c.clTerm, inat[0][2].IsoValue);
+    if (c.naType >= 0) {
+      EXPECT_DOUBLE_EQ(c.naTerm, inat[0][0].Aniso[0]);
+    }
+    if (c.clType >= 0) {
+      EXPECT_DOUBLE_EQ(c.clTerm, inat[0][2].IsoValue);
+    }
   }
 
   seam.ExpectMessage("Error reading ITF line", "Error");

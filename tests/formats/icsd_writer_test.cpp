@@ -133,7 +133,9 @@ class IcsdWriterTest : public IcsdTest {
       EXPECT_EQ(before.operators, after.operators);
     } else {
       EXPECT_EQ(before.symbol, after.symbol);
-      if (before.option == 1) EXPECT_EQ(before.number, after.number);
+      if (before.option == 1) {
+        EXPECT_EQ(before.number, after.number);
+      }
     }
     ASSERT_EQ(before.sites.size(), after.sites.size()) << kxtest::ReadWholeFile(path);
     for (std::size_t i = 0; i < before.sites.size(); ++i) {

@@ -14,11 +14,6 @@ namespace import_checks {
 
 ModelBytes ModelBytes::Take() { return ModelBytes{kxtest::TakeModelBytes().bytes}; }
 
-kx::Answer AnsweringSeam::ShowMessage(const kx::MessageRequest& request) {
-  texts.push_back(request.text);
-  return request.style == kx::MessageStyle::Ok ? kx::Answer::Ok : answer_;
-}
-
 void MakeUsersStructure(const kxtest::TempDir& dir) {
   AnsweringSeam quiet(kx::Answer::Ok);
   kx::UserSeam* previous = &kx::Seam();
@@ -53,7 +48,7 @@ void ExpectCutAndRandomFilesEndCleanly(const kxtest::TempDir& dir, const std::st
     const std::string path = dir.Write(name, files[i]);
     if (reader(path.c_str()) == 0) {
       EXPECT_TRUE(before == ModelBytes::Take());
-      EXPECT_FALSE(answering.texts.empty());
+      EXPECT_FALSE(answering.messages.empty());
     } else {
       if (needsAtoms) {
         EXPECT_GT(ModelState.InputAtomCount, 0);
@@ -62,7 +57,7 @@ void ExpectCutAndRandomFilesEndCleanly(const kxtest::TempDir& dir, const std::st
     }
     EXPECT_EQ(nullptr, ImportFile);
     EXPECT_EQ(answering.busyOn, answering.busyOff);
-    answering.texts.clear();
+    answering.messages.clear();
   }
   kx::SetUserSeam(previous);
 }

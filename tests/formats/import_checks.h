@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/user_seam.h"
+#include "tests/support/answering_seam.h"
 #include "tests/support/kx_test.h"
 
 namespace import_checks {
@@ -22,21 +22,7 @@ struct ModelBytes {
   bool operator==(const ModelBytes& o) const { return bytes == o.bytes; }
 };
 
-class AnsweringSeam : public kx::UserSeam {
- public:
-  explicit AnsweringSeam(kx::Answer answer) : answer_(answer) {}
-  kx::Answer ShowMessage(const kx::MessageRequest& request) override;
-  void Beep() override {}
-  void SetBusyCursor(bool busy) override { busy ? ++busyOn : ++busyOff; }
-  kx::FileAnswer ChooseFile(const kx::FileRequest&) override { return {}; }
-  bool ShowHelpPage(const std::string&) override { return true; }
-  int RunModalDialog(const std::string&, const std::function<int()>&) override { return 0; }
-  std::vector<std::string> texts;
-  int busyOn = 0, busyOff = 0;
-
- private:
-  kx::Answer answer_;
-};
+using kxtest::AnsweringSeam;
 
 // Imports a free-form structure of one atom (K1 in P m m m), as a user has
 // it before the import under test.

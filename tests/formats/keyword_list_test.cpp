@@ -19,11 +19,13 @@
 #include "model/structure.h"
 #include "model/structure_ops.h"
 #include "tests/support/kx_test.h"
+#include "tests/support/reader_test.h"
 
 namespace {
 
 using kxtest::KxTest;
 using kxtest::TempDir;
+using kxtest::UsersStructure;
 
 const char kRockSalt[] =
     "title Rock salt\n"
@@ -35,22 +37,8 @@ const char kRockSalt[] =
 
 const char kNoAtoms[] = "No atoms found in import file";
 
-std::string UsersStructure() {
-  std::string bytes(reinterpret_cast<const char*>(Structures), sizeof Structures);
-  bytes.append(reinterpret_cast<const char*>(&ModelState), sizeof ModelState);
-  if (inat[0])
-    bytes.append(reinterpret_cast<const char*>(inat[0]), sizeof(InputAtom) * ModelState.InputAtomCount);
-  return bytes;
-}
-
-class KeywordListTest : public KxTest {
+class KeywordListTest : public kxtest::ReaderTest {
  protected:
-  void SetUp() override {
-    KxTest::SetUp();
-    InitImportFormats();
-    SetFactoryDefaults();
-  }
-
   int32_t Read(const std::string& text) {
     return ImportKeywordListFile(dir.Write("in.inp", text).c_str());
   }
@@ -58,15 +46,7 @@ class KeywordListTest : public KxTest {
   // The parse step alone over a structure reset for the import: the header
   // it fills.
   ImportHeader Parse(const std::string& text) {
-    ResetStructureForImport(0);
-    EXPECT_EQ(1, GrowAtomArray(20));
-    ReaderContext context;
-    context.file = std::fopen(dir.Write("parse.inp", text).c_str(), "r");
-    EXPECT_NE(nullptr, context.file);
-    if (!context.file) return context.header;
-    EXPECT_EQ(1, ReadKeywordListFile(context));
-    std::fclose(context.file);
-    return context.header;
+    return kxtest::ParseAlone(dir.Write("parse.inp", text), ReadKeywordListFile).header;
   }
 
   // Writes structure `set` through the save dialog and returns the file.
@@ -78,8 +58,6 @@ class KeywordListTest : public KxTest {
     seam.VerifyDone();
     return kxtest::ReadWholeFile(path);
   }
-
-  TempDir dir;
 };
 
 TEST_F(KeywordListTest, RockSalt) {

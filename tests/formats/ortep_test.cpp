@@ -25,6 +25,7 @@
 #include "model/structure.h"
 #include "model/temperature_factors.h"
 #include "tests/support/kx_test.h"
+#include "tests/support/reader_test.h"
 
 namespace {
 
@@ -87,17 +88,11 @@ class YesSeam : public kx::UserSeam {
   std::vector<std::string> texts;
 };
 
-class OrtepTest : public KxTest {
+class OrtepTest : public kxtest::ReaderTest {
  protected:
-  void SetUp() override {
-    KxTest::SetUp();
-    InitImportFormats();
-    SetFactoryDefaults();
-  }
   int32_t Import(const std::string& content) {
     return ImportOrtepFile(dir.Write("in.ort", content).c_str());
   }
-  TempDir dir;
 };
 
 TEST_F(OrtepTest, IdentityAndInversionWithTwoAtoms) {
@@ -187,21 +182,6 @@ class OrtepWriterTest : public OrtepTest {
   }
 };
 
-// The operators of record 0 as a group: every line with the centring and
-// inverted copies.
-std::set<OperatorKey> Group() {
-  const StructureRecord& s = Structures[0];
-  std::set<OperatorKey> keys;
-  for (int32_t i = 0; i < s.LineCount; ++i) {
-    std::string text = FieldText(s.OperatorLines[i], kOperatorLineSize);
-    for (char& c : text)
-      if (c == ';') c = ' ';
-    SeitzMx op{};
-    if (ParseSymXYZ(text.c_str(), op, STBF) == 0) AddCentredCopies(op, s.LatticeCentring, s.CentreOption == 0, keys);
-  }
-  return keys;
-}
-
 TEST_F(OrtepWriterTest, FilesReadBackToTheStructure) {
   const std::string samples = std::string(KX_SOURCE_DIR) + "/data/samples/";
   const std::string files[] = {samples + "rocksalt.cif", samples + "quartz.cif", samples + "corundum.cif",
@@ -214,7 +194,7 @@ TEST_F(OrtepWriterTest, FilesReadBackToTheStructure) {
     ASSERT_EQ(1, ImportCifFile(path.c_str()));
     seam.Clear();
     const StructureRecord before = Structures[0];
-    const std::set<OperatorKey> group = Group();
+    const std::set<OperatorKey> group = kxtest::Record0Operators();
     const int32_t count = ModelState.InputAtomCount;
     std::vector<InputAtom> atoms(inat[0], inat[0] + count);
     std::vector<int32_t> types;
@@ -251,7 +231,7 @@ TEST_F(OrtepWriterTest, FilesReadBackToTheStructure) {
     kx::SetUserSeam(&seam);
     ASSERT_EQ(1, read) << file;
     for (int k = 0; k < 6; ++k) EXPECT_NEAR(before.Cell[k], Structures[0].Cell[k], 1e-5) << k;
-    EXPECT_EQ(group, Group());
+    EXPECT_EQ(group, kxtest::Record0Operators());
     ASSERT_EQ(count, ModelState.InputAtomCount);
     for (int32_t i = 0; i < count; ++i) {
       const InputAtom& a = inat[0][i];

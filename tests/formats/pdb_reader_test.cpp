@@ -16,6 +16,7 @@
 #include "model/structure.h"
 #include "tests/formats/import_checks.h"
 #include "tests/support/kx_test.h"
+#include "tests/support/reader_test.h"
 
 namespace {
 
@@ -47,14 +48,8 @@ const char kScale[] =
     "SCALE2      0.000000  0.050000  0.000000        0.20000                         \n"
     "SCALE3      0.000000  0.000000  0.033333        0.30000                         \n";
 
-class PdbReaderTest : public KxTest {
+class PdbReaderTest : public kxtest::ReaderTest {
  protected:
-  void SetUp() override {
-    KxTest::SetUp();
-    InitImportFormats();
-    SetFactoryDefaults();
-  }
-
   int32_t Import(const std::string& content) {
     return ReadPdbFile(dir.Write("test.pdb", content).c_str());
   }
@@ -75,8 +70,6 @@ class PdbReaderTest : public KxTest {
     seam.ExpectMessage(kNoCell, "Message");
     seam.ExpectMessage(kNoSymmetry, "Message");
   }
-
-  TempDir dir;
 };
 
 TEST_F(PdbReaderTest, TheElementComesFromColumns77And78OrElseFromTheAtomName) {

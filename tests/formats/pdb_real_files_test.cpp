@@ -14,6 +14,7 @@
 #include "formats/pdb_reader.h"
 #include "model/import_build.h"
 #include "model/structure.h"
+#include "tests/support/expected_files.h"
 #include "tests/support/kx_test.h"
 
 namespace {
@@ -37,44 +38,24 @@ struct ExpectedFile {
 };
 
 std::vector<ExpectedFile> ReadExpected() {
-  std::ifstream in(Fixture("pdb/expected.txt"));
-  std::vector<ExpectedFile> files;
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream words(line);
-    std::string key;
-    words >> key;
-    if (key == "file") {
-      files.emplace_back();
-      words >> files.back().name;
-    } else if (key == "atom") {
-      ExpectedAtom a;
-      words >> a.name >> a.element >> a.number >> a.xyz[0] >> a.xyz[1] >> a.xyz[2];
-      a.hasFractional = static_cast<bool>(words >> a.fractional[0] >> a.fractional[1] >> a.fractional[2]);
-      files.back().atoms.push_back(a);
-    }
-  }
-  return files;
+  return kxtest::ReadExpectedFiles<ExpectedFile>(
+      Fixture("pdb/expected.txt"), [](const std::string& key, std::istream& words, ExpectedFile& f) {
+        if (key == "atom") {
+          ExpectedAtom a;
+          words >> a.name >> a.element >> a.number >> a.xyz[0] >> a.xyz[1] >> a.xyz[2];
+          a.hasFractional = static_cast<bool>(words >> a.fractional[0] >> a.fractional[1] >> a.fractional[2]);
+          f.atoms.push_back(a);
+        }
+      });
 }
 
 const char kNoCell[] = "Unit-cell not found - Cartesian axes will be used";
 const char kAxisWarning[] = "Warning: space group does not match axis type";
 const char kConversion[] = "Set up transformation matrix for Cartesian-crystal conversion?";
 
-class PdbRealFilesTest : public KxTest {
+class PdbRealFilesTest : public kxtest::ExpectedFilesTest<ExpectedFile> {
  protected:
-  void SetUp() override {
-    KxTest::SetUp();
-    InitImportFormats();
-    SetFactoryDefaults();
-    expected = ReadExpected();
-  }
-  const ExpectedFile* Find(const std::string& name) const {
-    for (const ExpectedFile& f : expected)
-      if (f.name == name) return &f;
-    return nullptr;
-  }
-  std::vector<ExpectedFile> expected;
+  std::vector<ExpectedFile> Read() const override { return ReadExpected(); }
 };
 
 TEST_F(PdbRealFilesTest, AtomsPositionsElementsAndScaleMatrixAsGemmiReadsThem) {

@@ -18,6 +18,7 @@
 #include "formats/writer_protocol.h"
 #include "model/import_build.h"
 #include "model/structure.h"
+#include "tests/support/expected_files.h"
 #include "tests/support/kx_test.h"
 
 namespace {
@@ -44,31 +45,21 @@ struct ExpectedFile {
 };
 
 std::vector<ExpectedFile> ReadExpected() {
-  std::ifstream in(Fixture("shelx/expected.txt"));
-  std::vector<ExpectedFile> files;
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream words(line);
-    std::string key;
-    words >> key;
-    if (key == "file") {
-      files.emplace_back();
-      words >> files.back().name;
-    } else if (key == "cell") {
-      for (double& v : files.back().cell) words >> v;
-    } else if (key == "group") {
-      ExpectedFile& f = files.back();
-      words >> f.order >> f.centric >> f.lattice >> f.number;
-    } else if (key == "atom") {
-      ExpectedAtom a{};
-      std::string kind;
-      words >> a.label >> a.site[0] >> a.site[1] >> a.site[2] >> a.occupancy >> kind;
-      a.aniso = kind == "aniso";
-      for (int i = 0; i < (a.aniso ? 6 : 1); ++i) words >> a.u[i];
-      files.back().atoms.push_back(a);
-    }
-  }
-  return files;
+  return kxtest::ReadExpectedFiles<ExpectedFile>(
+      Fixture("shelx/expected.txt"), [](const std::string& key, std::istream& words, ExpectedFile& f) {
+        if (key == "cell") {
+          for (double& v : f.cell) words >> v;
+        } else if (key == "group") {
+          words >> f.order >> f.centric >> f.lattice >> f.number;
+        } else if (key == "atom") {
+          ExpectedAtom a{};
+          std::string kind;
+          words >> a.label >> a.site[0] >> a.site[1] >> a.site[2] >> a.occupancy >> kind;
+          a.aniso = kind == "aniso";
+          for (int i = 0; i < (a.aniso ? 6 : 1); ++i) words >> a.u[i];
+          f.atoms.push_back(a);
+        }
+      });
 }
 
 std::string Upper(std::string s) {
@@ -120,20 +111,9 @@ void ExpectSameStructure(const ExpectedFile& e, double tolerance, double occupan
   }
 }
 
-class ShelxRealFilesTest : public KxTest {
+class ShelxRealFilesTest : public kxtest::ExpectedFilesTest<ExpectedFile> {
  protected:
-  void SetUp() override {
-    KxTest::SetUp();
-    InitImportFormats();
-    SetFactoryDefaults();
-    expected = ReadExpected();
-  }
-  const ExpectedFile* Find(const std::string& name) const {
-    for (const ExpectedFile& f : expected)
-      if (f.name == name) return &f;
-    return nullptr;
-  }
-  std::vector<ExpectedFile> expected;
+  std::vector<ExpectedFile> Read() const override { return ReadExpected(); }
 };
 
 const char* const kMerged = "Duplicate atoms (multiple occupancies?) are being consolidated";

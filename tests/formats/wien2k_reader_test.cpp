@@ -15,6 +15,7 @@
 #include "model/structure.h"
 #include "tests/formats/import_checks.h"
 #include "tests/support/kx_test.h"
+#include "tests/support/reader_test.h"
 
 namespace {
 
@@ -57,14 +58,8 @@ struct StructText {
   }
 };
 
-class Wien2kReaderTest : public KxTest {
+class Wien2kReaderTest : public kxtest::ReaderTest {
  protected:
-  void SetUp() override {
-    KxTest::SetUp();
-    InitImportFormats();
-    SetFactoryDefaults();
-  }
-
   int32_t Import(const std::string& content) {
     return ImportWien2kFile(dir.Write("test.struct", content).c_str());
   }
@@ -80,8 +75,6 @@ class Wien2kReaderTest : public KxTest {
     if (result) *result = read;
     return context.header;
   }
-
-  TempDir dir;
 };
 
 TEST_F(Wien2kReaderTest, LatticeTypesGiveTheirCentringCodes) {

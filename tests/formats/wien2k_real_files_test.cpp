@@ -17,6 +17,7 @@
 #include "model/sg_xyz.h"
 #include "model/structure.h"
 #include "model/unit_cell_atoms.h"
+#include "tests/support/expected_files.h"
 #include "tests/support/kx_test.h"
 
 namespace {
@@ -35,37 +36,28 @@ struct ExpectedFile {
 };
 
 std::vector<ExpectedFile> ReadExpected() {
-  std::ifstream in(Fixture("wien2k/expected.txt"));
-  std::vector<ExpectedFile> files;
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream words(line);
-    std::string key;
-    words >> key;
-    if (key == "file") {
-      files.emplace_back();
-      words >> files.back().name;
-    } else if (key == "cell") {
-      for (double& v : files.back().cell) words >> v;
-    } else if (key == "lattice") {
-      words >> files.back().lattice;
-    } else if (key == "atom") {
-      std::size_t index = 0;
-      std::string type;
-      std::array<double, 3> p{};
-      words >> index >> type >> p[0] >> p[1] >> p[2];
-      auto& positions = files.back().positions;
-      if (positions.size() <= index) positions.resize(index + 1);
-      positions[index].push_back(p);
-    } else if (key == "group") {
-      words >> files.back().number >> files.back().symbol;
-    } else if (key == "op") {
-      std::string op;
-      words >> op;
-      files.back().operators.push_back(op);
-    }
-  }
-  return files;
+  return kxtest::ReadExpectedFiles<ExpectedFile>(
+      Fixture("wien2k/expected.txt"), [](const std::string& key, std::istream& words, ExpectedFile& f) {
+        if (key == "cell") {
+          for (double& v : f.cell) words >> v;
+        } else if (key == "lattice") {
+          words >> f.lattice;
+        } else if (key == "atom") {
+          std::size_t index = 0;
+          std::string type;
+          std::array<double, 3> p{};
+          words >> index >> type >> p[0] >> p[1] >> p[2];
+          auto& positions = f.positions;
+          if (positions.size() <= index) positions.resize(index + 1);
+          positions[index].push_back(p);
+        } else if (key == "group") {
+          words >> f.number >> f.symbol;
+        } else if (key == "op") {
+          std::string op;
+          words >> op;
+          f.operators.push_back(op);
+        }
+      });
 }
 
 using Operator = std::array<int, 12>;  // rotation, then translation in twelfths (0..11)
@@ -99,20 +91,9 @@ std::array<long, 3> Site(const double p[3]) {
   return s;
 }
 
-class Wien2kRealFilesTest : public KxTest {
+class Wien2kRealFilesTest : public kxtest::ExpectedFilesTest<ExpectedFile> {
  protected:
-  void SetUp() override {
-    KxTest::SetUp();
-    InitImportFormats();
-    SetFactoryDefaults();
-    expected = ReadExpected();
-  }
-  const ExpectedFile* Find(const std::string& name) const {
-    for (const ExpectedFile& f : expected)
-      if (f.name == name) return &f;
-    return nullptr;
-  }
-  std::vector<ExpectedFile> expected;
+  std::vector<ExpectedFile> Read() const override { return ReadExpected(); }
 };
 
 TEST_F(Wien2kRealFilesTest, CellGroupAndEveryPositionAsAseAndCctbxGiveThem) {

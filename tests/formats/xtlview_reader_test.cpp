@@ -14,6 +14,7 @@
 #include "model/structure.h"
 #include "model/structure_ops.h"
 #include "tests/support/kx_test.h"
+#include "tests/support/reader_test.h"
 
 namespace {
 
@@ -22,41 +23,14 @@ using kxtest::TempDir;
 
 const char kRockSalt[] = "Rock salt\nSPACE GROUP: Fm-3m\n5.64 5.64 5.64 90 90 90 1\nISO\nNa1\n0 0 0\nEND\n";
 
-class XtlviewReaderTest : public KxTest {
+class XtlviewReaderTest : public kxtest::ReaderTest {
  protected:
-  void SetUp() override {
-    KxTest::SetUp();
-    InitImportFormats();
-    SetFactoryDefaults();
-  }
-
   int32_t Read(const std::string& text) { return ImportXtlviewFile(dir.Write("in.xtl", text).c_str()); }
 
   // The parse step alone over a structure reset for the import.
   ImportHeader Parse(const std::string& text) {
-    ResetStructureForImport(0);
-    EXPECT_EQ(1, GrowAtomArray(20));
-    ReaderContext context;
-    context.header.CentreOption = 1;
-    context.file = std::fopen(dir.Write("parse.xtl", text).c_str(), "r");
-    EXPECT_NE(nullptr, context.file);
-    if (!context.file) return context.header;
-    EXPECT_EQ(1, ReadXtlviewFile(context));
-    std::fclose(context.file);
-    return context.header;
+    return kxtest::ParseAlone(dir.Write("parse.xtl", text), ReadXtlviewFile, 1, 0, 1).header;
   }
-
-  void Choose(int choice) {
-    offered.clear();
-    kx::RegisterDialog(kx::kDataSetDialog, [this, choice](kx::DataSetChooserMembers& m, kx::WindowHandle) {
-      offered = m.Lines;
-      m.Chosen = choice;
-      return choice > 0 ? 1 : 0;
-    });
-  }
-
-  std::vector<std::string> offered;
-  TempDir dir;
 };
 
 TEST_F(XtlviewReaderTest, RockSalt) {

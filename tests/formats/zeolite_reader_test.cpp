@@ -15,6 +15,7 @@
 #include "model/structure_ops.h"
 #include "model/unit_cell_atoms.h"
 #include "tests/support/kx_test.h"
+#include "tests/support/reader_test.h"
 
 namespace {
 
@@ -32,31 +33,16 @@ const char kLta[] =
 
 const char kEndOfFile[] = "End of file or read error";
 
-class ZeoliteReaderTest : public KxTest {
+class ZeoliteReaderTest : public kxtest::ReaderTest {
  protected:
-  void SetUp() override {
-    KxTest::SetUp();
-    InitImportFormats();
-    SetFactoryDefaults();
-  }
-
   int32_t Read(const std::string& text) { return ImportZeoliteSheet(dir.Write("in.iza", text).c_str()); }
 
   // The parse step alone over a structure reset for the import.
   ImportHeader Parse(const std::string& text) {
-    ResetStructureForImport(2);
-    EXPECT_EQ(1, GrowAtomArray(20));
-    ReaderContext context;
-    context.file = std::fopen(dir.Write("parse.iza", text).c_str(), "r");
-    EXPECT_NE(nullptr, context.file);
-    if (!context.file) return context.header;
-    EXPECT_EQ(1, ReadZeoliteSheet(context));
+    const ReaderContext context = kxtest::ParseAlone(dir.Write("parse.iza", text), ReadZeoliteSheet, 1, 2);
     EXPECT_TRUE(context.forceOperators);
-    std::fclose(context.file);
     return context.header;
   }
-
-  TempDir dir;
 };
 
 TEST_F(ZeoliteReaderTest, LindeTypeA) {

@@ -16,6 +16,9 @@ class AnsweringSeam : public kx::UserSeam {
   // button) from its text; without it every question gets Yes.
   explicit AnsweringSeam(std::function<kx::Answer(const std::string&)> answer = {})
       : answer_(std::move(answer)) {}
+  // Every question gets `every`.
+  explicit AnsweringSeam(kx::Answer every)
+      : answer_([every](const std::string&) { return every; }) {}
 
   kx::Answer ShowMessage(const kx::MessageRequest& request) override {
     messages.push_back(request.text);

@@ -13,6 +13,7 @@
 #include <wx/dialog.h>
 #include <wx/init.h>
 #include <wx/modalhook.h>
+#include <wx/gtk/print.h>
 
 #include "app/base/c_locale.h"
 #include "mainwin/gui/main_frame.h"
@@ -31,6 +32,10 @@ class UnansweredDialogGuard : public wxModalDialogHook {
  protected:
   int Enter(wxDialog* dialog) override {
     if (kxtest::PlayedDialog::IsPlayed(dialog)) return wxID_NONE;
+    // GTK's own print dialog, which a test answers in GTK while it runs.
+    if (kxtest::NativePrintDialogsAnswered() && dynamic_cast<wxGtkPrintDialog*>(dialog)) {
+      return wxID_NONE;
+    }
     ++unanswered;
     wxString what = dialog->GetTitle();
     if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) what += " / " + box->GetMessage();
@@ -52,6 +57,13 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
 
 namespace kxtest {
 int UnansweredDialogCount() { return unanswered; }
+
+namespace {
+int nativePrintAnswers = 0;
+}  // namespace
+
+void AnswerNativePrintDialogs(bool on) { nativePrintAnswers += on ? 1 : -1; }
+bool NativePrintDialogsAnswered() { return nativePrintAnswers > 0; }
 
 namespace {
 std::set<wxDialog*>& Played() {

@@ -54,6 +54,11 @@ class ExpectMessageDialog : public wxExpectModalBase<wxMessageDialog, ExpectMess
   int id_;
 };
 
+// While on, the guard lets GTK's own print dialog run: a test answers it
+// inside GTK (tests/support/print_dialogs.h).
+void AnswerNativePrintDialogs(bool on);
+bool NativePrintDialogsAnswered();
+
 // Number of modal dialogs the guard has cancelled since the program started.
 int UnansweredDialogCount();
 

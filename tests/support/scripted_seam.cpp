@@ -53,8 +53,10 @@ ScriptedSeam& ScriptedSeam::ExpectDialog(const std::string& name, int result,
   return *this;
 }
 
-ScriptedSeam& ScriptedSeam::ExpectRealDialog(const std::string& name) {
-  queue_.push_back(Expected{Kind::RealDialog, name, ""});
+ScriptedSeam& ScriptedSeam::ExpectRealDialog(const std::string& name, std::function<void()> before) {
+  Expected e{Kind::RealDialog, name, ""};
+  e.edits = std::move(before);
+  queue_.push_back(e);
   return *this;
 }
 
@@ -123,7 +125,10 @@ int ScriptedSeam::RunModalDialog(const std::string& name, const std::function<in
   Expected e;
   if (!Next(Kind::Dialog, name, e)) return 0;
   EXPECT_EQ(e.text, name);
-  if (e.kind == Kind::RealDialog) return run ? run() : 0;
+  if (e.kind == Kind::RealDialog) {
+    if (e.edits) e.edits();
+    return run ? run() : 0;
+  }
   if (e.edits) e.edits();
   return e.result;
 }

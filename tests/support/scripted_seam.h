@@ -26,8 +26,9 @@ class ScriptedSeam : public kx::UserSeam {
   // (it runs in place of the dialog), `result` is the dialog's answer.
   ScriptedSeam& ExpectDialog(const std::string& name, int result,
                              std::function<void()> edits = {});
-  // Runs the real dialog through `run` (for GUI tests that drive it).
-  ScriptedSeam& ExpectRealDialog(const std::string& name);
+  // Runs the real dialog through `run` (for GUI tests that drive it), after
+  // `before` (what the test sets up just before the dialog opens).
+  ScriptedSeam& ExpectRealDialog(const std::string& name, std::function<void()> before = {});
   ScriptedSeam& ExpectHelpPage(const std::string& page, bool shown = true);
 
   // Checks that every expected call has come; called by the fixture.

@@ -27,6 +27,7 @@
 #include "formats/wien2k_reader.h"
 #include "model/structure.h"
 #include "model/structure_ops.h"
+#include "tools/bench/bench_support.h"
 
 #ifndef KX_SOURCE_DIR
 #define KX_SOURCE_DIR "."
@@ -34,18 +35,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-void Fresh() {
-  ClearStructureData();
-  ModelState = ModelStateRecord{};
-  InitImportFormats();
-  SetFactoryDefaults();
-}
+using bench::Clock;
+using bench::Fresh;
+using bench::Ms;
 
 struct Random {
   unsigned state = 12345u;
@@ -169,9 +161,8 @@ int main(int argc, char** argv) {
   // for the next run, and only the largest file pays for new memory.
   mallopt(M_MMAP_THRESHOLD, 1 << 20);
   const bool gemmi = !(argc >= 2 && std::strcmp(argv[1], "--no-gemmi") == 0) && HasGemmi();
-  char folder[] = "/tmp/kx_pdb_bench_XXXXXX";
-  if (!mkdtemp(folder)) return 1;
-  const std::string dir = folder;
+  const std::string dir = bench::MakeTempFolder("pdb_bench");
+  if (dir.empty()) return 1;
 
   struct Size {
     int atoms;
@@ -195,6 +186,6 @@ int main(int argc, char** argv) {
   if (!WriteStruct(wien)) return 1;
   TimeImport(kImportWien2k, 1, ParseWien2kFile, wien, 7);
   std::remove(wien.c_str());
-  rmdir(folder);
+  rmdir(dir.c_str());
   return ratio <= 1.5 ? 0 : 2;
 }

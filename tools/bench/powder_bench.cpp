@@ -35,6 +35,7 @@
 #include "model/structure_symmetry.h"
 #include "model/unit_cell_atoms.h"
 #include "tests/support/operator_fixture.h"
+#include "tools/bench/bench_support.h"
 
 namespace {
 
@@ -74,21 +75,11 @@ void Structure(const char* hm, double edge, const std::vector<Atom>& atoms, int 
   kxtest::SetAtomArray(0, built);
 }
 
-double Seconds(const std::chrono::steady_clock::time_point& start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string folder;
-  if (argc > 1) {
-    folder = argv[1];
-  } else {
-    char pattern[] = "/tmp/kx_powder_bench_XXXXXX";
-    if (!mkdtemp(pattern)) return 1;
-    folder = pattern;
-  }
+  const std::string folder = bench::FolderArgument(argc, argv, "powder_bench");
+  if (folder.empty()) return 1;
   const std::string script = std::string(KX_SOURCE_DIR) + "/tools/bench/powder_outside_bench.py";
   std::printf("Running %s ...\n", script.c_str());
   if (std::system(("/usr/bin/python3 " + script + " " + folder).c_str()) != 0) {
@@ -137,7 +128,7 @@ int main(int argc, char** argv) {
       ours[i] = std::sqrt(StructureFactor(reflections[i].h, reflections[i].k, reflections[i].l, d[i], &A, &B));
       sum += ours[i];
     }
-    best = std::min(best, Seconds(start));
+    best = std::min(best, bench::Seconds(start));
     for (size_t i = 0; i < reflections.size(); ++i) {
       largest = std::max(largest, reflections[i].f);
       worst = std::max(worst, std::fabs(ours[i] - reflections[i].f));
@@ -164,7 +155,7 @@ int main(int argc, char** argv) {
   for (int run = 0; run < 5; ++run) {
     const auto start = std::chrono::steady_clock::now();
     CalculatePowderPattern();
-    best = std::min(best, Seconds(start));
+    best = std::min(best, bench::Seconds(start));
   }
   AllocUnitCellAtoms();
   GenerateUnitCellAtoms(0, &ModelState.InputAtomCount, &ModelState.UnitCellAtomCount);

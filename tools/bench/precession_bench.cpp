@@ -28,6 +28,7 @@
 #include "model/structure_symmetry.h"
 #include "platform/drawing_port.h"
 #include "tests/support/operator_fixture.h"
+#include "tools/bench/bench_support.h"
 
 namespace {
 
@@ -50,21 +51,11 @@ class CountingPort : public DrawingPort {
   void EraseRect(const PortRect&) override {}
 };
 
-double Seconds(const std::chrono::steady_clock::time_point& start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string folder;
-  if (argc > 1) {
-    folder = argv[1];
-  } else {
-    char pattern[] = "/tmp/kx_precession_bench_XXXXXX";
-    if (!mkdtemp(pattern)) return 1;
-    folder = pattern;
-  }
+  const std::string folder = bench::FolderArgument(argc, argv, "precession_bench");
+  if (folder.empty()) return 1;
   const std::string script = std::string(KX_SOURCE_DIR) + "/tools/bench/precession_outside_bench.py";
   std::printf("Running %s ...\n", script.c_str());
   if (std::system(("/usr/bin/python3 " + script + " " + folder).c_str()) != 0) {
@@ -117,13 +108,13 @@ int main(int argc, char** argv) {
   CountingPort first;
   auto start = std::chrono::steady_clock::now();
   DrawPrecessionPattern(&first, nullptr, 1400, 1440, 0, 72.0, 0);
-  const double firstSeconds = Seconds(start);
+  const double firstSeconds = bench::Seconds(start);
   double repaint = 1e30;
   for (int run = 0; run < 5; ++run) {
     CountingPort again;
     start = std::chrono::steady_clock::now();
     DrawPrecessionPattern(&again, nullptr, 1400, 1440, 0, 72.0, 0);
-    repaint = std::min(repaint, Seconds(start));
+    repaint = std::min(repaint, bench::Seconds(start));
   }
   std::printf("\nPrecession photograph, %zu atoms in P1, h k 0 with Mo at 30 degrees: %d spots drawn,\n"
               "%d reflections in the circle:\n", atoms.size(), first.spots, reflections);

@@ -19,21 +19,10 @@
 #include "model/structure.h"
 #include "model/structure_ops.h"
 #include "tests/formats/quilm_files.h"
+#include "tools/bench/bench_support.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-void Fresh() {
-  ClearStructureData();
-  ModelState = ModelStateRecord{};
-  InitImportFormats();
-  SetFactoryDefaults();
-}
 
 std::vector<quilm_test::Atom> Atoms(int n) {
   std::vector<quilm_test::Atom> atoms;
@@ -69,31 +58,12 @@ std::string KeywordFile(const std::vector<quilm_test::Atom>& atoms) {
   return out;
 }
 
-struct Timing {
-  int atoms = 0;
-  double parseMs = 0.0, importMs = 0.0;
-};
+using Timing = bench::ImportTiming;
 
 bool Time(const std::string& path, Timing& best) {
-  for (int r = 0; r < 3; ++r) {
-    Fresh();
-    double parseMs = 0.0;
-    ReaderSteps steps;
-    steps.Code = 16;
-    const auto start = Clock::now();
-    const int32_t ok = RunReaderProtocol(steps, path.c_str(), [&parseMs](ReaderContext& c) {
-      const auto a = Clock::now();
-      const int32_t result = ReadQuilmFile(c);
-      parseMs = Ms(a, Clock::now());
-      return result;
-    });
-    const double importMs = Ms(start, Clock::now());
-    if (!ok) return false;
-    if (r == 0 || importMs < best.importMs) best.importMs = importMs;
-    if (r == 0 || parseMs < best.parseMs) best.parseMs = parseMs;
-    best.atoms = ModelState.InputAtomCount;
-  }
-  return true;
+  ReaderSteps steps;
+  steps.Code = 16;
+  return bench::TimeBestImport(steps, ReadQuilmFile, path, 3, best);
 }
 
 }  // namespace
@@ -102,8 +72,8 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::vector<int> sizes = {2000, 20000, 200000};
   if (argc == 4) sizes = {std::atoi(argv[1]), std::atoi(argv[2]), std::atoi(argv[3])};
-  char folder[] = "/tmp/kx_quilm_bench_XXXXXX";
-  if (!mkdtemp(folder)) return 1;
+  const std::string folder = bench::MakeTempFolder("quilm_bench");
+  if (folder.empty()) return 1;
   int status = 0;
   for (const char* variant : {"numeric", "keyword"}) {
     std::vector<Timing> timings;
@@ -119,7 +89,7 @@ int main(int argc, char** argv) {
       } else {
         text = KeywordFile(atoms);
       }
-      const std::string path = std::string(folder) + "/" + variant + std::to_string(n) + ".str";
+      const std::string path = folder + "/" + variant + std::to_string(n) + ".str";
       std::FILE* out = std::fopen(path.c_str(), "w");
       if (!out) return 1;
       std::fputs(text.c_str(), out);
@@ -140,6 +110,6 @@ int main(int argc, char** argv) {
                 parse, whole);
     if (parse > 1.5 || whole > 1.5) status = 2;
   }
-  rmdir(folder);
+  rmdir(folder.c_str());
   return status;
 }

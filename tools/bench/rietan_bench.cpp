@@ -28,21 +28,11 @@
 #include "model/structure.h"
 #include "model/structure_ops.h"
 #include "model/structure_symmetry.h"
+#include "tools/bench/bench_support.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-void Fresh() {
-  ClearStructureData();
-  ModelState = ModelStateRecord{};
-  InitImportFormats();
-  SetFactoryDefaults();
-}
+using bench::Fresh;
 
 bool WriteLargeFile(const std::string& path, int atoms) {
   Fresh();
@@ -84,37 +74,16 @@ bool WriteLargeFile(const std::string& path, int atoms) {
   return std::fclose(out) == 0;
 }
 
-struct Timing {
-  int32_t atoms = 0;
-  double parseMs = 0.0;
-  double importMs = 0.0;
-};
+using Timing = bench::ImportTiming;
 
 // The best of `runs` imports (the parse and the whole import each at its best).
 bool TimeFile(const std::string& path, int runs, Timing& best) {
-  for (int r = 0; r < runs; ++r) {
-    Fresh();
-    double parseMs = 0.0;
-    ReaderSteps steps;
-    steps.Code = 11;
-    steps.ResetMode = 2;
-    const auto start = Clock::now();
-    const int32_t ok = RunReaderProtocol(steps, path.c_str(), [&parseMs](ReaderContext& c) {
-      const auto a = Clock::now();
-      const int32_t result = ReadRietanFile(c);
-      parseMs = Ms(a, Clock::now());
-      return result;
-    });
-    const double importMs = Ms(start, Clock::now());
-    if (!ok) {
-      std::printf("%s: not imported\n", path.c_str());
-      return false;
-    }
-    if (r == 0 || importMs < best.importMs) best.importMs = importMs;
-    if (r == 0 || parseMs < best.parseMs) best.parseMs = parseMs;
-    best.atoms = ModelState.InputAtomCount;
-  }
-  return true;
+  ReaderSteps steps;
+  steps.Code = 11;
+  steps.ResetMode = 2;
+  if (bench::TimeBestImport(steps, ReadRietanFile, path, runs, best)) return true;
+  std::printf("%s: not imported\n", path.c_str());
+  return false;
 }
 
 void Print(const std::string& path, const Timing& t) {
@@ -139,11 +108,11 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  char folder[] = "/tmp/kx_rietan_bench_XXXXXX";
-  if (!mkdtemp(folder)) return 1;
+  const std::string folder = bench::MakeTempFolder("rietan_bench");
+  if (folder.empty()) return 1;
   std::vector<Timing> timings;
   for (int atoms : {2000, 20000, 200000}) {
-    const std::string path = std::string(folder) + "/atoms" + std::to_string(atoms) + ".xyz";
+    const std::string path = folder + "/atoms" + std::to_string(atoms) + ".xyz";
     if (!WriteLargeFile(path, atoms)) return 1;
     Timing t;
     if (!TimeFile(path, 3, t)) return 1;
@@ -151,7 +120,7 @@ int main(int argc, char** argv) {
     timings.push_back(t);
     std::remove(path.c_str());
   }
-  rmdir(folder);
+  rmdir(folder.c_str());
   const double parseRatio = (timings[2].parseMs / timings[2].atoms) / (timings[1].parseMs / timings[1].atoms);
   const double ratio = (timings[2].importMs / timings[2].atoms) / (timings[1].importMs / timings[1].atoms);
   std::printf("time per atom at 200,000 / at 20,000: parse %.2f, import %.2f (at most 1.5)\n", parseRatio, ratio);

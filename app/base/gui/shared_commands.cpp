@@ -4,7 +4,7 @@
 
 #include "app/base/gui/page_margins_dialog.h"
 #include "app/base/window_slots.h"
-#include "platform/print_service.h"
+#include "app/base/gui/print_commands.h"
 
 void OnPageSetup() { DoPageSetup(); }
 

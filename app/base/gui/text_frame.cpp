@@ -20,7 +20,7 @@
 #include "platform/file_type.h"
 #include "platform/gui/window_proxy.h"
 #include "platform/window_documents.h"
-#include "platform/print_service.h"
+#include "app/base/gui/text_print.h"
 #include "app/base/output_settings.h"
 #include "app/base/global_resets.h"
 #include "app/base/gui/window_geometry.h"

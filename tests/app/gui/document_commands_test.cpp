@@ -293,7 +293,8 @@ TEST_F(DocumentCommandsTest, HelpAboutSettingsAndMarginsReachTheirServices) {
 
   seam.ExpectDialog("STR_MACMARG", wxID_CANCEL);
   Menu(StartWindow, 18442);
-  Menu(StartWindow, 18441);  // page setup: nothing to show yet
+  seam.ExpectDialog("PAGESETUP", 128);
+  Menu(StartWindow, 18441);
 }
 
 TEST_F(DocumentCommandsTest, TheImportButtonAndMenuImportTheFormatChosen) {

@@ -268,6 +268,9 @@ TEST_F(TextFrameTest, AFailedSaveOnClosingKeepsTheWindowAndItsEdits) {
 TEST_F(TextFrameTest, TheMenuCommandsReachTheirServices) {
   Open(report_);
   OutputSettings.ShowPrintDialog = 0;
+  // Print: the first print's Page Setup, then the print dialog in any case.
+  seam.ExpectDialog("PAGESETUP", 128);
+  seam.ExpectDialog("PRINT", 128);
   Menu(kTextPrintId);
   EXPECT_EQ(0, OutputSettings.ShowPrintDialog) << "put back after printing";
 
@@ -281,6 +284,7 @@ TEST_F(TextFrameTest, TheMenuCommandsReachTheirServices) {
 
   seam.ExpectDialog("STR_MACMARG", wxID_CANCEL);
   Menu(kTextPageMarginsId);
+  seam.ExpectDialog("PAGESETUP", 128);
   Menu(kTextPageSetupId);
 
   // The font chooser: whatever the answer, the record's font is put on the

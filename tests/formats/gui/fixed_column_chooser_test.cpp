@@ -46,20 +46,26 @@ void Screenshot(wxWindow& window, const char* name) {
   if (std::system(command.c_str()) != 0) ADD_FAILURE() << "no screenshot: " << command;
 }
 
-TEST_F(FixedColumnChooserTest, ThePhasesAreListedAndThePhasePickedIsRead) {
-  std::vector<wxString> shown;
-  kx::RegisterDialog(kx::kDataSetDialog, [&shown](kx::DataSetChooserMembers& m, kx::WindowHandle) {
+// The real chooser, in which the user looks at the lines (kept in `shown`,
+// the dialog pictured as `picture`), picks the second and presses OK.
+void PickTheSecondLine(std::vector<wxString>& shown, const char* picture) {
+  kx::RegisterDialog(kx::kDataSetDialog, [&shown, picture](kx::DataSetChooserMembers& m, kx::WindowHandle) {
     Cciflst dialog;
     return RunModal(
         dialog, [&] { return dialog.ChooseDataSet(m, nullptr); },
         [&] {
           auto* list = Control<wxListBox>(dialog, kDataSetList);
           for (unsigned i = 0; list && i < list->GetCount(); ++i) shown.push_back(list->GetString(i));
-          Screenshot(dialog, "dbws_phase_chooser.png");
+          Screenshot(dialog, picture);
           if (list) list->SetSelection(1);
           PressButton(dialog, wxID_OK);
         });
   });
+}
+
+TEST_F(FixedColumnChooserTest, ThePhasesAreListedAndThePhasePickedIsRead) {
+  std::vector<wxString> shown;
+  PickTheSecondLine(shown, "dbws_phase_chooser.png");
   seam.ExpectRealDialog("CIF_LIST");
   ASSERT_EQ(1, ImportLhpmFile(Fixture("dbws/three_phases.lhp").c_str()));
   ASSERT_EQ(3u, shown.size());
@@ -73,18 +79,7 @@ TEST_F(FixedColumnChooserTest, ThePhasesAreListedAndThePhasePickedIsRead) {
 
 TEST_F(FixedColumnChooserTest, TheEntriesOfAnFdatFileAreListedAndTheSecondRead) {
   std::vector<wxString> shown;
-  kx::RegisterDialog(kx::kDataSetDialog, [&shown](kx::DataSetChooserMembers& m, kx::WindowHandle) {
-    Cciflst dialog;
-    return RunModal(
-        dialog, [&] { return dialog.ChooseDataSet(m, nullptr); },
-        [&] {
-          auto* list = Control<wxListBox>(dialog, kDataSetList);
-          for (unsigned i = 0; list && i < list->GetCount(); ++i) shown.push_back(list->GetString(i));
-          Screenshot(dialog, "fdat_entry_chooser.png");
-          if (list) list->SetSelection(1);
-          PressButton(dialog, wxID_OK);
-        });
-  });
+  PickTheSecondLine(shown, "fdat_entry_chooser.png");
   seam.ExpectRealDialog("CIF_LIST");
   ASSERT_EQ(1, ImportFdatFile(Fixture("fdat/three_entries.fdt").c_str()));
   ASSERT_EQ(3u, shown.size());

@@ -33,6 +33,8 @@
 #include "mainwin/gui/main_frame.h"
 #include "model/structure.h"
 #include "tests/support/dialog_harness.h"
+#include "tests/support/shell_user.h"
+#include "tests/support/shell_windows.h"
 
 namespace {
 
@@ -58,17 +60,7 @@ class IcsdFilesGuiTest : public kxtest::DialogTest {
     // The file dialogs enter the data folder, which goes with the test.
     oldFolder_ = std::filesystem::current_path();
     ResetProgramGuiState();
-    std::strcpy(ProgramState.ProgramFolder, KX_SOURCE_DIR "/data");
-    InitImportFormats();
-    SetProductIdentity();
-    SetWindowAndOutputDefaults();
-    SetFactoryDefaults();
-    FinishDefaultsAfterArchive();
-    ProgramState.ControlSize[1][0] = -1;
-    ProgramState.ControlSize[1][1] = 20;
-    ProgramState.ControlHeight = 20;
-    std::strcpy(ProgramState.DataFolder, dir_.path().c_str());
-    ProgramState.DialogPath = dir_.path();
+    kxtest::SetUpStartupDefaults(dir_.path());
     // The real chooser, played as the user plays it: the entries are read,
     // the chosen line selected and OK pressed.
     kx::RegisterDialog(kx::kDataSetDialog, [this](kx::DataSetChooserMembers& m, kx::WindowHandle parent) {
@@ -94,29 +86,16 @@ class IcsdFilesGuiTest : public kxtest::DialogTest {
   }
 
   void TearDown() override {
-    if (MainFrame* frame = TheMainFrame()) frame->Destroy();
-    if (StartWindow) StartWindow->Destroy();
-    wxTheApp->ProcessIdle();
-    StartWindow = nullptr;
+    kxtest::DestroyShellWindows();
     kx::ClearDialogRegistry();
     ResetProgramGuiState();
     std::filesystem::current_path(oldFolder_);
     DialogTest::TearDown();
   }
 
-  static void Settle() {
-    for (int k = 0; k < 10; ++k) {
-      wxTheApp->ProcessIdle();
-      wxYield();
-      wxMilliSleep(5);
-    }
-  }
+  static void Settle() { kxtest::SettleDisplay(); }
 
-  static void Send(wxWindow* window, wxEventType type, int id) {
-    wxCommandEvent event(type, id);
-    event.SetEventObject(window);
-    window->ProcessWindowEvent(event);
-  }
+  static void Send(wxWindow* window, wxEventType type, int id) { kxtest::SendCommand(window, type, id); }
 
   static std::string Title() { return FieldText(ModelState.Title, sizeof ModelState.Title); }
 

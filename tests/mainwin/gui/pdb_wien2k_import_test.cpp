@@ -18,6 +18,7 @@
 #include "mainwin/gui/main_panel.h"
 #include "model/structure.h"
 #include "tests/support/dialog_harness.h"
+#include "tests/support/shell_user.h"
 #include "tests/support/shell_windows.h"
 
 namespace {
@@ -41,11 +42,7 @@ class PdbWien2kImportTest : public kxtest::DialogTest {
     DialogTest::TearDown();
   }
 
-  static void Send(wxWindow* window, wxEventType type, int id) {
-    wxCommandEvent event(type, id);
-    event.SetEventObject(window);
-    window->ProcessWindowEvent(event);
-  }
+  static void Send(wxWindow* window, wxEventType type, int id) { kxtest::SendCommand(window, type, id); }
 
   static void Screenshot(const char* name) {
     const char* folder = std::getenv("KX_SCREENSHOT_DIR");

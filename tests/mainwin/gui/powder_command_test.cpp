@@ -21,6 +21,12 @@
 #include "model/unit_cell_atoms.h"
 #include "tests/diffraction/diffraction_support.h"
 #include "tests/mainwin/gui/main_window_fixture.h"
+#include "tests/support/print_dialogs.h"
+#include "app/base/gui/print_commands.h"
+#include "diffraction/gui/pattern_print.h"
+#include "output/gui/picture_print.h"
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -116,11 +122,12 @@ TEST_F(PowderCommandTest, APatternTwiceMakesTheWindowThenRepaintsIt) {
   ASSERT_EQ(3u, bar->GetMenuCount());
   EXPECT_EQ("&File", bar->GetMenuLabel(0));
   EXPECT_EQ("&Close\tAlt-W", bar->FindItem(kPatternCloseId)->GetItemLabel());
-  for (int id : {kPatternPrintId, kPatternRasterId, kPatternPictId}) {
+  for (int id : {kPatternRasterId, kPatternPictId}) {
     ASSERT_NE(nullptr, bar->FindItem(id)) << id;
     EXPECT_FALSE(bar->IsEnabled(id)) << id;
   }
   EXPECT_TRUE(bar->IsEnabled(kPatternPostScriptId));
+  EXPECT_TRUE(bar->IsEnabled(kPatternPrintId));
   EXPECT_EQ("PostScript...", bar->FindItem(kPatternPostScriptId)->GetItemLabel());
   EXPECT_TRUE(bar->IsEnabled(kPatternPageSetupId));
   EXPECT_EQ("Status bar text", window->GetStatusBar()->GetStatusText(0));
@@ -358,6 +365,50 @@ TEST_F(PowderSampleTest, QuartzDrawnAsAUserWould) {
     EXPECT_NEAR(3.343, d, 0.015);
     EXPECT_NEAR(50.0, intensity, 0.5);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// File > Print of the powder window, through the real print dialog to a PDF
+// file: one page, the diagram drawn inside its frame.
+TEST_F(PowderCommandTest, PrintPutsThePowderDiagramInsideItsFrameOnOnePage) {
+  UsePrintBackends("file");
+  ClearPageFormat();
+  RunPowder(0, 1);
+  powframe* window = PatternWindow(0);
+  ASSERT_NE(nullptr, window);
+  OutputSettings.PrintArea = 1;
+  OutputSettings.FrameSizeAcross = 4;
+  OutputSettings.FrameSizeDown = 3;
+  OutputSettings.FrameOffsetAcross = 1;
+  OutputSettings.FrameOffsetDown = 2;
+  OutputSettings.ShowPrintDialog = 1;
+  const std::string pdf = folder.File("powder.pdf");
+  seam.ExpectDialog("HIDD_PRINTGRAPH", wxID_OK);
+  seam.ExpectDialog(kPageSetupDialogName, kPrintOk,
+                    [&] { SetPrintToFile(EnsurePageFormat().GetPrintData(), pdf); });
+  seam.ExpectRealDialog(kPrintDialogName, [] { EXPECT_EQ(1, OutputSettings.OutputInProgress); });
+  {
+    PrintDialogAnswer answer;
+    Command(window, kPatternPrintId);
+    EXPECT_TRUE(answer.Answered());
+  }
+  EXPECT_EQ(0, OutputSettings.OutputInProgress);
+  EXPECT_EQ(1, OutputSettings.PictureKind);
+  EXPECT_EQ(1, PdfPageCount(pdf));
+  const InkBox ink = PdfInk(pdf, 1, 300, folder.File("powder"));
+  ASSERT_FALSE(ink.Blank());
+  EXPECT_GE(ink.left, 300);
+  EXPECT_GE(ink.top, 600);
+  EXPECT_LE(ink.right, 1500);
+  EXPECT_LE(ink.bottom, 1500);
+  EXPECT_GT(ink.right - ink.left, 600) << "the diagram spans its frame";
+  if (const char* shots = std::getenv("KX_SCREENSHOTS")) {
+    CommandOutput("pdftoppm -r 100 -png -singlefile '" + pdf + "' '" + shots + "/powder-page'");
+  }
+  ClearPageFormat();
 }
 
 }  // namespace

@@ -15,6 +15,12 @@
 #include "model/unit_cell_atoms.h"
 #include "tests/diffraction/diffraction_support.h"
 #include "tests/mainwin/gui/main_window_fixture.h"
+#include "tests/support/print_dialogs.h"
+#include "app/base/gui/print_commands.h"
+#include "diffraction/gui/pattern_print.h"
+#include "output/gui/picture_print.h"
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -106,10 +112,11 @@ TEST_F(PrecessionCommandTest, TheWindowOpensClampedAndASecondRunRepaintsIt) {
   EXPECT_EQ(nullptr, window->GetStatusBar());
   wxMenuBar* bar = window->GetMenuBar();
   EXPECT_EQ("&Close\tCtrl+W", bar->FindItem(kPatternCloseId)->GetItemLabel());
-  for (int id : {kPatternPrintId, kPatternRasterId, kPatternPictId}) {
+  for (int id : {kPatternRasterId, kPatternPictId}) {
     EXPECT_FALSE(bar->IsEnabled(id)) << id;
   }
   EXPECT_TRUE(bar->IsEnabled(kPatternPostScriptId));
+  EXPECT_TRUE(bar->IsEnabled(kPatternPrintId));
   Paint(window);
   EXPECT_GT(PrecessionGeometry[0].Scale, 0.0);
 
@@ -157,6 +164,61 @@ TEST_F(PrecessionCommandTest, EachWindowAnswersClicksForItsOwnStructure) {
   EXPECT_EQ(1, ModelState.CurrentSet);
   // Off the lattice points: no box.
   Click(input, Point(0, 2, 0) + wxPoint(static_cast<int>(0.4 / 5.6402 * PrecessionGeometry[0].Scale), 0));
+}
+
+}  // namespace
+
+namespace {
+
+// Print from the transformed structure's window while the input one is
+// open prints the transformed photograph; a picture kind of neither
+// pattern prints an empty page.
+TEST_F(PrecessionCommandTest, PrintTakesTheWindowsOwnStructure) {
+  UsePrintBackends("file");
+  ClearPageFormat();
+  RunPrecession(0);
+  RunPrecession(1);
+  ASSERT_NE(nullptr, Window(0));
+  ASSERT_NE(nullptr, Window(1));
+  ModelState.CurrentSet = 0;
+  OutputSettings.ShowPrintDialog = 1;
+  OutputSettings.PrintInColour = 0;  // black and white
+  const std::string pdf = folder.File("precession.pdf");
+  seam.ExpectDialog("HIDD_PRINTGRAPH", wxID_OK);
+  seam.ExpectDialog(kPageSetupDialogName, kPrintOk,
+                    [&] { SetPrintToFile(EnsurePageFormat().GetPrintData(), pdf); });
+  seam.ExpectRealDialog(kPrintDialogName);
+  {
+    PrintDialogAnswer answer;
+    Command(Window(1), kPatternPrintId);
+    EXPECT_TRUE(answer.Answered());
+  }
+  EXPECT_EQ(2, OutputSettings.PictureKind);
+  const std::string text = PdfText(pdf);
+  EXPECT_NE(text.find("Space group: Pm-3m"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Fm-3m"), std::string::npos);
+  // The spots are there: the page is inked well below the texts.
+  const InkBox photo = PdfInk(pdf, 1, 100, folder.File("photo"));
+  EXPECT_GT(photo.bottom, photo.pageHeight / 2);
+  if (const char* shots = std::getenv("KX_SCREENSHOTS")) {
+    CommandOutput("pdftoppm -r 100 -png -singlefile '" + pdf + "' '" + shots + "/precession-page'");
+  }
+
+  // Kind 3 draws nothing: an empty page.
+  std::remove(pdf.c_str());
+  OutputSettings.PictureKind = 3;
+  OutputSettings.OutputInProgress = 1;
+  seam.ExpectDialog("HIDD_PRINTGRAPH", wxID_OK);
+  seam.ExpectRealDialog(kPrintDialogName);
+  {
+    PrintDialogAnswer answer;
+    PrintPicture(DrawCurrentPicture);
+    EXPECT_TRUE(answer.Answered());
+  }
+  OutputSettings.OutputInProgress = 0;
+  EXPECT_EQ(1, PdfPageCount(pdf));
+  EXPECT_TRUE(PdfInk(pdf, 1, 100, folder.File("empty")).Blank());
+  ClearPageFormat();
 }
 
 }  // namespace
