@@ -72,7 +72,7 @@ class FullCellTest : public kxtest::KxTest {
   }
   static void Group(int set, const char* symbol) {
     ModelState.CurrentSet = set;
-    Structures[set].CrystalSystem = symbol[0] == 'F' ? 7 : 1;
+    Structures[set].CrystalSystem = symbol[0] == 'F' ? 7 : symbol[0] == 'C' ? 2 : 1;
     ASSERT_EQ(0, SetSpaceGroupFromSymbol(symbol, 0, 0, 1));
     Structures[set].SymmetryOption = 1;
     ModelState.CurrentSet = 0;
@@ -169,6 +169,30 @@ TEST_F(FullCellTest, TheUnitMatrixAfterClearFindsSpglibsOrbits) {
     EXPECT_EQ(golden.at("regenerated_sites")[i], inat[1][i].CellMultiplicity);
   }
   EXPECT_EQ(std::string::npos, Listing().find("***"));
+}
+
+TEST_F(FullCellTest, AnAnisotropicAtomKeepsItsBeqUnderCToP) {
+  Cell(5.0, 6.0, 7.0, 90, 100, 90);
+  Group(0, "C 1 2/m 1");
+  Group(1, "P 1");
+  Atoms({{"Fe1", 26, 0.1, 0.2, 0.3}});
+  inat[0][0].OrtepType = kAnisoU;
+  const double u[6] = {0.010, 0.020, 0.015, 0.001, 0.002, 0.003};
+  std::memcpy(inat[0][0].Aniso, u, sizeof u);
+  ApplyStandardMatrix(11);  // C -> P
+  ASSERT_TRUE(RunTransformation());
+  seam.VerifyDone();
+  const ConvertedTempFactor beq = ConvertTempFactor(inat[0][0], kIsoB, ModelState.ExportOptions,
+                                                    Structures[0].ReciprocalCell);
+  const ConvertedTempFactor wrongBasis = ConvertTempFactor(inat[0][0], kIsoB, ModelState.ExportOptions,
+                                                           Structures[1].ReciprocalCell);
+  ASSERT_GT(std::fabs(beq.iso - wrongBasis.iso), 1e-3);  // the fixture tells the two apart
+  ASSERT_EQ(4, ModelState.TransformedAtomCount);  // 2/m gives four positions, one P cell holds them all
+  for (int i = 0; i < ModelState.TransformedAtomCount; ++i) {
+    EXPECT_EQ(kIsoB, inat[1][i].OrtepType);
+    EXPECT_NEAR(beq.iso, inat[1][i].IsoValue, 1e-9);
+    EXPECT_NEAR(beq.iso, inat[1][i].Aniso[0], 1e-9);
+  }
 }
 
 TEST_F(FullCellTest, OneAtomInP1AndTheCyclicMerge) {
