@@ -286,6 +286,38 @@ TEST_F(FullCellTest, ARegeneratedCountThatDiffersOffersRecycling) {
   EXPECT_EQ(1, ModelState.TransformedAtomCount);
 }
 
+// Record 1 centrosymmetric at the origin: each entry is tried with both
+// signs, and a new unique atom takes the last image examined, its vector
+// rotated only when symmetry acts on vectors.
+TEST_F(FullCellTest, TheInvertedImagesAndTheVectorsOfUniqueAtoms) {
+  for (int onVectors : {0, 1}) {
+    Cell(10, 10, 10);
+    Group(0, "P 1");
+    Group(1, "P -1");
+    ASSERT_EQ(0, Structures[1].CentreOption);
+    ModelState.SymmetryOnVectors = onVectors;
+    Atoms({{"Fe1", 26, 0.1, 0.2, 0.3}});
+    inat[0][0].VectorFlag = 1;
+    inat[0][0].Vector[0] = 1.0;
+    inat[0][0].Vector[1] = 0.5;
+    inat[0][0].VectorLength = 2.0;
+    seam.ExpectQuestion("Original atoms in new unit cell: 1 - generated atoms in new unit cell: 2 - recycle to "
+                        "refine special positions?",
+                        "", kx::MessageStyle::YesNo, kx::Answer::No);
+    ASSERT_TRUE(RunTransformation());
+    seam.VerifyDone();
+    ASSERT_EQ(1, ModelState.TransformedAtomCount);
+    const InputAtom& a = inat[1][0];
+    EXPECT_NEAR(0.9, a.Position[0], 1e-9);
+    EXPECT_NEAR(0.7, a.Position[2], 1e-9);
+    EXPECT_NEAR(onVectors ? -1.0 : 1.0, a.Vector[0], 1e-9) << onVectors;
+    EXPECT_NEAR(onVectors ? -0.5 : 0.5, a.Vector[1], 1e-9) << onVectors;
+    EXPECT_EQ(2.0, a.VectorLength);
+    const std::string listing = Listing();
+    EXPECT_NE(std::string::npos, listing.find("No. avd.      Vector        Length\n\n")) << listing;
+  }
+}
+
 TEST_F(FullCellTest, FailuresLeaveNoTransformedAtoms) {
   RockSalt();
   Group(1, "P 1");
