@@ -162,26 +162,36 @@ CifToken NextCifToken(CifLexer& lx) {
 bool CheckCifBytes(std::string_view input, std::string& error, int& line) {
   error.clear();
   line = 1;
+  const char* p = input.data();
+  const std::size_t n = input.size();
   std::size_t lineLength = 0;
-  for (std::size_t i = 0; i < input.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(input[i]);
+  auto tooLong = [&error] {
+    char text[96];
+    std::snprintf(text, sizeof text, "a line longer than %d characters",
+                  static_cast<int>(kCifMaxLineLength));
+    error = text;
+    return false;
+  };
+  for (std::size_t i = 0; i < n;) {
+    // A run of printable bytes (and bytes above 127) at once.
+    std::size_t j = i;
+    while (j < n && static_cast<unsigned char>(p[j]) >= 32) ++j;
+    lineLength += j - i;
+    if (lineLength > kCifMaxLineLength) return tooLong();
+    if (j == n) break;
+    const unsigned char c = static_cast<unsigned char>(p[j]);
+    i = j + 1;
     if (c == '\n' || c == '\r') {
-      if (c == '\r' && i + 1 < input.size() && input[i + 1] == '\n') ++i;
+      if (c == '\r' && i < n && p[i] == '\n') ++i;
       ++line;
       lineLength = 0;
       continue;
     }
-    if (c < 32 && c != '\t' && c != '\v' && c != '\f') {
+    if (c != '\t' && c != '\v' && c != '\f') {
       error = "the file holds bytes that are not text";
       return false;
     }
-    if (++lineLength > kCifMaxLineLength) {
-      char text[96];
-      std::snprintf(text, sizeof text, "a line longer than %d characters",
-                    static_cast<int>(kCifMaxLineLength));
-      error = text;
-      return false;
-    }
+    if (++lineLength > kCifMaxLineLength) return tooLong();
   }
   return true;
 }

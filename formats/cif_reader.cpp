@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -15,6 +16,7 @@
 #include "formats/cif_lexer.h"
 #include "formats/import_framework.h"
 #include "formats/text_lines.h"
+#include "model/elements.h"
 #include "model/import_build.h"
 #include "model/sg_complete.h"
 #include "model/sg_error.h"
@@ -119,6 +121,19 @@ bool IsNull(const CifToken& t) {
   return !t.quoted && t.text.size() == 1 && (t.text[0] == '?' || t.text[0] == '.');
 }
 
+// A value of a loop row as the first pass keeps it: where it stands in the
+// input and whether it was quoted.
+struct KeptWord {
+  const char* data;
+  uint32_t size;
+  bool quoted;
+  std::string_view text() const { return std::string_view(data, size); }
+};
+
+bool IsNull(const KeptWord& w) {
+  return !w.quoted && w.size == 1 && (w.data[0] == '?' || w.data[0] == '.');
+}
+
 template <std::size_t N>
 void CopyCut(char (&field)[N], std::string_view text) {
   const std::size_t n = text.size() < N - 1 ? text.size() : N - 1;
@@ -147,8 +162,10 @@ struct CifReadState {
   // Labels of the atom rows left out (other disorder groups, other
   // molecules): their anisotropic rows are left out with them.
   std::set<std::string> droppedLabels;
+  int32_t disorderDropped = 0;  // atom rows of disorder groups 2 and above
   std::string label, typeText, anisoLabel;  // of the row being read
   std::string scratch;
+  InputAtom spareAtom;  // the atom of a row that is no atom row
 };
 
 // Operator lines come from one of the two names: a file that lists them
@@ -249,13 +266,14 @@ struct CifLoopState {
   int recognised = 0;
   bool beta = false;
   bool moleculeMarked = false;
+  bool moleculeRoom = false;
 };
 
-void StartLoop(CifLoopState& loop, const std::vector<std::string_view>& columns) {
+void StartLoop(CifLoopState& loop, const std::string_view* columns, std::size_t count) {
   loop = CifLoopState{};
-  loop.columns = columns.size();
+  loop.columns = count;
   for (int& c : loop.column) c = -1;
-  for (std::size_t c = 0; c < columns.size(); ++c) {
+  for (std::size_t c = 0; c < count; ++c) {
     const int role = RoleOfColumn(columns[c]);
     if (role == kNone) continue;
     ++loop.recognised;
@@ -264,38 +282,43 @@ void StartLoop(CifLoopState& loop, const std::vector<std::string_view>& columns)
   loop.beta = loop.column[kAnisoBeta11] >= 0;
 }
 
-// Room for one more atom: the array doubles, so that a loop of many atoms
-// is not copied twenty atoms at a time.
-void MakeRoomForAtom() {
-  if (ModelState.InputAtomCount < ModelState.InputAtomCapacity) return;
-  const int32_t capacity = ModelState.InputAtomCapacity;
-  GrowAtomArray(capacity < 10 ? 20 : capacity > (1 << 29) ? capacity + 20 : capacity * 2);
-}
-
 // One row of a loop: an atom, an anisotropic row, residue data, operators,
 // the fractionalisation matrix or a crystal face, in the order of the
 // column table's numbers.
-void ReadRow(CifReadState& st, CifLoopState& loop, const std::vector<CifToken>& values) {
-  if (loop.recognised == 0 || values.size() != loop.columns) return;
-  const CifToken* row = values.data();
+void ReadRow(CifReadState& st, CifLoopState& loop, const KeptWord* row, std::size_t count) {
+  if (loop.recognised == 0 || count != loop.columns) return;
   const int* column = loop.column;
   std::string& label = st.label;
   std::string& typeText = st.typeText;
   std::string& anisoLabel = st.anisoLabel;
-  auto get = [&](int role) -> const CifToken* {
+  auto get = [&](int role) -> const KeptWord* {
     const int c = column[role];
     if (c < 0 || IsNull(row[c])) return nullptr;
     return &row[c];
   };
   auto real = [&](int role, double& out) {
-    if (const CifToken* t = get(role)) {
-      out = RealBeforeBracket(t->text);
+    if (const KeptWord* t = get(role)) {
+      out = RealBeforeBracket(t->text());
       return true;
     }
     return false;
   };
 
-  InputAtom atom{};
+  // An atom row is built in place, in the record after the last atom, so
+  // that it is not copied once more when it is added.
+  const bool atomLoop = column[kLabel] >= 0 || column[kMmLabel] >= 0;
+  // A loop of residue data gets room for 50 more atoms at its first row,
+  // before the atom is placed (a later growth would move it).
+  if (!loop.moleculeRoom && (column[kGroupPdb] >= 0 || column[kCompId] >= 0 ||
+                             column[kAsymId] >= 0 || column[kAuthSeq] >= 0 ||
+                             column[kLabelSeq] >= 0 || column[kSerial] >= 0)) {
+    loop.moleculeRoom = true;
+    if (ModelState.InputAtomCapacity < ModelState.InputAtomCount + 50)
+      GrowAtomArray(ModelState.InputAtomCount + 50);
+  }
+  const bool room = atomLoop && MakeAtomRoom(ModelState.InputAtomCount + 1);
+  InputAtom& atom = room ? inat[0][ModelState.InputAtomCount] : st.spareAtom;
+  std::memset(static_cast<void*>(&atom), 0, sizeof atom);
   atom.OrtepType = -1;
   atom.OccupantCount = 1;
   atom.Occupants[0].Occupancy = 1.0;
@@ -308,14 +331,14 @@ void ReadRow(CifReadState& st, CifLoopState& loop, const std::vector<CifToken>& 
   anisoLabel.clear();
 
   // Nos. 1 to 9.
-  if (const CifToken* t = get(kLabel)) {
+  if (const KeptWord* t = get(kLabel)) {
     atomRow = true;
-    label.assign(TrimWhite(t->text));
+    label.assign(TrimWhite(t->text()));
     typeText = label;
   }
   std::string_view element;
-  if (const CifToken* t = get(kTypeSymbol)) {
-    element = TrimWhite(t->text);
+  if (const KeptWord* t = get(kTypeSymbol)) {
+    element = TrimWhite(t->text());
     typeText.assign(element);
   }
   real(kFractX, atom.Position[0]);
@@ -323,60 +346,65 @@ void ReadRow(CifReadState& st, CifLoopState& loop, const std::vector<CifToken>& 
   real(kFractZ, atom.Position[2]);
   if (real(kUIso, atom.IsoValue)) atom.OrtepType = 10;
   if (real(kBIso, atom.IsoValue)) atom.OrtepType = 6;
-  if (const CifToken* t = get(kWyckoff)) CopyCut(atom.ElementText, TrimWhite(t->text));
+  if (const KeptWord* t = get(kWyckoff)) CopyCut(atom.ElementText, TrimWhite(t->text()));
   real(kOccupancy, atom.Occupants[0].Occupancy);
   // No. 10: atoms of a second or later disorder group are left out.
-  if (const CifToken* t = get(kDisorderGroup)) {
-    const std::string_view g = TrimWhite(t->text);
+  if (const KeptWord* t = get(kDisorderGroup)) {
+    const std::string_view g = TrimWhite(t->text());
     if ((g.empty() || g[0] != '.') && IntBeforeBracket(g) > 1) {
-      if (atomRow) st.droppedLabels.insert(label.substr(0, sizeof atom.Label - 1));
+      if (atomRow) {
+        st.droppedLabels.insert(label.substr(0, sizeof atom.Label - 1));
+        ++st.disorderDropped;
+      }
       return;
     }
   }
   // Nos. 13 to 26.
   for (int role : {static_cast<int>(kAnisoLabel), static_cast<int>(kXactAnisoLabel)}) {
-    if (const CifToken* t = get(role)) {
+    if (const KeptWord* t = get(role)) {
       anisoRow = true;
-      anisoLabel.assign(TrimWhite(t->text));
+      anisoLabel.assign(TrimWhite(t->text()));
     }
   }
   for (int k = 0; k < 6; ++k) real(kAnisoU11 + k, aniso.Terms[k]);
   for (int k = 0; k < 6; ++k) real(kAnisoBeta11 + k, aniso.Terms[k]);
   // Nos. 29 to 40.
-  if (const CifToken* t = get(kMmLabel)) {
+  if (const KeptWord* t = get(kMmLabel)) {
     atomRow = true;
-    label.assign(TrimWhite(t->text));
+    label.assign(TrimWhite(t->text()));
     typeText = label;
   }
-  if (const CifToken* t = get(kMmType)) {
-    element = TrimWhite(t->text);
+  bool mmType = false;
+  if (const KeptWord* t = get(kMmType)) {
+    element = TrimWhite(t->text());
     typeText.assign(element);
+    mmType = true;
   }
   for (int k = 0; k < 3; ++k)
     if (real(kCartX + k, atom.Position[k])) st.cartesian = true;
   // Residue data: the kind (ATOM or HETATM) and the serial number make a
   // residue row, but only name, chain and sequence number are passed on.
   if (get(kGroupPdb)) residueRow = true;
-  if (const CifToken* t = get(kCompId)) {
+  if (const KeptWord* t = get(kCompId)) {
     residueRow = true;
-    CopyCut(residueName, TrimWhite(t->text));
+    CopyCut(residueName, TrimWhite(t->text()));
   }
-  if (const CifToken* t = get(kAsymId)) {
+  if (const KeptWord* t = get(kAsymId)) {
     residueRow = true;
-    const std::string_view v = TrimWhite(t->text);
+    const std::string_view v = TrimWhite(t->text());
     chain = v.empty() ? 0 : static_cast<unsigned char>(v[0]);
   }
-  if (const CifToken* t = get(kAuthSeq)) {
+  if (const KeptWord* t = get(kAuthSeq)) {
     residueRow = true;
-    sequence = IntBeforeBracket(t->text);
+    sequence = IntBeforeBracket(t->text());
   }
-  if (const CifToken* t = get(kLabelSeq)) {
+  if (const KeptWord* t = get(kLabelSeq)) {
     residueRow = true;
-    sequence = IntBeforeBracket(t->text);
+    sequence = IntBeforeBracket(t->text());
   }
   if (get(kSerial)) residueRow = true;
-  if (const CifToken* t = get(kEquivPos)) AddOperator(st, kEquivPos, t->text);
-  if (const CifToken* t = get(kSymop)) AddOperator(st, kSymop, t->text);
+  if (const KeptWord* t = get(kEquivPos)) AddOperator(st, kEquivPos, t->text());
+  if (const KeptWord* t = get(kSymop)) AddOperator(st, kSymop, t->text());
   // Nos. 41 to 56.
   for (int role = kMatrix11; role < kVector1 + 3; ++role) {
     double v = 0.0;
@@ -403,13 +431,14 @@ void ReadRow(CifReadState& st, CifLoopState& loop, const std::vector<CifToken>& 
 
   if (residueRow && !loop.moleculeMarked) {
     MarkMoleculeImport();
-    if (ModelState.InputAtomCapacity < ModelState.InputAtomCount + 50)
-      GrowAtomArray(ModelState.InputAtomCount + 50);
     loop.moleculeMarked = true;
   }
   if (atomRow) {
-    MakeRoomForAtom();
-    AddImportedAtom(atom, label.c_str(), typeText.c_str());
+    // A macromolecular atom's name is no element symbol (CA is carbon):
+    // its type symbol names the element, whatever the import option.
+    if (mmType) atom.TypeNumber = ElementNumberFromSymbol(typeText.c_str());
+    // Without room the failure has been told.
+    if (room) AddImportedAtom(atom, label.c_str(), typeText.c_str());
   }
   if (anisoRow) {
     CopyCut(aniso.Label, anisoLabel);
@@ -530,10 +559,25 @@ int32_t ParseCifImport(ReaderContext& context) {
   // First pass: the data blocks, by position; the whole file is checked.
   struct BlockStart {
     std::string name;
-    std::size_t pos;
-    int line;
+    std::size_t firstEvent;             // its first event after the data_ line
     std::vector<std::size_t> loopRows;  // rows of each loop, in order
   };
+  // The events of the blocks, kept as the first pass reads them, so that the
+  // chosen block is read from them rather than lexed a second time. Names
+  // and values point into `input`.
+  struct KeptEvent {
+    CifEventKind kind;
+    CifToken tag, value;   // an item
+    std::size_t first = 0;  // a loop's names or a row's values in their pool
+    std::size_t count = 0;
+  };
+  std::vector<KeptEvent> events;
+  std::vector<std::string_view> columnPool;
+  std::vector<KeptWord> valuePool;
+  // Most of a large file is loop values: room for them at once (a value
+  // takes at least two bytes with its blank).
+  valuePool.reserve(input.size() / 8);
+  bool keeping = true;
   std::vector<BlockStart> blocks;
   bool collecting = true;
   CifParser parser;
@@ -546,13 +590,33 @@ int32_t ParseCifImport(ReaderContext& context) {
       ShowSyntaxError(parser.line, parser.error);
       return 0;
     }
+    if (keeping && !blocks.empty()) {
+      // Every event after a kept block's data_ line; any other than an
+      // item, a loop or a row ends the block when it is read.
+      KeptEvent kept{e, {}, {}, 0, 0};
+      if (e == CifEventKind::Item) {
+        kept.tag = parser.tag;
+        kept.value = parser.value;
+      } else if (e == CifEventKind::Loop) {
+        kept.first = columnPool.size();
+        kept.count = parser.columns.size();
+        columnPool.insert(columnPool.end(), parser.columns.begin(), parser.columns.end());
+      } else if (e == CifEventKind::Row) {
+        kept.first = valuePool.size();
+        kept.count = parser.values.size();
+        for (const CifToken& v : parser.values)
+          valuePool.push_back({v.text.data(), static_cast<uint32_t>(v.text.size()), v.quoted});
+      }
+      events.push_back(kept);
+    }
     if (e == CifEventKind::Block && collecting) {
       std::string name(parser.name.substr(0, 127));
       if (!AddDataSetLabel(name.c_str(), static_cast<int32_t>(blocks.size() + 1))) {
         collecting = false;
+        keeping = false;  // the last kept block ends at this data_ line
         continue;
       }
-      blocks.push_back({std::move(name), parser.blockPos, parser.blockLine, {}});
+      blocks.push_back({std::move(name), events.size(), {}});
     }
     if (!blocks.empty() && collecting) {
       if (e == CifEventKind::Loop) blocks.back().loopRows.push_back(0);
@@ -573,39 +637,37 @@ int32_t ParseCifImport(ReaderContext& context) {
   st.header = &h;
   st.csdBlock = block.name.compare(0, 8, "CSD_CIF_") == 0;
 
-  // Second pass: the chosen block, up to the next block, global_ or #END.
+  // The chosen block, from the events kept, up to the next block, global_
+  // or #END.
   CifLoopState loop;
   std::size_t loopIndex = 0;
-  StartCifParser(parser, input, block.pos, block.line);
-  for (bool reading = true; reading;) {
-    switch (NextCifEvent(parser)) {
-      case CifEventKind::Item:
-        ReadSingleItem(st, parser.tag, parser.value);
-        break;
-      case CifEventKind::Loop:
-        StartLoop(loop, parser.columns);
-        // Room for the loop's atoms at once.
-        if ((loop.column[kLabel] >= 0 || loop.column[kMmLabel] >= 0) &&
-            loopIndex < block.loopRows.size()) {
-          const std::size_t wanted = ModelState.InputAtomCount + block.loopRows[loopIndex];
-          if (wanted > static_cast<std::size_t>(ModelState.InputAtomCapacity) && wanted < (1u << 30))
-            GrowAtomArray(static_cast<int32_t>(wanted));
-        }
-        ++loopIndex;
-        break;
-      case CifEventKind::Row:
-        ReadRow(st, loop, parser.values);
-        break;
-      case CifEventKind::Error:  // the first pass has seen the whole file
-        ShowSyntaxError(parser.line, parser.error);
-        return 0;
-      default:
-        reading = false;
-        break;
+  for (std::size_t i = block.firstEvent; i < events.size(); ++i) {
+    const KeptEvent& e = events[i];
+    if (e.kind == CifEventKind::Item) {
+      ReadSingleItem(st, e.tag, e.value);
+    } else if (e.kind == CifEventKind::Loop) {
+      StartLoop(loop, columnPool.data() + e.first, e.count);
+      // Room for the loop's atoms at once.
+      if ((loop.column[kLabel] >= 0 || loop.column[kMmLabel] >= 0) &&
+          loopIndex < block.loopRows.size()) {
+        const std::size_t wanted = ModelState.InputAtomCount + block.loopRows[loopIndex];
+        if (wanted > static_cast<std::size_t>(ModelState.InputAtomCapacity) && wanted < (1u << 30))
+          GrowAtomArray(static_cast<int32_t>(wanted));
+      }
+      ++loopIndex;
+    } else if (e.kind == CifEventKind::Row) {
+      ReadRow(st, loop, valuePool.data() + e.first, e.count);
+    } else {
+      break;
     }
   }
 
   ApplyAnisotropicRows(st);
+  // One word for all the atoms left out, rather than none.
+  if (st.disorderDropped > 0)
+    kx::Message("Atoms of disorder groups 2 and above left out: " +
+                    std::to_string(st.disorderDropped),
+                "Message");
 
   if (HasText(h.HallSymbol, sizeof h.HallSymbol) && !EngineReadsHall(h.HallSymbol))
     std::memset(h.HallSymbol, 0, sizeof h.HallSymbol);

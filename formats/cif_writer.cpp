@@ -1,5 +1,6 @@
 #include "formats/cif_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -87,6 +88,18 @@ std::vector<std::string> CustomOperators(const StructureRecord& s) {
 }
 
 const char* CrystalSystemName(const StructureRecord& s) {
+  // The group's own system where its number is known (P1 on an orthogonal
+  // cell is triclinic), else the cell's.
+  const int32_t n = s.ITNumber;
+  if (n >= 1 && n <= 230) {
+    if (n <= 2) return "triclinic";
+    if (n <= 15) return "monoclinic";
+    if (n <= 74) return "orthorhombic";
+    if (n <= 142) return "tetragonal";
+    if (n <= 167) return s.RhombohedralAxes ? "rhombohedral" : "trigonal";
+    if (n <= 194) return "hexagonal";
+    return "cubic";
+  }
   switch (s.CrystalSystem) {
     case 1: return "triclinic";
     case 2: return "monoclinic";
@@ -144,12 +157,19 @@ std::string CifHMSymbol(const char* recordSymbol) {
 }
 
 std::string CifNumber(double value) {
-  char text[64];
-  for (int decimals = 5; decimals <= 17; ++decimals) {
+  char text[400];
+  for (int decimals = 5; decimals <= 8; ++decimals) {
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     if (std::strtod(text, nullptr) == value) return text;
   }
-  std::snprintf(text, sizeof text, "%.17g", value);
+  // A value that needs more (a conversion's result, 1/3): five significant
+  // digits, within five to eight decimals, rather than binary noise.
+  int decimals = 5;
+  if (std::isfinite(value) && value != 0.0) {
+    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    decimals = std::min(8, std::max(5, 4 - exponent));
+  }
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
   return text;
 }
 

@@ -20,6 +20,7 @@ void WriteCifCore(std::FILE* out);
 // blanks for underscores, and the setting after " :".
 std::string CifHMSymbol(const char* recordSymbol);
 
-// A number with the digits it has: the fewest decimals (at least five)
-// that give the same value back.
+// A number with the digits it has: the fewest decimals (five to eight)
+// that give the same value back, or else five significant digits within
+// five to eight decimals (0.0028333 for 0.0028333333333333335).
 std::string CifNumber(double value);

@@ -1,6 +1,7 @@
 #include "formats/data_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -101,10 +102,15 @@ void WriteSymmetryBlock(std::FILE* f, int s) {
   std::fprintf(f, "SSTR%d %s %s %s %s\n", s, WordText(r.PointGroupSchoenflies).c_str(),
                WordText(r.PointGroupHM).c_str(), WordText(r.NumberText).c_str(),
                WordText(r.LatticeLetter).c_str());
-  std::fprintf(f, "INTN%d %s\n", s, LineText(r.HMSymbol).c_str());
-  std::fprintf(f, "HALL%d %s\n", s, LineText(r.HallSymbol).c_str());
-  for (int32_t i = 0; i < lines; ++i)
-    std::fprintf(f, "XYZL%d %s\n", s, LineText(r.OperatorLines[i]).c_str());
+  // Symbols without their outer blanks and operator lines without any, as
+  // the reader keeps them: a file read and written again is the same file.
+  std::fprintf(f, "INTN%d %s\n", s, std::string(TrimWhite(LineText(r.HMSymbol))).c_str());
+  std::fprintf(f, "HALL%d %s\n", s, std::string(TrimWhite(LineText(r.HallSymbol))).c_str());
+  for (int32_t i = 0; i < lines; ++i) {
+    std::string text = LineText(r.OperatorLines[i]);
+    text.erase(std::remove_if(text.begin(), text.end(), IsWhite), text.end());
+    std::fprintf(f, "XYZL%d %s\n", s, text.c_str());
+  }
   if (r.CartesianFlag)
     std::fprintf(f, "CART%d %s\n", s, LineText(ModelState.CartesianAxesText).c_str());
   std::fprintf(f, "TRAN%d %d %d %d\n", s, r.NonPeriodic[0], r.NonPeriodic[1], r.NonPeriodic[2]);
@@ -137,6 +143,7 @@ struct ReadState {
   bool versionSeen = false;
   bool lineLimitTold[2] = {false, false};
   bool occupantLimitTold = false;
+  bool crystalSystemGiven = false;     // SYMA0 names one (1..8)
 };
 
 bool ReadError(const std::string& line) {
@@ -170,19 +177,7 @@ void KeepOperatorLine(ReadState& st, int s, const std::string& line) {
 // One ATOM block: the ATOM line in hand, three lines of numbers and one SUBA
 // line per occupant.
 bool ReadAtom(ReadState& st, const std::string& line) {
-  if (!inat[0] || st.atoms >= ModelState.InputAtomCapacity) {
-    // Grows by half (at least 20 records), so that large structures do not
-    // copy the whole array at every step.
-    const int64_t capacity = std::max(ModelState.InputAtomCapacity, 0);
-    const int32_t wanted = static_cast<int32_t>(
-        std::min<int64_t>(capacity + std::max<int64_t>(20, capacity / 2), INT32_MAX));
-    void* grown = malgen(inat[0], sizeof(InputAtom), ModelState.InputAtomCapacity, wanted);
-    if (!grown) {
-      Note("New allocation for input atoms failed");
-      return false;
-    }
-    inat[0] = static_cast<InputAtom*>(grown);
-  }
+  if (!MakeAtomRoom(st.atoms + 1)) return false;
   InputAtom& atom = inat[0][st.atoms];
   std::memset(static_cast<void*>(&atom), 0, sizeof atom);
 
@@ -210,6 +205,7 @@ bool ReadAtom(ReadState& st, const std::string& line) {
     WarnLimitReached(kMaxOccupants, "site occupants");
     st.occupantLimitTold = true;
   }
+  bool firstOccupancyGiven = false;
   for (int32_t i = 0; i < announced; ++i) {
     if (!ReadKeptLine(st.file, next, kKeywordLineLength)) return ReadError("");
     SiteOccupant dropped{};
@@ -219,12 +215,15 @@ bool ReadAtom(ReadState& st, const std::string& line) {
                              &o.AtomNumber, &o.ScatteringNumber, &o.Occupancy, &o.Charge,
                              o.Element, &o.TypeNumber);
     if (n < 2 || std::strcmp(keyword, "SUBA") != 0) return ReadError(next);
+    if (i == 0) firstOccupancyGiven = n >= 5;
   }
   // Occupant 0 is the site itself, which is always there.
   atom.OccupantCount = Clamped(announced, 1, kMaxOccupants);
   SiteOccupant& first = atom.Occupants[0];
   first.TypeNumber = atom.TypeNumber;
-  if (first.Occupancy == 0.0) first.Occupancy = 1.0;
+  // An occupancy of 0 is the file's own value; only a SUBA line that gives
+  // none means the whole site.
+  if (!firstOccupancyGiven) first.Occupancy = 1.0;
   kx::CopyToField(first.Label, FieldText(atom.Label));
   ++st.atoms;
   return true;
@@ -248,6 +247,11 @@ bool ReadKeywordLine(ReadState& st, const std::string& line) {
   } else if (keyword == "CELL") {
     double* c = Structures[0].Cell;
     n = ScanString(values, "%f %f %f %f %f %f", &c[0], &c[1], &c[2], &c[3], &c[4], &c[5]);
+    // Files written with six decimals hold 90 and 120 degrees rounded: they
+    // come back as the program's own right and hexagonal angles.
+    for (int k = 3; k < 6; ++k)
+      for (double degrees : {90.0, 120.0})
+        if (std::fabs(c[k] - degrees * DegToRadFactor()) < 1e-6) c[k] = degrees * DegToRadFactor();
   } else if (keyword == "XMAT") {
     double(*x)[3] = m.TransformMatrix;
     n = ScanString(values, "%f %f %f %f %f %f %f %f %f", &x[0][0], &x[0][1], &x[0][2], &x[1][0],
@@ -268,6 +272,7 @@ bool ReadKeywordLine(ReadState& st, const std::string& line) {
     n = ScanString(recordValues, "%d %d %d %d %d %d %d %d", &r.LineCount, &r.ITNumber,
                    &r.CrystalSystem, &r.CentreOption, &r.RhombohedralAxes, &r.LatticeCentring,
                    &r.SymbolKind, &r.CartesianFlag);
+    if (s == 0) st.crystalSystemGiven = n >= 3 && r.CrystalSystem >= 1 && r.CrystalSystem <= 8;
   } else if (keyword == "SYMB") {
     n = ScanString(recordValues, "%d %d %d %d %d %d %d", &r.PointGroupCode,
                    &r.OffOriginInversion, &r.SymmetryOption, &r.UniqueAxis, &r.TablesVolume,
@@ -359,7 +364,9 @@ int32_t ReadModel(ReadState& st) {
     return 0;
   }
 
-  AssignCrystalSystem();
+  // The crystal system the file holds is the structure's (a trigonal cell
+  // is not hexagonal again); only a file without one has it derived.
+  if (!st.crystalSystemGiven) AssignCrystalSystem();
   Structures[0].MatricesBuilt = 0;
   Structures[1].MatricesBuilt = 0;
   return 1;
@@ -380,8 +387,10 @@ bool WriteDataFileTo(std::FILE* f) {
   std::fprintf(f, "%s\n", kProductWord);
   std::fprintf(f, "%s\n", LineText(m.Title).c_str());
   std::fprintf(f, "VERS %f \n", kFileVersion);
+  // Angles in radians with ten decimals: they read back to the same
+  // degrees (90 stays 90.000000).
   std::fputs("CELL ", f);
-  for (double v : Structures[0].Cell) std::fprintf(f, "%f ", v);
+  for (int k = 0; k < 6; ++k) std::fprintf(f, k < 3 ? "%f " : "%.10f ", Structures[0].Cell[k]);
   std::fputs("\nXMAT", f);
   for (const auto& row : m.TransformMatrix)
     for (double v : row) std::fprintf(f, " %f", v);

@@ -537,12 +537,8 @@ EntryEnd ReadAtomEntry(std::FILE* file, int32_t lineNumber, int32_t mode, double
   return EntryEnd::Add;
 }
 
-// Adds the atom; the array grows by doubling, so that a file of many atoms
-// does not copy it over and over.
+// Adds the atom (AddImportedAtom grows the array).
 bool AddFreeFormAtom(const InputAtom& atom) {
-  if (ModelState.InputAtomCount >= ModelState.InputAtomCapacity && ModelState.InputAtomCapacity > 0 &&
-      !GrowAtomArray(2 * ModelState.InputAtomCapacity))
-    return false;
   const std::string label(atom.Label, strnlen(atom.Label, sizeof atom.Label));
   return AddImportedAtom(atom, label.c_str(), label.c_str()) != 0;
 }

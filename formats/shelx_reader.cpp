@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "app/base/alerts.h"
+#include "app/base/program_state.h"
 #include "app/base/scan.h"
 #include "app/base/text_utils.h"
 #include "app/base/user_seam.h"
 #include "formats/import_framework.h"
 #include "formats/text_lines.h"
+#include "model/cell_metric.h"
 #include "model/import_build.h"
 #include "model/structure.h"
 #include "model/structure_ops.h"
@@ -107,6 +109,7 @@ class ShelxReader {
   void ReadLattice(const std::string& line);
   void ReadScatteringNames(const std::string& line);
   double Decode(double v, const std::string& line);
+  double EquivalentU(const double (&u)[6]) const;
   void CloseIncludes();
   void Finish();
 
@@ -124,6 +127,9 @@ class ShelxReader {
   bool variablesFull_ = false;
   bool missingVariableTold_ = false;
   bool missingNameTold_ = false;
+  // Ueq of the last atom read that is not a hydrogen: riding hydrogens
+  // (a Uiso of -1.2, -1.5) take a multiple of it. Negative while none.
+  double lastUeq_ = -1.0;
   int includesTried_ = 0;
   bool depthTold_ = false;
   bool includesTold_ = false;
@@ -364,6 +370,20 @@ void ShelxReader::ReadScatteringNames(const std::string& line) {
   }
 }
 
+// Ueq of anisotropic U terms (11 22 33 12 13 23) in the cell of the CELL
+// line: a third of the trace of U in Cartesian axes.
+double ShelxReader::EquivalentU(const double (&u)[6]) const {
+  double cell[6];
+  for (int i = 0; i < 6; ++i) cell[i] = header_.Cell[i] * (i < 3 ? 1.0 : DegToRadFactor());
+  const ReciprocalCellResult r = ReciprocalCell(cell);
+  const double U[3][3] = {{u[0], u[3], u[4]}, {u[3], u[1], u[5]}, {u[4], u[5], u[2]}};
+  double sum = 0.0;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) sum += U[i][j] * r.cell[i] * r.cell[j] * r.metric[i][j];
+  const double ueq = sum / 3.0;
+  return std::isfinite(ueq) && ueq > 0.0 ? ueq : 0.0;
+}
+
 double ShelxReader::Decode(double v, const std::string& line) {
   const double a = std::fabs(v);
   if (a <= 8.0) return v;
@@ -419,7 +439,21 @@ ShelxReader::Step ShelxReader::Atom(const std::string& line) {
   for (double& x : atom.Position) x = Decode(x, line);
   occupant.Occupancy = Decode(occupant.Occupancy, line);
   for (double& u : atom.Aniso) u = Decode(u, line);
-  if (atom.OrtepType == 10) atom.IsoValue = atom.Aniso[0];
+  if (atom.OrtepType == 10) {
+    // -5 < U < -0.5: that multiple of the Ueq of the last atom before that
+    // is not a hydrogen, as SHELX reads it. Without such an atom there is no
+    // value to take, and the atom is left without a temperature factor.
+    const double u = atom.Aniso[0];
+    if (u < -0.5 && u > -5.0) {
+      if (lastUeq_ >= 0.0) {
+        atom.Aniso[0] = -u * lastUeq_;
+      } else {
+        atom.Aniso[0] = 0.0;
+        atom.OrtepType = -1;
+      }
+    }
+    atom.IsoValue = atom.Aniso[0];
+  }
 
   char text[8] = {};
   kx::CopyToField(text, label);
@@ -437,7 +471,13 @@ ShelxReader::Step ShelxReader::Atom(const std::string& line) {
                        std::to_string(sfac), text),
                 "Warning");
   }
-  AddImportedAtom(atom, text, type.c_str());
+  if (AddImportedAtom(atom, text, type.c_str())) {
+    const InputAtom& added = inat[0][ModelState.InputAtomCount - 1];
+    const int32_t z = added.TypeNumber;
+    const bool hydrogen = z == 1 || z == 98 || z == 99;  // H, T, D
+    if (!hydrogen && added.OrtepType == 10) lastUeq_ = added.IsoValue;
+    if (!hydrogen && added.OrtepType == 8) lastUeq_ = EquivalentU(added.Aniso);
+  }
   return Step::Next;
 }
 

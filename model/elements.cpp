@@ -1,6 +1,5 @@
 #include "model/elements.h"
 
-#include <cctype>
 #include <cstring>
 #include <map>
 #include <string>
@@ -20,32 +19,59 @@ const char ElementSymbols[kElementCount][3] = {
 
 namespace {
 
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+// Atomic numbers by the letters of the symbol (upper case), built once from
+// ElementSymbols: a lookup is two array reads, not a search of the table.
+struct SymbolTable {
+  uint8_t one[26] = {};
+  uint8_t two[26][26] = {};
+  SymbolTable() {
+    for (int i = 0; i < kElementCount; ++i) {
+      const char a = ElementSymbols[i][0], b = ElementSymbols[i][1];
+      if (a == ' ') {
+        if (!one[b - 'A']) one[b - 'A'] = static_cast<uint8_t>(i + 1);
+      } else if (!two[a - 'A'][b - 'a']) {
+        two[a - 'A'][b - 'a'] = static_cast<uint8_t>(i + 1);
+      }
+    }
+  }
+};
+
+const SymbolTable& Symbols() {
+  static const SymbolTable table;
+  return table;
+}
+
+// 0..25 for a letter of either case, -1 for anything else.
+int LetterIndex(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a';
+  return -1;
+}
 
 int32_t OneLetterMatch(char letter) {
-  for (int i = 0; i < kElementCount; ++i)
-    if (ElementSymbols[i][0] == ' ' && Upper(ElementSymbols[i][1]) == letter) {
-      ModelState.LastElementSymbol[0] = ElementSymbols[i][1];
-      ModelState.LastElementSymbol[1] = '\0';
-      ModelState.LastElementSymbol[2] = '\0';
-      return i + 1;
-    }
-  return 0;
+  const int l = LetterIndex(letter);
+  const int32_t z = l < 0 ? 0 : Symbols().one[l];
+  if (z) {
+    ModelState.LastElementSymbol[0] = ElementSymbols[z - 1][1];
+    ModelState.LastElementSymbol[1] = '\0';
+    ModelState.LastElementSymbol[2] = '\0';
+  }
+  return z;
 }
 
 }  // namespace
 
 int32_t ElementNumberFromSymbol(const char* text) {
   if (!text || !text[0]) return 0;
-  const char c1 = Upper(text[0]);
-  const char c2 = Upper(text[1]);
-  if (c1 == ' ') return OneLetterMatch(c2);
-  for (int i = 0; i < kElementCount; ++i)
-    if (Upper(ElementSymbols[i][0]) == c1 && Upper(ElementSymbols[i][1]) == c2) {
-      std::memcpy(ModelState.LastElementSymbol, ElementSymbols[i], 3);
-      return i + 1;
+  if (text[0] == ' ') return OneLetterMatch(text[1]);
+  const int l1 = LetterIndex(text[0]), l2 = LetterIndex(text[1]);
+  if (l1 >= 0 && l2 >= 0) {
+    if (const int32_t z = Symbols().two[l1][l2]) {
+      std::memcpy(ModelState.LastElementSymbol, ElementSymbols[z - 1], 3);
+      return z;
     }
-  return OneLetterMatch(c1);
+  }
+  return OneLetterMatch(text[0]);
 }
 
 void NumberSiteOccupants() {

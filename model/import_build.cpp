@@ -1,6 +1,7 @@
 #include "model/import_build.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "model/cell_metric.h"
 #include "model/elements.h"
 #include "model/general_multiplicity.h"
+#include "model/record_arrays.h"
 #include "model/lattice_centring.h"
 #include "model/p1_symmetry.h"
 #include "model/structure_ops.h"
@@ -47,17 +49,23 @@ double PositionTolerance() {
 
 // --- add steps -------------------------------------------------------------
 
-int32_t AddImportedAtom(InputAtom atom, const char* labelText, const char* typeText) {
-  if (ModelState.InputAtomCount >= ModelState.InputAtomCapacity || !inat[0]) {
-    void* grown = malgen(inat[0], sizeof(InputAtom), ModelState.InputAtomCapacity,
-                         ModelState.InputAtomCapacity + 20);
-    if (!grown) {
-      Note("New allocation for input atoms failed");
-      return 0;
-    }
-    inat[0] = static_cast<InputAtom*>(grown);
+int32_t MakeAtomRoom(int32_t count) {
+  void* grown = GrowRecordArray(inat[0], sizeof(InputAtom), ModelState.InputAtomCapacity, count);
+  if (!grown) {
+    Note("New allocation for input atoms failed");
+    return 0;
   }
+  inat[0] = static_cast<InputAtom*>(grown);
+  return 1;
+}
 
+int32_t AddImportedAtom(const InputAtom& given, const char* labelText, const char* typeText) {
+  if (ModelState.InputAtomCount < 0) ModelState.InputAtomCount = 0;
+  if (!MakeAtomRoom(ModelState.InputAtomCount + 1)) return 0;
+
+  InputAtom& atom = inat[0][ModelState.InputAtomCount];
+  // `given` may be a record of the array itself.
+  if (&atom != &given) std::memcpy(static_cast<void*>(&atom), &given, sizeof atom);
   SiteOccupant& first = atom.Occupants[0];
   const bool noElement = strnlen(first.Element, sizeof first.Element) == 0;
   if (atom.TypeNumber <= 0 || noElement) {
@@ -69,11 +77,23 @@ int32_t AddImportedAtom(InputAtom atom, const char* labelText, const char* typeT
     // found nothing.
     if (noElement) kx::CopyToField(first.Element, FieldText(ModelState.LastElementSymbol));
   }
+  // The occupant's element and the atom's type never disagree: an element
+  // text that names another element than the type number gives way to the
+  // type's symbol.
+  if (!noElement && atom.TypeNumber >= 1 && atom.TypeNumber <= kElementCount) {
+    char last[sizeof ModelState.LastElementSymbol];
+    std::memcpy(last, ModelState.LastElementSymbol, sizeof last);
+    if (ElementNumberFromSymbol(FieldText(first.Element).c_str()) != atom.TypeNumber)
+    {
+      const char* symbol = ElementSymbols[atom.TypeNumber - 1];
+      kx::CopyToField(first.Element, std::string(symbol[0] == ' ' ? symbol + 1 : symbol));
+    }
+    std::memcpy(ModelState.LastElementSymbol, last, sizeof last);
+  }
   first.TypeNumber = atom.TypeNumber;
 
   ModelState.InputAtomCount += 1;
   first.AtomNumber = ModelState.InputAtomCount;
-  inat[0][ModelState.InputAtomCount - 1] = atom;
   return 1;
 }
 
@@ -244,8 +264,15 @@ int32_t IsKnownKeyword(const char* word) {
   if (!word) return 0;
   int32_t count = ModelState.InstructionKeywordCount;
   if (count > kMaxKeywords) count = kMaxKeywords;
-  for (int32_t i = 0; i < count; ++i)
-    if (CompareNoCaseN(word, ModelState.InstructionKeywords[i], 4) == 0) return 1;
+  // Every atom line of a large file comes here: the first letter sorts out
+  // most keywords before the whole comparison.
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  const char first = upper(word[0]);
+  for (int32_t i = 0; i < count; ++i) {
+    const char* keyword = ModelState.InstructionKeywords[i];
+    if (upper(keyword[0]) != first) continue;
+    if (CompareNoCaseN(word, keyword, 4) == 0) return 1;
+  }
   return 0;
 }
 
@@ -325,7 +352,8 @@ namespace {
 class SiteGrid {
  public:
   SiteGrid(double tolerance, int32_t expected) : tolerance_(tolerance), size_(8.0 * tolerance) {
-    if (expected > 0) cells_.reserve(static_cast<size_t>(expected));
+    Rehash(expected > 0 ? static_cast<std::size_t>(expected) : 8);
+    if (expected > 0) next_.assign(static_cast<std::size_t>(expected), -1);
   }
 
   // The cell of a position; false for a position that no other position can
@@ -339,45 +367,60 @@ class SiteGrid {
 
   void Add(const double position[3], int32_t site) {
     int64_t cell[3];
-    if (CellOf(position, cell)) cells_[Key{cell[0], cell[1], cell[2]}].push_back(site);
+    if (!CellOf(position, cell) || site < 0) return;
+    if (2 * (used_ + 1) > slots_.size()) Rehash(slots_.size());
+    Slot& slot = slots_[Find(Key{cell[0], cell[1], cell[2]})];
+    if (!slot.used) {
+      slot = Slot{Key{cell[0], cell[1], cell[2]}, -1, true};
+      ++used_;
+    }
+    if (static_cast<std::size_t>(site) >= next_.size()) next_.resize(static_cast<std::size_t>(site) + 1 + next_.size() / 2, -1);
+    next_[static_cast<std::size_t>(site)] = slot.head;
+    slot.head = site;
   }
 
   void Remove(const double position[3], int32_t site) {
     int64_t cell[3];
     if (!CellOf(position, cell)) return;
-    auto found = cells_.find(Key{cell[0], cell[1], cell[2]});
-    if (found == cells_.end()) return;
-    std::vector<int32_t>& sites = found->second;
-    sites.erase(std::remove(sites.begin(), sites.end(), site), sites.end());
-    if (sites.empty()) cells_.erase(found);
+    Slot& slot = slots_[Find(Key{cell[0], cell[1], cell[2]})];
+    if (!slot.used) return;
+    for (int32_t* link = &slot.head; *link >= 0; link = &next_[static_cast<std::size_t>(*link)]) {
+      if (*link == site) {
+        *link = next_[static_cast<std::size_t>(site)];
+        return;
+      }
+    }
   }
 
-  void Clear() { cells_.clear(); }
+  void Clear() {
+    for (Slot& slot : slots_) slot.used = false;
+    used_ = 0;
+  }
 
   // The first site in index order within the tolerance of `position` (in
   // each coordinate), or -1.
-  int32_t FirstWithin(const InputAtom* atoms, const double position[3]) {
-    near_.clear();
-    if (cells_.empty()) return -1;
+  int32_t FirstWithin(const InputAtom* atoms, const double position[3]) const {
+    if (used_ == 0) return -1;
     int64_t low[3], high[3];
     for (int axis = 0; axis < 3; ++axis) {
       if (!CellIndex(position[axis] - tolerance_, low[axis]) ||
           !CellIndex(position[axis] + tolerance_, high[axis]))
         return -1;
     }
+    int32_t first = -1;
     for (int64_t x = low[0]; x <= high[0]; ++x)
       for (int64_t y = low[1]; y <= high[1]; ++y)
         for (int64_t z = low[2]; z <= high[2]; ++z) {
-          auto found = cells_.find(Key{x, y, z});
-          if (found != cells_.end()) near_.insert(near_.end(), found->second.begin(), found->second.end());
+          const Slot& slot = slots_[Find(Key{x, y, z})];
+          if (!slot.used) continue;
+          for (int32_t j = slot.head; j >= 0; j = next_[static_cast<std::size_t>(j)]) {
+            const double* q = atoms[j].Position;
+            if (std::fabs(position[0] - q[0]) < tolerance_ &&
+                std::fabs(position[1] - q[1]) < tolerance_ &&
+                std::fabs(position[2] - q[2]) < tolerance_ && (first < 0 || j < first))
+              first = j;
+          }
         }
-    int32_t first = -1;
-    for (int32_t j : near_) {
-      const double* q = atoms[j].Position;
-      if (std::fabs(position[0] - q[0]) < tolerance_ && std::fabs(position[1] - q[1]) < tolerance_ &&
-          std::fabs(position[2] - q[2]) < tolerance_ && (first < 0 || j < first))
-        first = j;
-    }
     return first;
   }
 
@@ -386,18 +429,42 @@ class SiteGrid {
     int64_t x, y, z;
     bool operator==(const Key& o) const { return x == o.x && y == o.y && z == o.z; }
   };
-  struct KeyHash {
-    static uint64_t Mix(uint64_t v) {
-      v += 0x9E3779B97F4A7C15ull;
-      v = (v ^ (v >> 30)) * 0xBF58476D1CE4E5B9ull;
-      v = (v ^ (v >> 27)) * 0x94D049BB133111EBull;
-      return v ^ (v >> 31);
-    }
-    size_t operator()(const Key& k) const {
-      return static_cast<size_t>(Mix(Mix(Mix(static_cast<uint64_t>(k.x)) ^ static_cast<uint64_t>(k.y)) ^
-                                     static_cast<uint64_t>(k.z)));
-    }
+  static uint64_t Mix(uint64_t v) {
+    v += 0x9E3779B97F4A7C15ull;
+    v = (v ^ (v >> 30)) * 0xBF58476D1CE4E5B9ull;
+    v = (v ^ (v >> 27)) * 0x94D049BB133111EBull;
+    return v ^ (v >> 31);
+  }
+  static uint64_t Hash(const Key& k) {
+    return Mix(Mix(Mix(static_cast<uint64_t>(k.x)) ^ static_cast<uint64_t>(k.y)) ^
+               static_cast<uint64_t>(k.z));
+  }
+  // A cell's list of sites, newest first, linked through next_; an open
+  // table of them, at most half full, found by linear probing.
+  struct Slot {
+    Key key;
+    int32_t head;
+    bool used;
   };
+
+  // The slot of `key`, or the empty slot where it would go.
+  std::size_t Find(const Key& key) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = static_cast<std::size_t>(Hash(key)) & mask;
+    while (slots_[i].used && !(slots_[i].key == key)) i = (i + 1) & mask;
+    return i;
+  }
+
+  // Room for `cells` cells at half load; the cells already there move over.
+  void Rehash(std::size_t cells) {
+    std::size_t size = 16;
+    while (size < 2 * cells + 2) size *= 2;
+    std::vector<Slot> old;
+    old.swap(slots_);
+    slots_.assign(size, Slot{Key{0, 0, 0}, -1, false});
+    for (const Slot& slot : old)
+      if (slot.used) slots_[Find(slot.key)] = slot;
+  }
 
   bool CellIndex(double coordinate, int64_t& index) const {
     const double c = std::floor(coordinate / size_);
@@ -408,8 +475,9 @@ class SiteGrid {
 
   double tolerance_;
   double size_;
-  std::unordered_map<Key, std::vector<int32_t>, KeyHash> cells_;
-  std::vector<int32_t> near_;
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
+  std::vector<int32_t> next_;
 };
 
 }  // namespace
@@ -544,6 +612,27 @@ bool HasText(const char* field, std::size_t size) {
   return false;
 }
 
+// A bare R symbol (no ":H", ":R" nor axes named) on a cell of three equal
+// edges and three equal angles other than 90 names the group on those
+// rhombohedral axes: the symbol gets ":R".
+void TakeRhombohedralAxesOfTheCell(StructureRecord& s) {
+  const std::string symbol = FieldText(s.HMSymbol);
+  const std::size_t first = symbol.find_first_not_of(" \t");
+  if (first == std::string::npos || (symbol[first] != 'R' && symbol[first] != 'r')) return;
+  if (symbol.find_first_of(":{") != std::string::npos) return;
+  const std::size_t last = symbol.find_last_not_of(" \t");
+  const char end = static_cast<char>(std::toupper(static_cast<unsigned char>(symbol[last])));
+  if (last > first && (end == 'R' || end == 'H')) return;  // R-3R, R-3H name their axes
+  const double* c = s.Cell;
+  auto eq = [](double x, double y) { return std::fabs(x - y) < 1e-4; };
+  const double right = 90.0 * DegToRadFactor();
+  if (!(c[0] > 0.0) || !eq(c[0], c[1]) || !eq(c[1], c[2])) return;
+  if (!eq(c[3], c[4]) || !eq(c[4], c[5]) || eq(c[3], right)) return;
+  const std::string withAxes = symbol.substr(0, last + 1) + " :R";
+  if (withAxes.size() >= sizeof s.HMSymbol) return;
+  kx::CopyToField(s.HMSymbol, withAxes);
+}
+
 // Record 0 as a structure in P1: symbols, the one identity line and the
 // lattice.
 void MakePlainP1(StructureRecord& s) {
@@ -643,12 +732,15 @@ void FinishImport(bool forceOperators, ImportHeader header) {
     s.LatticeCentring = 1;
   }
 
-  if (header.OperatorsGiven && s.LineCount > 0 &&
-      (ProgramState.DataSets.SymmetrySource == 0 || forceOperators)) {
+  const bool operatorsThere = header.OperatorsGiven && s.LineCount > 0;
+  auto useOperators = [&s]() {
     s.SymmetryOption = 4;
     s.BuiltMatrixCount = 0;
     ParseSymmetryOperators();
     if (!HasText(s.HMSymbol, sizeof s.HMSymbol)) CheckCustomSymmetry();
+  };
+  if (operatorsThere && (ProgramState.DataSets.SymmetrySource == 0 || forceOperators)) {
+    useOperators();
   } else {
     std::snprintf(s.NumberText, sizeof s.NumberText, "%d", static_cast<int>(s.ITNumber));
     int32_t kind = -1;
@@ -656,22 +748,24 @@ void FinishImport(bool forceOperators, ImportHeader header) {
       kind = 1;
     } else if (HasText(s.HMSymbol, sizeof s.HMSymbol)) {
       SqueezeBlanks(s.HMSymbol, 1, 1, 0, 16);
+      TakeRhombohedralAxesOfTheCell(s);
       kind = 0;
     } else if (s.ITNumber >= 1 && s.ITNumber <= 232) {
       kind = 2;
     }
-    if (kind >= 0) {
-      AssignSpaceGroup(kind);
-    } else {
-      Note("Insufficient information to assign symmetry - default P1 will be used");
-      SetP1Symbols(s);
-      // Without a line the structure would have no operator at all, not
-      // even the identity.
-      if (s.LineCount <= 0) {
-        std::memset(s.OperatorLines[0], 0, sizeof s.OperatorLines[0]);
-        kx::CopyToField(s.OperatorLines[0], "X,Y,Z; ");
-        s.LineCount = 1;
-        s.MatricesBuilt = 0;
+    if (kind < 0 || !AssignSpaceGroup(kind)) {
+      if (kind >= 0 && operatorsThere) {
+        // The symbol gives no group, the file's operators do.
+        std::memset(s.HMSymbol, 0, sizeof s.HMSymbol);
+        std::memset(s.HallSymbol, 0, sizeof s.HallSymbol);
+        useOperators();
+      } else {
+        // P1 throughout: its symbols, the space-group option the panel
+        // shows, and the identity line (a structure without a line would
+        // have no atoms in its unit cell).
+        Note("Insufficient information to assign symmetry - default P1 will be used");
+        MakePlainP1(s);
+        s.DefaultP1 = 1;
       }
     }
   }

@@ -86,11 +86,18 @@ enum AnisoKindCode : int32_t {
 
 // --- add steps -------------------------------------------------------------
 
-// Appends `atom` to inat[0], growing the array by 20 when it is full. An atom
-// without a type number or occupant-0 element gets them from the element
-// lookup of `labelText` (of `typeText` when the import option says so).
-// 1 added, 0 when the array could not grow (nothing changes).
-int32_t AddImportedAtom(InputAtom atom, const char* labelText, const char* typeText);
+// Appends a copy of `atom` to inat[0], growing the array geometrically
+// (MakeAtomRoom) when it is full. `atom` may be the record just after the
+// last atom, built in place, once MakeAtomRoom has made room for it. An atom without a type number or
+// occupant-0 element gets them from the element lookup of `labelText` (of
+// `typeText` when the import option says so). 1 added, 0 when the array
+// could not grow (nothing changes).
+int32_t AddImportedAtom(const InputAtom& atom, const char* labelText, const char* typeText);
+
+// Room in inat[0] for `count` atoms: grows the array by half its room (at
+// least 20 records) through GrowRecordArray when it is smaller. 1, or 0
+// after the failure message ("New allocation for input atoms failed").
+int32_t MakeAtomRoom(int32_t count);
 
 // Grows inat[0] to `wanted` records (or by 20 when it already has that room).
 // 1, or 0 when the allocation failed.

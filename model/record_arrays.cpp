@@ -1,5 +1,6 @@
 #include "model/record_arrays.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -24,6 +25,9 @@ void* AllocateZeroed(std::size_t elementSize, int64_t target) {
     return nullptr;
   }
   std::size_t bytes = static_cast<std::size_t>(target) * elementSize;
+  // The system's own zeroed blocks: a large block comes zeroed from the
+  // system and is not written over once more.
+  if (kx::MalgenAllocator == &std::malloc) return std::calloc(static_cast<std::size_t>(target), elementSize);
   void* block = kx::MalgenAllocator ? kx::MalgenAllocator(bytes) : nullptr;
   if (block) std::memset(block, 0, bytes);
   return block;
@@ -60,6 +64,16 @@ void* malgen(void* array, std::size_t elementSize, int32_t& capacity, int32_t wa
   std::free(array);
   capacity = static_cast<int32_t>(target);
   return block;
+}
+
+void* GrowRecordArray(void* array, std::size_t elementSize, int32_t& capacity, int32_t needed) {
+  if (array && capacity >= needed) return array;
+  const int64_t room = std::max<int32_t>(capacity, 0);
+  int64_t wanted = room + std::max<int64_t>(20, room / 2);
+  if (wanted < needed) wanted = needed;
+  if (wanted > std::numeric_limits<int32_t>::max()) wanted = std::numeric_limits<int32_t>::max();
+  // malgen grows to `wanted` when the room is below it, by 20 otherwise.
+  return malgen(array, elementSize, capacity, static_cast<int32_t>(wanted));
 }
 
 namespace {

@@ -32,3 +32,13 @@ StructureRecord& CurrentStructureRecord();
 // allocation fails the user is told, null is returned, and the old block and
 // `capacity` are left as they were.
 void* malgen(void* array, std::size_t elementSize, int32_t& capacity, int32_t wanted);
+
+// Room for `needed` records in the record array `array` whose room is
+// `capacity`: when the room is smaller, the array grows geometrically, by
+// half its room (at least 20 records, and at least to `needed`), through
+// malgen, so that filling an array record by record copies it only a few
+// times. Returns the block that holds the records (the old one when it had
+// room), or null after malgen's message (the old block and `capacity` are
+// left as they were). Every reader's and builder's atom array grows through
+// it.
+void* GrowRecordArray(void* array, std::size_t elementSize, int32_t& capacity, int32_t needed);

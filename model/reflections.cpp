@@ -92,8 +92,10 @@ int TestSystematicAbsence(const SpaceGroupRecord& sg, int h, int k, int l, int* 
 int IsAbsentReflection(int h, int k, int l) {
   // An error left from earlier work must not mark every reflection absent.
   SgLastError = nullptr;
+  // An error of this test is latched and leaves the reflection present: a
+  // negative value is an absence through the centre.
   const int result = TestSystematicAbsence(CurrentSpaceGroup, h, k, l, nullptr);
-  return SgLastError ? -1 : result;
+  return SgLastError ? 0 : result;
 }
 
 int EquivalentReflections(const SpaceGroupRecord& sg, EquivalentReflectionSet* set, int h, int k,
@@ -210,15 +212,13 @@ void Simple_hklList(int hMax, int kMax, int lMax) {
   const double thetaMax = ModelState.ReflectionThetaMax;
   const double toDegrees = DegreesPerRadian();
   PowderReflection* list = PowderReflections[set];
+  const int32_t room = limit - 1;  // entries the list holds
+  bool limitTold = false;
 
   for (int h = 0; h <= hMax; ++h) {
     for (int k = kMin; k <= kMax; ++k) {
       for (int l = lMin; l <= lMax; ++l) {
         if (h == 0 && k == 0 && l == 0) continue;
-        if (count >= limit - 1) {
-          kx::Message("Limit exceeded for hkls", "Message");
-          return;
-        }
         const int absent = TestSystematicAbsence(sg, h, k, l, nullptr);
         if (SgLastError) return;
         const int multiplicity = EquivalentReflections(sg, nullptr, h, k, l);
@@ -239,6 +239,15 @@ void Simple_hklList(int hMax, int kMax, int lMax) {
         // differ in the last digits.
         int at = 0;
         while (at < count && !(list[at].D < d - kEqualD * d)) ++at;
+        // A full list keeps the reflections of largest d (the lowest
+        // angles): a new one takes the place of the smallest d, whatever
+        // the order of the indices; the user is told once.
+        if (count >= room) {
+          if (!limitTold) kx::Message("Limit exceeded for hkls", "Message");
+          limitTold = true;
+          if (at >= room) continue;
+          count = room - 1;
+        }
         std::memmove(&list[at + 1], &list[at], static_cast<size_t>(count - at) * sizeof *list);
         PowderReflection& r = list[at];
         r.D = d;

@@ -37,15 +37,19 @@ struct EquivalentReflectionSet {
   } Pairs[kMaxEquivalentPairs];
 };
 
-// 0 when h k l is not absent in the completed record `sg`; a positive value
-// when an operator extinguishes it, a negative one when it is extinguished
-// through the centre of symmetry. `phaseRestriction` (may be null) gets -1
+// 0 when h k l is not absent in the completed record `sg`; non-zero means
+// absent: a positive value when an operator extinguishes it, a negative one
+// when it is extinguished through the centre of symmetry (a c-glide in
+// P 21/c, the absences of R -3 c on rhombohedral axes). Callers test for
+// non-zero. `phaseRestriction` (may be null) gets -1
 // for none, 0 for a centrosymmetric record, else the restricted phase in
 // twelfths. Inconsistent operators latch an error.
 int TestSystematicAbsence(const SpaceGroupRecord& sg, int h, int k, int l, int* phaseRestriction);
 
 // TestSystematicAbsence on CurrentSpaceGroup, with the error latch cleared
-// first; -1 when the test latched an error. Values above 0 mean absent.
+// first. Non-zero means absent (either sign). When the operators are
+// inconsistent the test latches its error for the caller to show and the
+// reflection counts as present (0).
 int IsAbsentReflection(int h, int k, int l);
 
 // The multiplicity of h k l, and its equivalents in `set` (may be null);

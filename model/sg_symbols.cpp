@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <string>
 
 #include "model/sg_error.h"
 
@@ -240,6 +241,75 @@ const TabSgNameRow* Scan(const Query& q, int belowNumber, bool* corrupt) {
   return nullptr;
 }
 
+// The forms of today's tables and files in those of the table of settings:
+// "2(1)" for the screw axis 21; "H -3" for R -3 on hexagonal axes; the words
+// "{hexagonal axes}" and "{rhombohedral axes}" after a symbol for ":H" and
+// ":R". Anything else is left as it stands.
+std::string TodaysSymbolForms(const char* symbol) {
+  std::string text(symbol);
+  char axes = ' ';
+  const std::size_t open = text.find('{');
+  if (open != std::string::npos) {
+    const std::size_t close = text.find('}', open);
+    std::string words = text.substr(open, close == std::string::npos ? std::string::npos : close - open);
+    for (char& c : words) c = Lower(c);
+    if (words.find("rhombohedral") != std::string::npos) axes = 'R';
+    else if (words.find("hexagonal") != std::string::npos) axes = 'H';
+    if (axes != ' ') text.erase(open, close == std::string::npos ? std::string::npos : close - open + 1);
+  }
+  // 2(1), 6(3): the screw axis without its brackets.
+  for (std::size_t i = 1; i + 2 < text.size(); ++i) {
+    if (text[i] == '(' && IsDigit(text[i - 1]) && IsDigit(text[i + 1]) && text[i + 2] == ')') {
+      text.erase(i + 2, 1);
+      text.erase(i, 1);
+    }
+  }
+  // H as the lattice letter: the rhombohedral lattice on hexagonal axes.
+  std::size_t first = 0;
+  while (first < text.size() && Skipped(text[first])) ++first;
+  if (first < text.size() && Lower(text[first]) == 'h' &&
+      (first + 1 >= text.size() || !IsAlpha(text[first + 1]))) {
+    text[first] = 'R';
+    if (axes == 'R') return symbol;  // the two forms disagree: left to fail
+    axes = 'H';
+  }
+  if (axes != ' ') {
+    if (text.find(':') == std::string::npos) text += ':';
+    text += axes;
+  }
+  return text;
+}
+
+// The older names of the groups whose symbols now carry the double glide
+// 'e' (C m c e for C m c a, ...), setting by setting; where one 'e' name
+// stands for two settings, the first of them.
+const char* OlderNameOfEGlide(const std::string& name) {
+  static const char* const kNames[][2] = {
+      {"Aem2", "Abm2"}, {"Bme2", "Bma2"}, {"B2em", "B2cm"}, {"C2me", "C2mb"}, {"Cm2e", "Cm2a"},
+      {"Ae2m", "Ac2m"}, {"Aea2", "Aba2"}, {"Bbe2", "Bba2"}, {"B2eb", "B2cb"}, {"C2ce", "C2cb"},
+      {"Cc2e", "Cc2a"}, {"Ae2a", "Ac2a"}, {"Cmce", "Cmca"}, {"Ccme", "Ccmb"}, {"Aema", "Abma"},
+      {"Aeam", "Acam"}, {"Bbem", "Bbcm"}, {"Bmeb", "Bmab"}, {"Cmme", "Cmma"}, {"Aemm", "Abmm"},
+      {"Bmem", "Bmcm"}, {"Ccce", "Ccca"}, {"Aeaa", "Abaa"}, {"Bbeb", "Bbcb"}};
+  // A full symbol (C 2/m 2/c 21/e) is compared by its short form.
+  std::string shortName;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    std::size_t j = i;
+    while (j < name.size() && IsDigit(name[j])) ++j;
+    if (j > i && j < name.size() && name[j] == '/') {
+      i = j;
+      continue;
+    }
+    shortName.push_back(name[i]);
+  }
+  for (const auto& pair : kNames) {
+    if (shortName.size() != std::strlen(pair[0])) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < shortName.size() && same; ++i) same = Lower(shortName[i]) == Lower(pair[0][i]);
+    if (same) return pair[1];
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 int ParseSettingExtension(const char* text, SettingRequest* request) {
@@ -292,6 +362,8 @@ const TabSgNameRow* LookupSpaceGroupName(const char* symbol, int volume) {
       return nullptr;
   }
   if (symbol == nullptr) return nullptr;
+  const std::string todays = TodaysSymbolForms(symbol);
+  symbol = todays.c_str();
 
   const char* end = symbol + std::strlen(symbol);
   const char* colon = std::strchr(symbol, ':');
@@ -311,6 +383,7 @@ const TabSgNameRow* LookupSpaceGroupName(const char* symbol, int volume) {
     if (nameOrigin != ' ' || nameAxes != ' ') q.name.pop_back();
   }
   q.nameGaveOrigin = nameOrigin != ' ';
+  if (const char* older = OlderNameOfEGlide(q.name)) q.name = older;
 
   if (IsAlpha(q.name[0])) {
     q.number = SchoenfliesNumber(q.name);

@@ -1,5 +1,7 @@
 #include "model/structure_symmetry.h"
 
+#include "app/base/program_state.h"
+
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -229,7 +231,7 @@ bool SystemFitsCell(SgCrystalSystem system, int32_t cell) {
 }
 
 void CheckMonoclinicCell(StructureRecord& s, const SpaceGroupRecord& sg) {
-  const double right = s.Cell[3] > 7.0 ? 90.0 : 1.5707963;
+  const double right = s.Cell[3] > 7.0 ? 90.0 : 90.0 * DegToRadFactor();
   int oblique = 0;
   double kept = right;
   for (int k = 3; k < 6; ++k) {

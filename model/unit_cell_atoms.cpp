@@ -54,18 +54,16 @@ Centring CentringFor(int32_t code) {
   }
 }
 
-// Brings a coordinate into the cell with the first of the shifts 0, 1, -1, 2,
-// -2 that works; false when none does.
+// Brings a coordinate into the cell [kCellLow, kCellHigh) by whole cells,
+// however far outside it lies (files hold x = 8.5); false when it is no
+// number.
 bool FoldIntoCell(double& x) {
-  static const double shifts[5] = {0.0, 1.0, -1.0, 2.0, -2.0};
-  for (double s : shifts) {
-    const double q = x + s;
-    if (kCellLow <= q && q < kCellHigh) {
-      x = q;
-      return true;
-    }
-  }
-  return false;
+  if (!std::isfinite(x)) return false;
+  double q = x - std::floor(x);
+  if (q >= kCellHigh) q -= 1.0;
+  if (!(kCellLow <= q && q < kCellHigh)) return false;
+  x = q;
+  return true;
 }
 
 bool SamePosition(const double* a, const double* b, const bool periodic[3]) {

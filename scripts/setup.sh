@@ -1,8 +1,10 @@
 #!/bin/sh
 # Set-up of KELVRIX on a Debian 12 machine.
-#   scripts/setup.sh start   install what is missing, build, lay out the program folder, start
-#   scripts/setup.sh test    install what is missing, build with sanitizers, run every test
-#                            (first a short run of every fuzz target, then all other tests)
+#   scripts/setup.sh start   install what the program needs and is missing, build, lay out
+#                            the program folder, start
+#   scripts/setup.sh test    install what the program and the tests need and is missing,
+#                            make the de_DE.UTF-8 locale, build with sanitizers, run every
+#                            test (first a short run of every fuzz target, then all others)
 set -eu
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,9 +15,11 @@ as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# Installs the packages of the lists given (files in scripts/) that are
+# missing.
 install_packages() {
   missing=""
-  for p in $(grep -v '^#' "$top/scripts/packages.txt"); do
+  for p in $(cd "$top/scripts" && cat "$@" | grep -v '^#'); do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
   done
   if [ -n "$missing" ]; then
@@ -44,7 +48,7 @@ lay_out_program_folder() {
 
 case "$mode" in
   start)
-    install_packages
+    install_packages program-packages.txt
     cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=Release -DKX_BUILD_TESTS=OFF >/dev/null
     cmake --build "$top/build" -j "$jobs" --target kelvrix
     lay_out_program_folder
@@ -52,7 +56,7 @@ case "$mode" in
     exec ./kelvrix
     ;;
   test)
-    install_packages
+    install_packages program-packages.txt packages.txt
     ensure_comma_locale
     cmake -S "$top" -B "$top/build-test" -DCMAKE_BUILD_TYPE=Debug -DKX_SANITIZE=ON >/dev/null
     cmake --build "$top/build-test" -j "$jobs"

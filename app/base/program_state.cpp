@@ -3,6 +3,11 @@
 
 ProgramStateRecord ProgramState;
 
+double DegToRadFactor() {
+  const double f = ProgramState.MathConstants.DegToRad;
+  return f > 0.0 ? f : 3.1415927 / 180.0;
+}
+
 namespace {
 
 void ResetProgramState() {

@@ -62,8 +62,10 @@ struct ProgramStateRecord {
   char ImportFormatNames[kImportCodeCapacity][16];
   char ImportFormatExtensions[kImportCodeCapacity][5];
   uint8_t ModifiedFlag;
-  // The data file path names a document that was never written (New, or New
-  // to Old after saving the old file): Save asks for a name first.
+  // 1: the data file path names a document that was never written (New, or
+  // New to Old after saving the old file): Save asks for a name first.
+  // 2: the path was derived from an import file and not written yet: Save
+  // asks (as Save As) before it replaces a file of that name. 0 otherwise.
   uint8_t DataFileNeverSaved;
   int32_t StartWindowRect[5];
   int32_t MainWindowRect[5];
@@ -86,3 +88,8 @@ struct ProgramStateRecord {
 };
 
 extern ProgramStateRecord ProgramState;
+
+// The program's degrees-to-radians factor (3.1415927 / 180 while the
+// constants are not set). A right or hexagonal angle the program sets itself
+// is 90 or 120 times it, so that it shows as 90.000000 and 120.000000.
+double DegToRadFactor();

@@ -154,7 +154,7 @@ void ImportStructureFile(int importTypeCode) {
     return;
   }
   ProgramState.ModifiedFlag = 1;
-  ProgramState.DataFileNeverSaved = 0;
+  ProgramState.DataFileNeverSaved = 2;
   kx::CopyToField(ProgramState.DataFileName, FileNamePart(path));
 
   std::string dialogPath = "/" + path;
@@ -205,6 +205,8 @@ void ShowMainWindow() {
     if (!factory.create) return;
     const wxRect place = SavedWindowRect(ProgramState.MainWindowRect);
     frame = factory.create(StartWindow, ToWxString(title), place.GetPosition(), place.GetSize());
+    // The main window takes the saved size as its client size itself, and
+    // grows it to fit its panel.
     MainWindow = frame;
   }
   SetWindowProxyFile(frame, ProgramState.DataFilePath);

@@ -1,5 +1,7 @@
 #include "app/gui/init_frame.h"
 
+#include "app/base/gui/window_geometry.h"
+
 #include <algorithm>
 
 #include <wx/app.h>
@@ -188,12 +190,7 @@ void InitFrame::OnCloseStartWindow(wxCloseEvent& event) {
   if (Help) {
     if (wxHtmlHelpFrame* helpFrame = Help->GetFrame()) helpFrame->Close(true);
   }
-  const wxPoint position = GetPosition();
-  const wxSize size = GetSize();
-  ProgramState.StartWindowRect[0] = position.x;
-  ProgramState.StartWindowRect[1] = position.y;
-  ProgramState.StartWindowRect[2] = size.x;
-  ProgramState.StartWindowRect[3] = size.y;
+  KeepWindowRect(*this, ProgramState.StartWindowRect);
   ProgramState.StartWindowRect[4] = 0;
   Destroy();
   if (StartWindow == this) StartWindow = nullptr;

@@ -107,6 +107,7 @@ void CreateStartWindow() {
                               place.GetPosition(), place.GetSize());
   StartWindow->Panel =
       new InitPanel(StartWindow, wxID_ANY, wxPoint(0, 0), wxSize(800, 600), 0, "StartUp");
+  RestoreWindowRect(*StartWindow, ProgramState.StartWindowRect);
   StartWindow->Show();
 }
 

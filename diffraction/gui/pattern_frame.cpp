@@ -7,7 +7,9 @@
 #include "app/base/program_state.h"
 #include "app/base/window_handles.h"
 #include "app/base/window_slots.h"
+#include "diffraction/band_picture.h"
 #include "diffraction/eps_picture.h"
+#include "output/gui/png_raster_dialog.h"
 #include "model/structure.h"
 #include "output/gui/eps_dialog.h"
 #include "platform/gui/window_proxy.h"
@@ -18,6 +20,7 @@ wxBEGIN_EVENT_TABLE(PatternFrame, wxFrame)
   EVT_MENU(kPatternAboutId, PatternFrame::OnAboutItem)
   EVT_MENU(kPatternPageSetupId, PatternFrame::OnPageSetupItem)
   EVT_MENU(kPatternPageMarginsId, PatternFrame::OnPageMarginsItem)
+  EVT_MENU(kPatternRasterId, PatternFrame::OnRasterItem)
   EVT_MENU(kPatternHelpTopicsId, PatternFrame::OnPassToMainWindow)
   EVT_MENU_RANGE(kMainWindowItemId, kLastResultWindowItemId, PatternFrame::OnPassToMainWindow)
   EVT_UPDATE_UI_RANGE(kFirstResultWindowItemId, kLastResultWindowItemId,
@@ -60,14 +63,15 @@ PatternFrame::PatternFrame(wxWindow* parent, const wxString& title, const wxPoin
   menuBar_->Append(windowMenu_, "&Window");
   menuBar_->Append(helpMenu_, "&Help");
   SetMenuBar(menuBar_);
-  // The picture outputs that are not there yet.
-  for (int id : {kPatternRasterId, kPatternPictId}) {
+  // The picture output that is not there yet.
+  for (int id : {kPatternPictId}) {
     menuBar_->Enable(id, false);
   }
   SetCursor(wxCursor(wxCURSOR_CROSS));
   SetBackgroundColour(*wxWHITE);
 
   set_ = ModelState.CurrentSet == 1 ? 1 : 0;
+  pictureKind_ = slotBase == kPrecessionPatternSlot ? 2 : 1;
   geometry_ = ModelState.ChildWindowRects[GeometryRecordOfSlot(slotBase + set_)];
   if (openFlag_) *openFlag_ = true;
 }
@@ -92,6 +96,15 @@ void PatternFrame::OnPageSetupItem(wxCommandEvent&) { ::OnPageSetup(); }
 void PatternFrame::OnPageMarginsItem(wxCommandEvent&) { ::OnPageMargins(); }
 
 void PatternFrame::OnAboutItem(wxCommandEvent&) { ::OnAbout(); }
+
+// The PNG file of the window's own picture.
+void PatternFrame::OnRasterItem(wxCommandEvent&) {
+  ModelState.CurrentSet = set_;
+  Craster dialog;
+  RunRasterOutput(dialog, pictureKind_, this,
+                  pictureKind_ == 2 ? "Precession Diffraction" : "Powder Diffraction",
+                  DrawPatternOnPort);
+}
 
 // Help Topics and the Window items are the main window's commands.
 void PatternFrame::OnPassToMainWindow(wxCommandEvent& event) {

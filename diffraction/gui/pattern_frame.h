@@ -55,6 +55,7 @@ class PatternFrame : public wxFrame {
   void OnPageSetupItem(wxCommandEvent& event);
   void OnPageMarginsItem(wxCommandEvent& event);
   void OnAboutItem(wxCommandEvent& event);
+  void OnRasterItem(wxCommandEvent& event);
   void OnPassToMainWindow(wxCommandEvent& event);
   void OnUpdatePassToMainWindow(wxUpdateUIEvent& event);
   void OnSizePattern(wxSizeEvent& event);
@@ -66,6 +67,7 @@ class PatternFrame : public wxFrame {
   wxMenuBar* menuBar_ = nullptr;
   bool* openFlag_ = nullptr;
   int32_t* geometry_ = nullptr;
+  int pictureKind_ = 1;  // 1 powder, 2 precession
 
   wxDECLARE_EVENT_TABLE();
 };

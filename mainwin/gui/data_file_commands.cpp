@@ -21,6 +21,7 @@ bool WriteAndMark() {
   SetFileTypeCreator(0, "TEXT", ProgramState.CreatorCode[0] ? ProgramState.CreatorCode : "KLVX",
                      ProgramState.DataFilePath);
   ProgramState.ModifiedFlag = 0;
+  ProgramState.DataFileNeverSaved = 0;
   return true;
 }
 
@@ -29,7 +30,15 @@ bool WriteAndMark() {
 bool SaveDataFile() {
   // An untitled document is never written over unasked: it gets its name
   // first.
-  if (ProgramState.DataFileNeverSaved) return SaveDataFileAs();
+  if (ProgramState.DataFileNeverSaved == 1) return SaveDataFileAs();
+  // The name an import derived from its file is the user's choice only once
+  // it is saved: a file of that name already there is replaced only after
+  // the question of Save As.
+  if (ProgramState.DataFileNeverSaved == 2) {
+    std::error_code error;
+    if (std::filesystem::exists(FieldText(ProgramState.DataFilePath), error) || error)
+      return SaveDataFileAs();
+  }
   StorePanelEdits();
   return WriteAndMark();
 }

@@ -1,6 +1,7 @@
 // The Diffraction menu's powder pattern, precession and font commands.
 #include <string>
 
+#include "app/base/gui/window_geometry.h"
 #include "app/base/gui/font_dialog.h"
 #include "app/base/gui/text_frame.h"
 #include "app/base/program_state.h"
@@ -46,6 +47,9 @@ void MainFrame::OnPowderPattern(wxCommandEvent&) {
                                       : "Powder Diffraction Pattern - Transformed Atoms";
       ChildWindows[slot] = new powframe(this, title, wxPoint(place.x, place.y),
                                         wxSize(place.width, place.height), &ChildOpenFlags[slot]);
+      // The saved size is the client size, as the window keeps it.
+      RestoreWindowRect(*ChildWindows[slot], ModelState.ChildWindowRects[GeometryRecordOfSlot(slot)],
+                        600, 400);
       ChildWindows[slot]->Show();
     }
   }
@@ -72,6 +76,8 @@ void MainFrame::OnPrecessionPattern(wxCommandEvent&) {
                                       : "Precession Pattern - Transformed Atoms";
       ChildWindows[slot] = new preframe(this, title, wxPoint(place.x, place.y),
                                         wxSize(place.width, place.height), &ChildOpenFlags[slot]);
+      RestoreWindowRect(*ChildWindows[slot], ModelState.ChildWindowRects[GeometryRecordOfSlot(slot)],
+                        600, 400);
       ChildWindows[slot]->Show();
     }
   }

@@ -186,13 +186,12 @@ MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
     menuBar->Enable(item.id, ExportWriterFor(item.code) != nullptr);
   }
 
-  // A saved size too small for the panel (the first run has none) would
-  // show only a corner of it: the window opens large enough for the panel.
-  const wxSize client = GetClientSize();
+  // The size given is the client size, as the closed window keeps it
+  // (KeepWindowRect). A saved size too small for the panel (the first run
+  // has none) would show only a corner of it: the window opens large enough
+  // for the panel.
   const wxSize needed = panel->GetBestSize();
-  if (client.x < needed.x || client.y < needed.y) {
-    SetClientSize(std::max(client.x, needed.x), std::max(client.y, needed.y));
-  }
+  SetClientSize(std::max(size.x, needed.x), std::max(size.y, needed.y));
 
   if (StartWindow) StartWindow->Hide();
   MainWindow = this;

@@ -118,8 +118,11 @@ void LayoutMainPanel(MainPanel* panel, wxWindow* parent, bool fit) {
   // 3. The symmetry. The line is at least wide enough for a space group of
   // a usual length in the panel's font.
   row = new wxBoxSizer(wxHORIZONTAL);
+  // The toolkit's fonts are wider than the Mac's: the width is measured, for
+  // the longest symbols of the table and a custom symbol of that length.
   const int symmetryWidth =
-      std::max(200, parent->GetTextExtent("Symmetry - Space group: P 42/n 21/c 2/m :2").x);
+      std::max({200, parent->GetTextExtent("Symmetry - Space group: P 42/n 21/c 2/m :2").x,
+                parent->GetTextExtent("Symmetry - Custom: P 63/m 2/m 2/c (a-b,a+b,c)").x}) + 8;
   addText(row, LineText(parent, kSymmetryLineId, wxSize(symmetryWidth, height)));
   addButton(row, PanelButton(parent, kSymmetryButtonId, " Symmetry ", buttonSize));
   addButton(row, PanelButton(parent, kExpandLayersButtonId, "Expand Layers", buttonSize));
@@ -130,7 +133,12 @@ void LayoutMainPanel(MainPanel* panel, wxWindow* parent, bool fit) {
   row = new wxBoxSizer(wxHORIZONTAL);
   for (int k = 0; k < 6; ++k) {
     addText(row, MakeStaticText(parent, kCellLabelId, kCellLabels[k]));
-    addText(row, MakeTextField(parent, kCellFieldId + k, wxString(), wxSize(60, height)));
+    wxTextCtrl* field = MakeTextField(parent, kCellFieldId + k, wxString(), wxSize(60, height));
+    // Room for values of ten characters (120.000000, -12.345678) in the
+    // toolkit's font, beside its frame and margins.
+    const int tenCharacters = field->GetSizeFromTextSize(field->GetTextExtent("-000.000000")).x;
+    if (tenCharacters > 60) field->SetMinSize(wxSize(tenCharacters, height));
+    addText(row, field);
     if (k < 5) row->AddSpacer(4);
   }
   addRow(row, 2);

@@ -101,6 +101,30 @@ TEST_F(CifReaderTest, WordsOfCif11) {
   }
 }
 
+TEST_F(CifReaderTest, TheByteCheckCountsLinesAndLengthsAtItsBoundaries) {
+  struct Case {
+    std::string input;
+    bool ok;
+    int line;
+  } cases[] = {
+      {std::string(2048, 'x') + "\n", true, 2},
+      {std::string(2049, 'x'), false, 1},
+      {std::string(2047, 'x') + "\t\n" + std::string(2048, 'y'), true, 2},
+      {std::string(2047, 'x') + "\t\f", false, 1},
+      {"a\r\nb\rc\n\x7f\xc3\xa9", true, 4},
+      {"a\r\nb\x01", false, 2},
+      {"", true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input.size());
+    std::string error;
+    int line = 0;
+    EXPECT_EQ(c.ok, CheckCifBytes(c.input, error, line)) << error;
+    EXPECT_EQ(c.ok, error.empty());
+    EXPECT_EQ(c.line, line);
+  }
+}
+
 // One rule per case: the file, the messages it brings and what it gives.
 TEST_F(CifReaderTest, ItemsLoopsAndRows) {
   struct Case {
@@ -152,13 +176,13 @@ TEST_F(CifReaderTest, ItemsLoopsAndRows) {
        }},
       {"tabs separate, O5' and quoted type symbols read whole, bytes above 127 stay in their value",
        std::string("data_x\n") + kCell + kP1 + atoms3 +
-           "O5'\tO\t0.1\t0.2\t0.3\nC\xc3\xa9 'O2-' 0.4 0.5 0.6\n",
+           "O5'\tO\t0.1\t0.2\t0.3\nO\xc3\xa9 'O2-' 0.4 0.5 0.6\n",
        {},
        [] {
          ASSERT_EQ(2, ModelState.InputAtomCount);
          EXPECT_STREQ("O5'", inat[0][0].Label);
          EXPECT_STREQ("O", inat[0][0].Occupants[0].Element);
-         EXPECT_STREQ("C\xc3\xa9", inat[0][1].Label);
+         EXPECT_STREQ("O\xc3\xa9", inat[0][1].Label);
          EXPECT_STREQ("O2-", inat[0][1].Occupants[0].Element);
          EXPECT_DOUBLE_EQ(0.4, inat[0][1].Position[0]);
        }},
@@ -185,11 +209,11 @@ TEST_F(CifReaderTest, ItemsLoopsAndRows) {
        std::string("data_x\n") + kCell + kP1 +
            "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
            "_atom_site_disorder_group\nA1 0.1 0 0 .\nA2 0.2 0 0 1\nA3 0.3 0 0 -1\nA4 0.4 0 0 2\n"
-           "A5 0.5 0 0 ?\nloop_\n_atom_site_aniso_label\n_atom_site_aniso_U_11\n"
+           "A5 0.5 0 0 ?\nA6 0.6 0 0 3\nloop_\n_atom_site_aniso_label\n_atom_site_aniso_U_11\n"
            "_atom_site_aniso_U_22\n_atom_site_aniso_U_33\n_atom_site_aniso_U_12\n"
            "_atom_site_aniso_U_13\n_atom_site_aniso_U_23\nA4 .01 .01 .01 0 0 0\n"
            "A1 .02 .02 .02 0 0 0\n",
-       {},
+       {{"Atoms of disorder groups 2 and above left out: 2", "Message"}},
        [] {
          EXPECT_EQ(4, ModelState.InputAtomCount);
          EXPECT_EQ(nullptr, Atom("A4"));
@@ -359,6 +383,43 @@ TEST_F(CifReaderTest, ItemsLoopsAndRows) {
     EXPECT_EQ(fails ? 0 : 1, Read(c.text));
     seam.VerifyDone();
     c.check();
+  }
+}
+
+TEST_F(CifReaderTest, MacromolecularAtomsTakeTheirElementFromTheTypeSymbolUnderBothOptions) {
+  const std::string text =
+      "data_1abc\n_cell.length_a 40\n_cell.length_b 50\n_cell.length_c 60\n"
+      "_cell.angle_alpha 90\n_cell.angle_beta 90\n_cell.angle_gamma 90\n"
+      "_symmetry.space_group_name_H-M 'P 1'\n"
+      "loop_\n_atom_site.group_PDB\n_atom_site.type_symbol\n_atom_site.label_atom_id\n"
+      "_atom_site.label_comp_id\n_atom_site.fract_x\n_atom_site.fract_y\n_atom_site.fract_z\n"
+      "ATOM C CA ASN 0.1 0.1 0.1\nATOM C CD LYS 0.2 0.1 0.1\nATOM C CE LYS 0.3 0.1 0.1\n"
+      "ATOM N ND2 ASN 0.4 0.1 0.1\nHETATM CA CA CA 0.5 0.1 0.1\n";
+  struct Expected {
+    const char* label;
+    int z;
+    const char* element;
+  } expected[] = {{"CA", 6, "C"}, {"CD", 6, "C"}, {"CE", 6, "C"}, {"ND2", 7, "N"}};
+  for (int source : {0, 1}) {
+    SCOPED_TRACE(source);
+    kxtest::ResetAllGlobals();
+    InitImportFormats();
+    SetFactoryDefaults();
+    ProgramState.DataSets.AtomTypeSource = source;
+    seam.Clear();
+    seam.ExpectMessage("Warning: space group does not match axis type", "Message");
+    seam.ExpectMessage("This is apparently a PDB/mmCIF file - it will be treated as a molecule",
+                       "Message");
+    ASSERT_EQ(1, Read(text));
+    seam.VerifyDone();
+    ASSERT_EQ(5, ModelState.InputAtomCount);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_STREQ(expected[i].label, inat[0][i].Label);
+      EXPECT_EQ(expected[i].z, inat[0][i].TypeNumber) << expected[i].label;
+      EXPECT_EQ(expected[i].z, inat[0][i].Occupants[0].TypeNumber);
+      EXPECT_STREQ(expected[i].element, inat[0][i].Occupants[0].Element);
+    }
+    EXPECT_EQ(20, inat[0][4].TypeNumber);  // the calcium ion
   }
 }
 

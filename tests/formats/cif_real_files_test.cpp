@@ -34,7 +34,10 @@ const Expectation kCartesianQuestion = {
     "", kx::Answer::No};
 
 // Messages a file brings, by file and symmetry mode (0 operators, 1 symbol).
-std::vector<Expectation> MessagesOf(const std::string& file, int mode) {
+std::vector<Expectation> MessagesOf(const std::string& file, int block, int mode) {
+  // Disordered atoms of the second group are left out, with one word.
+  if (file == "openbabel_hashizume.cif" && block == 16)
+    return {{"Atoms of disorder groups 2 and above left out: 16", "Message", kx::Answer::Ok}};
   // The tetragonal group does not suit the unit Cartesian axes.
   if (file == "pdb_1a8o.cif")
     return {{"Warning: space group does not match axis type", "Message", kx::Answer::Ok},
@@ -153,7 +156,7 @@ TEST_F(CifRealFilesTest, EveryFileGivesGemmisCellGroupSitesAndTemperatureFactors
                            m.Chosen = chosen;
                            return 1;
                          });
-      for (const Expectation& m : MessagesOf(e.file, mode))
+      for (const Expectation& m : MessagesOf(e.file, e.block, mode))
         seam.ExpectMessage(m.text, m.caption, m.answer);
       ASSERT_EQ(1, ImportCifFile(kxtest::Fixture("cif/" + e.file).c_str()));
       seam.VerifyDone();

@@ -243,8 +243,10 @@ TEST_F(CifWriterTest, TheHMSymbolIsOneAlternativeOfItsLabel) {
 TEST_F(CifWriterTest, NumbersKeepTheirDigits) {
   const std::pair<double, const char*> cases[] = {
       {1.0, "1.00000"}, {0.5, "0.50000"}, {0.0123456, "0.0123456"}, {0.000012, "0.000012"},
-      {-0.0078, "-0.00780"}, {0.123456789, "0.123456789"}};
-  for (const auto& c : cases) EXPECT_EQ(c.second, CifNumber(c.first));
+      {-0.0078, "-0.00780"}, {0.12345678, "0.12345678"}, {0.123456789, "0.12346"},
+      {0.0028333333333333335, "0.0028333"}, {1.0 / 3.0, "0.33333"},
+      {0.00001234567, "0.00001235"}, {-12.3456789, "-12.3456789"}, {-12.345678912, "-12.34568"}};
+  for (const auto& c : cases) EXPECT_EQ(c.second, CifNumber(c.first)) << c.first;
 }
 
 // The lines that other programs would reject in the plain form: names with
@@ -278,6 +280,7 @@ TEST_F(CifWriterTest, BlockNameValuesAndOccupantRows) {
       {"unknown crystal system and empty values",
        [] {
          Structures[0].SymmetryOption = 4;  // custom operators: no table symbol to check
+         Structures[0].ITNumber = 0;
          Structures[0].CrystalSystem = 8;
          inat[0][1].Occupants[0].Element[0] = '\0';
        },
@@ -308,10 +311,18 @@ TEST_F(CifWriterTest, BlockNameValuesAndOccupantRows) {
       {"rhombohedral axes",
        [] {
          Structures[0].SymmetryOption = 4;
+         Structures[0].ITNumber = 0;
          Structures[0].CrystalSystem = 4;
          Structures[0].RhombohedralAxes = 1;
        },
        {"_symmetry_cell_setting     rhombohedral"}, {}},
+      {"the group's crystal system over the cell's: P1 on a cubic cell is triclinic",
+       [] {
+         Structures[0].SymmetryOption = 4;
+         Structures[0].ITNumber = 1;
+         Structures[0].CrystalSystem = 7;
+       },
+       {"_symmetry_cell_setting     triclinic"}, {"_symmetry_cell_setting     cubic"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -25,7 +25,7 @@ using kxtest::KxTest;
 using kxtest::ReadWholeFile;
 using kxtest::TempDir;
 
-constexpr double kRightAngle = 1.570796;  // 90 degrees as the file prints it
+constexpr double kRightAngle = 90 * 3.1415927 / 180;  // the program's right angle
 constexpr double kPrinted = 5e-7;         // half the last decimal of "%f"
 
 template <std::size_t N>
@@ -375,14 +375,13 @@ TEST_F(DataFileTest, WrittenStructureReadsBackAndWritesTheSameBytes) {
   EXPECT_EQ(written->state.TempFactorContent, ModelState.TempFactorContent);
   EXPECT_EQ(written->state.InputAnisoKind, ModelState.InputAnisoKind);
 
-  // The reader drops the white space of the operator lines ("X,Y,Z; " comes
-  // back as "X,Y,Z;"); from then on every write gives the same bytes.
+  // Operator lines are written without their blanks ("X,Y,Z; " as
+  // "X,Y,Z;") and symbols without outer blanks, as the reader keeps them:
+  // the first rewrite of the file is the file.
   const std::string second = dir.File("second.kxo");
   ASSERT_EQ(1, Write(second));
-  std::string compacted = ReadWholeFile(first);
-  for (std::size_t at; (at = compacted.find("; \n")) != std::string::npos;)
-    compacted.erase(at + 1, 1);
-  EXPECT_EQ(compacted, ReadWholeFile(second));
+  EXPECT_EQ(ReadWholeFile(first), ReadWholeFile(second));
+  EXPECT_EQ(std::string::npos, ReadWholeFile(first).find("; \n"));
 
   ClearStructureData();
   ASSERT_EQ(1, rdfile(second.c_str()));
@@ -393,9 +392,10 @@ TEST_F(DataFileTest, WrittenStructureReadsBackAndWritesTheSameBytes) {
 
 TEST_F(DataFileTest, WritesEveryLineInItsFormat) {
   Put(ModelState.Title, "Tiny");
-  const double cell[6] = {3, 4, 5, kRightAngle, kRightAngle, 2.094395};
+  const double degToRad = 3.1415927 / 180.0;
+  const double cell[6] = {3, 4, 5, 90 * degToRad, 90 * degToRad, 120 * degToRad};
   std::memcpy(Structures[0].Cell, cell, sizeof cell);
-  Put(Structures[0].HMSymbol, "P 1");
+  Put(Structures[0].HMSymbol, " P 1 ");
   Put(Structures[0].OperatorLines[0], "X,Y,Z; ");
   Structures[0].LineCount = 1;
   Structures[0].CrystalSystem = 1;
@@ -420,7 +420,7 @@ TEST_F(DataFileTest, WritesEveryLineInItsFormat) {
       "KELVRIX\n"
       "Tiny\n"
       "VERS 0.900000 \n"
-      "CELL 3.000000 4.000000 5.000000 1.570796 1.570796 2.094395 \n"
+      "CELL 3.000000 4.000000 5.000000 1.5707963500 1.5707963500 2.0943951333 \n"
       "XMAT 1.000000 0.000000 0.000000 0.000000 1.000000 0.000000 0.000000 0.000000 1.000000\n"
       "TRNS 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000\n"
       "TRNX 0.000000 0.000000 0.000000\n"
@@ -431,7 +431,7 @@ TEST_F(DataFileTest, WritesEveryLineInItsFormat) {
       "SSTR0 * * * *\n"
       "INTN0 P 1\n"
       "HALL0 \n"
-      "XYZL0 X,Y,Z; \n"
+      "XYZL0 X,Y,Z;\n"
       "TRAN0 0 0 0\n"
       "SYMA1 0 0 0 0 0 0 0 1 \n"
       "SYMB1 0 0 0 0 0 0 0\n"

@@ -218,7 +218,8 @@ TEST_F(KeywordListTest, GarbledAndBinaryFilesEndCleanly) {
       {std::string("atom\n") + std::string("\0\0\0\xff\xfe\n", 6) + std::string(5000, 'a') + "\n",
        {kNoAtoms, kNoSymmetry}},
       {std::string("space ") + std::string(2000, '6') + "\natom\n",
-       {kNoAtoms, "Space-group symbol not found in Int. Tables list", "Space-group assignment failed"}},
+       {kNoAtoms, "Space-group symbol not found in Int. Tables list", "Space-group assignment failed",
+        kNoSymmetry}},
       {"atom\nNa 1e999 nan inf Na1 (Na)\n-----\n", {kNoAtoms, kNoSymmetry}},
   };
   for (const Case& c : cases) {

@@ -101,7 +101,7 @@ TEST_F(ShelxReaderTest, FreeVariableCodesAreDecoded) {
       {"", "C1 1 0.25 0.2 0.3 11.0", 0.25, 1.0, -1, 0.0},
       {"", "C1 1 -0.25 0.2 0.3", -0.25, 1.0, -1, 0.0},
       // A negative fixed value keeps its sign: -10.25 is -0.25.
-      {"", "C1 1 -10.25 0.2 0.3 11.0 -1.2", -0.25, 1.0, 10, -1.2},
+      {"", "C1 1 -10.25 0.2 0.3 11.0 0.04", -0.25, 1.0, 10, 0.04},
       // x tied to free variable 2, U11 fixed.
       {"FVAR 1.0 0.4", "C1 1 20.5 0.2 0.3 10.5 10.03", 0.2, 0.5, 10, 0.03},
   };
@@ -116,6 +116,35 @@ TEST_F(ShelxReaderTest, FreeVariableCodesAreDecoded) {
     EXPECT_NEAR(c.occupancy, Atom(0).Occupants[0].Occupancy, 1e-12);
     EXPECT_EQ(c.ortep, Atom(0).OrtepType);
     EXPECT_NEAR(c.iso, Atom(0).IsoValue, 1e-12);
+  }
+}
+
+TEST_F(ShelxReaderTest, RidingHydrogensTakeTheirMultipleOfTheLastNonHydrogenUeq) {
+  // C1's Ueq in the monoclinic cell (beta 100): a third of U11/sin^2 +
+  // U22 + U33/sin^2 + 2 U13 cos/sin^2 = 0.0198177257.
+  ASSERT_EQ(1, Import(Lines({"TITL riding", "CELL 0.7 5 6 7 90 100 90", "LATT -1", "SYMM -X,Y,-Z", "SFAC C H O",
+                             "H0 2 0.0 0.1 0.1 11.0 -1.2",
+                             "C1 1 0.1 0.2 0.3 11.0 0.01 0.02 0.03 0.0 0.005 0.0",
+                             "H1A 2 0.15 0.2 0.3 11.0 -1.2", "H1B 2 0.1 0.25 0.3 11.0 -1.5",
+                             "O1 3 0.3 0.2 0.3 11.0 0.02", "H1 2 0.35 0.2 0.3 11.0 -1.5",
+                             "H2 2 0.4 0.2 0.3 11.0 -0.4", "END"})));
+  struct Expected {
+    const char* label;
+    int ortep;
+    double u;
+  } expected[] = {{"H0", -1, 0.0},
+                  {"C1", 8, 0.0},
+                  {"H1A", 10, 1.2 * 0.0198177257},
+                  {"H1B", 10, 1.5 * 0.0198177257},
+                  {"O1", 10, 0.02},
+                  {"H1", 10, 0.03},
+                  {"H2", 10, -0.4}};  // above -0.5: no multiple, the value itself
+  ASSERT_EQ(7, ModelState.InputAtomCount);
+  for (int i = 0; i < 7; ++i) {
+    SCOPED_TRACE(expected[i].label);
+    EXPECT_STREQ(expected[i].label, Atom(i).Label);
+    EXPECT_EQ(expected[i].ortep, Atom(i).OrtepType);
+    if (expected[i].ortep == 10) EXPECT_NEAR(expected[i].u, Atom(i).IsoValue, 1e-9);
   }
 }
 

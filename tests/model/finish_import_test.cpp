@@ -70,7 +70,8 @@ TEST_F(FinishImportTest, WithoutSymbolNumberOrOperatorsTheStructureIsP1WithoutTh
   EXPECT_STREQ("P 1", s.HallSymbol);
   EXPECT_STREQ("1", s.NumberText);
   EXPECT_EQ(0, seam.busyOn);
-  EXPECT_EQ(0, s.SymmetryOption);
+  EXPECT_EQ(1, s.SymmetryOption);  // the panel shows "Space group: P1"
+  EXPECT_EQ(1, s.DefaultP1);
   EXPECT_EQ(std::vector<std::string>{"X,Y,Z; "}, Lines());
   EXPECT_STREQ("quartz-like", ModelState.Title);
   EXPECT_EQ(3, s.CrystalSystem);
@@ -175,6 +176,40 @@ TEST_F(FinishImportTest, AHermannMauguinSymbolGivesTheGroupAndItsLines) {
   EXPECT_EQ(1, seam.busyOff);
 }
 
+// A bare R symbol takes the axes of the cell: rhombohedral axes for three
+// equal edges and equal angles other than 90, hexagonal ones otherwise; a
+// symbol that names its axes keeps them.
+TEST_F(FinishImportTest, ABareRSymbolTakesTheRhombohedralAxesOfARhombohedralCell) {
+  struct Case {
+    const char* symbol;
+    double cell[6];
+    const char* hall;
+    int lines;
+  } cases[] = {
+      {"R -3 c", {5.4, 5.4, 5.4, 55.3, 55.3, 55.3}, "-P 3* 2n", 6},
+      {"R-3c", {5.4, 5.4, 5.4, 55.3, 55.3, 55.3}, "-P 3* 2n", 6},
+      {"R -3 c", {4.76, 4.76, 12.99, 90, 90, 120}, "-R 3 2\"c", 6},
+      {"R -3 c :H", {4.76, 4.76, 12.99, 90, 90, 120}, "-R 3 2\"c", 6},
+      {"R 3", {5.0, 5.0, 5.0, 80, 80, 80}, " P 3*", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.symbol);
+    kxtest::ResetAllGlobals();
+    InitImportFormats();
+    SetFactoryDefaults();
+    ResetStructureForImport(0);
+    header = ImportHeader{};
+    header.CentreOption = 1;
+    AddAtom("Al1", 0.1, 0.1, 0.1);
+    Cell(c.cell[0], c.cell[1], c.cell[2], c.cell[3], c.cell[4], c.cell[5]);
+    std::strcpy(header.HMSymbol, c.symbol);
+    FinishImport(false, header);
+    seam.VerifyDone();
+    EXPECT_STREQ(c.hall, Structures[0].HallSymbol);
+    EXPECT_EQ(c.lines, Structures[0].LineCount);
+  }
+}
+
 TEST_F(FinishImportTest, TheSymbolsAreTriedHallThenHermannMauguinThenNumber) {
   struct Case {
     const char* hall;
@@ -224,10 +259,31 @@ TEST_F(FinishImportTest, AnUnknownSymbolOrNumberEndsInTheAssignmentFailure) {
     header.ITNumber = c.number;
     seam.ExpectMessage("Space-group symbol not found in Int. Tables list", "Message");
     seam.ExpectMessage("Space-group assignment failed", "Message");
+    seam.ExpectMessage(kP1Message, "Message");
     FinishImport(false, header);
     seam.VerifyDone();
-    EXPECT_EQ(0, Structures[0].SymmetryOption);
+    EXPECT_EQ(1, Structures[0].SymmetryOption);
+    EXPECT_STREQ("P1", Structures[0].HMSymbol);
+    EXPECT_STREQ("P 1", Structures[0].HallSymbol);
+    EXPECT_EQ(std::vector<std::string>{"X,Y,Z; "}, Lines());
   }
+  // With the file's operators there, they give the group.
+  ResetStructureForImport(0);
+  header = ImportHeader{};
+  header.CentreOption = 1;
+  AddAtom("Fe1", 0.1, 0.2, 0.3);
+  Cell(5, 6, 7, 90, 90, 90);
+  std::strcpy(header.HMSymbol, "P 5");
+  AddSymmetryLine("x,y,z");
+  AddSymmetryLine("-x,-y,z");
+  header.OperatorsGiven = 1;
+  ProgramState.DataSets.SymmetrySource = 1;
+  seam.ExpectMessage("Space-group symbol not found in Int. Tables list", "Message");
+  seam.ExpectMessage("Space-group assignment failed", "Message");
+  FinishImport(false, header);
+  seam.VerifyDone();
+  EXPECT_EQ(4, Structures[0].SymmetryOption);
+  EXPECT_EQ(2, Structures[0].LineCount);
 }
 
 TEST_F(FinishImportTest, OperatorsWithoutSymbolGiveTheDerivedSymbols) {

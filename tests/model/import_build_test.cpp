@@ -282,6 +282,33 @@ TEST_F(ImportBuildTest, AtomTypesComeFromTheLabelOrTheTypeText) {
   }
 }
 
+TEST_F(ImportBuildTest, TheOccupantsElementNeverDisagreesWithTheTypeNumber) {
+  // A reader's element text (a CIF type symbol) against the type the label
+  // gives: the element follows the type; one that names the same element
+  // (an ion) stays.
+  struct Case {
+    int source;
+    const char* label;
+    const char* element;
+    int z;
+    const char* kept;
+  } cases[] = {
+      {0, "CA", "C", 20, "Ca"},    {1, "CA", "C", 6, "C"},       {0, "Si1", "Si4+", 14, "Si4+"},
+      {0, "O1", "O2-", 8, "O2-"},  {0, "T1", "Si", 98, "T"},     {1, "T1", "Si", 14, "Si"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.label) + " " + c.element);
+    ResetStructureForImport(0);
+    ProgramState.DataSets.AtomTypeSource = c.source;
+    InputAtom a = Atom(c.label, 0, 0, 0);
+    std::strcpy(a.Occupants[0].Element, c.element);
+    ASSERT_EQ(1, AddImportedAtom(a, c.label, c.element));
+    EXPECT_EQ(c.z, inat[0][0].TypeNumber);
+    EXPECT_EQ(c.z, inat[0][0].Occupants[0].TypeNumber);
+    EXPECT_STREQ(c.kept, inat[0][0].Occupants[0].Element);
+  }
+}
+
 TEST_F(ImportBuildTest, AGivenTypeAndElementAreKept) {
   InputAtom a = Atom("Q1", 0, 0, 0);
   a.TypeNumber = 14;
@@ -292,7 +319,7 @@ TEST_F(ImportBuildTest, AGivenTypeAndElementAreKept) {
   EXPECT_EQ(14, inat[0][0].Occupants[0].TypeNumber);
 }
 
-TEST_F(ImportBuildTest, TheAtomArrayGrowsByTwentyAndKeepsItsAtomsWhenGrowingFails) {
+TEST_F(ImportBuildTest, TheAtomArrayGrowsByHalfAtLeastTwentyAndKeepsItsAtomsWhenGrowingFails) {
   ASSERT_EQ(1, GrowAtomArray(20));
   EXPECT_EQ(20, ModelState.InputAtomCapacity);
   for (int i = 0; i < 45; ++i) Add(Atom(("O" + std::to_string(i + 1)).c_str(), 0.01 * i, 0, 0));

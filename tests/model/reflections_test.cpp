@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
@@ -162,6 +163,39 @@ TEST_F(ReflectionsTest, CentringAbsencesAndPhaseRestrictions) {
   EXPECT_EQ(1, set.N);
 }
 
+// Non-zero means absent, of either sign: absences through the centre come
+// back negative.
+TEST_F(ReflectionsTest, NonZeroMeansAbsentForGlidesScrewAxesAndCentring) {
+  struct Case {
+    const char* hall;
+    double cell[6];
+    Hkl hkl;
+    bool absent;
+  } cases[] = {
+      {"-P 2ybc", {5, 6, 7, 90, 100, 90}, {1, 0, 1}, true},   // c-glide
+      {"-P 2ybc", {5, 6, 7, 90, 100, 90}, {0, 1, 0}, true},   // 21 screw axis
+      {"-P 2ybc", {5, 6, 7, 90, 100, 90}, {1, 0, 2}, false},
+      {"-I 2 2", {5, 6, 7, 90, 90, 90}, {1, 0, 0}, true},     // body centring
+      {"-I 2 2", {5, 6, 7, 90, 90, 90}, {1, 1, 0}, false},
+      {"-P 3* 2n", {5, 5, 5, 80, 80, 80}, {1, 1, 1}, true},   // R -3 c, rhombohedral axes
+      {"-P 3* 2n", {5, 5, 5, 80, 80, 80}, {1, 1, 3}, true},
+      {"-P 3* 2n", {5, 5, 5, 80, 80, 80}, {1, 1, 0}, false},
+      {"-P 3* 2n", {5, 5, 5, 80, 80, 80}, {2, 2, 2}, false},
+  };
+  bool negativeSeen = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.hall << " " << c.hkl[0] << c.hkl[1] << c.hkl[2]);
+    Structure(c.hall, c.cell);
+    ASSERT_EQ(1, BuildCurrentSpaceGroup());
+    const int result = IsAbsentReflection(c.hkl[0], c.hkl[1], c.hkl[2]);
+    EXPECT_EQ(c.absent, result != 0) << result;
+    negativeSeen = negativeSeen || result < 0;
+    EXPECT_EQ(nullptr, SgLastError);
+    FreeCurrentSpaceGroup();
+  }
+  EXPECT_TRUE(negativeSeen);
+}
+
 TEST_F(ReflectionsTest, AbsencesOfTheCurrentGroupIgnoreAnEarlierError) {
   const double cell[6] = {5, 6, 7, 90, 100, 90};
   Structure("-P 2ybc", cell);
@@ -184,12 +218,34 @@ TEST_F(ReflectionsTest, TheListStopsAtItsLimit) {
   for (int i = 1; i < 999; ++i)
     ASSERT_GE(PowderReflections[0][i - 1].D, PowderReflections[0][i].D * (1 - 1e-7)) << i;
   EXPECT_EQ(0, PowderReflections[0][999].Multiplicity);
+  // The list keeps the largest d, not the first indices: (5 0 0) at about
+  // 2 A is there, and every reflection of the box left out has a smaller d
+  // than the last one kept.
+  const std::vector<Hkl> kept = Listed();
+  EXPECT_NE(kept.end(), std::find(kept.begin(), kept.end(), Hkl{5, 0, 0}));
+  const double last = PowderReflections[0][998].D;
+  std::set<Hkl> keptOrMate(kept.begin(), kept.end());
+  for (const Hkl& r : kept) keptOrMate.insert(Hkl{-r[0], -r[1], -r[2]});
+  double largestLeft = 0.0;
+  for (int h = 0; h <= 20; ++h)
+    for (int k = -20; k <= 20; ++k)
+      for (int l = -20; l <= 20; ++l)
+        if ((h || k || l) && !keptOrMate.count(Hkl{h, k, l}))
+          largestLeft = std::max(largestLeft, DSpacing(h, k, l));
+  EXPECT_LE(largestLeft, last * (1 + 1e-7));
 
-  // A lower limit from the pattern code is respected too.
+  // A lower limit from the pattern code is respected too, and keeps the same
+  // first reflections as an unlimited list.
+  ModelState.ReflectionCountLimit = 0;
+  Simple_hklList(3, 3, 3);
+  ASSERT_LT(ModelState.ReflectionCounts[0], 999);
+  const std::vector<Hkl> unlimited = Listed();
   ModelState.ReflectionCountLimit = 11;
   seam.ExpectMessage("Limit exceeded for hkls", "Message");
-  Simple_hklList(20, 20, 20);
+  Simple_hklList(3, 3, 3);
+  seam.VerifyDone();
   EXPECT_EQ(10, ModelState.ReflectionCounts[0]);
+  EXPECT_EQ(std::vector<Hkl>(unlimited.begin(), unlimited.begin() + 10), Listed());
 }
 
 TEST_F(ReflectionsTest, AnUnknownSymbolLeavesTheListAsItWas) {

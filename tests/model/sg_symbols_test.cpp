@@ -191,6 +191,65 @@ TEST_F(SgSymbols, LookupSpaceGroupName) {
   EXPECT_EQ(SgLastError, nullptr);
 }
 
+// The symbols that files and users write today find the setting the older
+// form finds.
+TEST_F(SgSymbols, TodaysSymbolFormsFindTheirSettings) {
+  struct Case { const char* name; int volume; const char* hall; const char* ext; };
+  const Case cases[] = {
+      // The double glide 'e' in every setting, short and full.
+      {"C m c e", 'A', "-C 2bc 2", ""},
+      {"Cmce", 'A', "-C 2bc 2", ""},
+      {"CMCE", 'A', "-C 2bc 2", ""},
+      {"C 2/m 2/c 21/e", 'A', "-C 2bc 2", ""},
+      {"C c m e", 'A', "-C 2bc 2bc", "ba-c"},
+      {"A e m a", 'A', "-A 2ac 2ac", "cab"},
+      {"A e a m", 'A', "-A 2 2ac", "-cba"},
+      {"B b e m", 'A', "-B 2 2bc", "bca"},
+      {"B m e b", 'A', "-B 2bc 2", "a-cb"},
+      {"C m m e", 'A', "-C 2b 2", ""},
+      {"A e m m", 'A', "-A 2c 2c", "cab"},
+      {"B m e m", 'A', "-B 2 2c", "bca"},
+      {"A e m 2", 'A', " A 2 -2c", ""},
+      {"B m e 2", 'A', " B 2 -2c", "ba-c"},
+      {"C m 2 e", 'A', " C -2b -2b", "bca"},
+      {"A e a 2", 'A', " A 2 -2ac", ""},
+      {"C 2 c e", 'A', " C -2bc 2", "-cba"},
+      {"C c c e", 'A', "-C 2b 2bc", "2"},
+      {"C c c e :1", 'A', " C 2 2 -1bc", "1"},
+      {"A e a a", 'A', "-A 2a 2c", "2cab"},
+      {"B b e b", 'A', "-B 2bc 2b", "2bca"},
+      // Screw axes in brackets.
+      {"P 2(1)/c", 'A', "-P 2ybc", "b1"},
+      {"P 2(1) 2(1) 2(1)", 'A', " P 2ac 2ab", ""},
+      {"P 6(3)/m m c", 'A', "-P 6c 2c", ""},
+      // Rhombohedral groups named by their axes.
+      {"H -3", 'A', "-R 3", "H"},
+      {"H -3", 'I', "-R 3", "H"},
+      {"H 3 2", 'A', " R 3 2\"", "H"},
+      {"R -3 :H", 'A', "-R 3", "H"},
+      {"R -3 :R", 'A', "-P 3*", "R"},
+      {"R 3 c {rhombohedral axes}", 'A', " P 3* -2n", "R"},
+      {"R 3 c {hexagonal axes}", 'I', " R 3 -2\"c", "H"},
+      {"R -3 m {Rhombohedral Axes}", 'A', "-P 3* 2", "R"},
+      {"R -3 c :H {rhombohedral axes}", 'A', nullptr, nullptr},
+      {"H -3 {rhombohedral axes}", 'A', nullptr, nullptr},
+      {"R 3 c {other}", 'A', nullptr, nullptr},
+      {"P 2(12)/c", 'A', nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    const TabSgNameRow* row = LookupSpaceGroupName(c.name, c.volume);
+    const std::string what = std::string("\"") + c.name + "\" volume " + std::to_string(c.volume);
+    if (c.hall == nullptr) {
+      EXPECT_EQ(row, nullptr) << what << " found " << (row ? row->HallSymbol : "");
+      continue;
+    }
+    ASSERT_NE(row, nullptr) << what;
+    EXPECT_STREQ(row->HallSymbol, c.hall) << what;
+    EXPECT_STREQ(row->Extension, c.ext) << what;
+  }
+  EXPECT_EQ(SgLastError, nullptr);
+}
+
 // Every row is found again by its own short or full symbol with its own
 // extension, so that no label of the table is unreachable.
 TEST_F(SgSymbols, EveryRowFoundByItsLabelAndExtension) {

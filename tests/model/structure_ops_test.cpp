@@ -7,6 +7,7 @@
 
 #include "app/base/program_state.h"
 #include "app/base/window_handles.h"
+#include "model/record_arrays.h"
 #include "model/structure.h"
 #include "tests/support/kx_test.h"
 #include "model/pattern_settings.h"
@@ -70,6 +71,54 @@ TEST_F(MalgenTest, GrowsToTheWantedSizeOrByTwentyWhenAlreadyLargeEnough) {
     std::free(grown);
     kx::MalgenAllocator = &std::malloc;
   }
+}
+
+TEST_F(MalgenTest, GrowRecordArrayGrowsByHalfAtLeastTwentyAndOnlyWhenNeeded) {
+  struct Case {
+    int32_t capacity, needed, grown;
+    bool allocates;
+  } cases[] = {{0, 1, 20, true},      {20, 21, 40, true},   {100, 101, 150, true},
+               {100, 60, 100, false}, {10, 500, 500, true}, {30, 30, 30, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.capacity << " needed " << c.needed);
+    int32_t capacity = 0;
+    Record* array = nullptr;
+    if (c.capacity > 0) {
+      array = static_cast<Record*>(malgen(nullptr, sizeof(Record), capacity, c.capacity));
+      ASSERT_NE(nullptr, array);
+      array[c.capacity - 1] = Record{7, 8, 9};
+    }
+    kx::MalgenAllocator = &RecordingAllocator;
+    requests.clear();
+    Record* grown = static_cast<Record*>(GrowRecordArray(array, sizeof(Record), capacity, c.needed));
+    ASSERT_NE(nullptr, grown);
+    EXPECT_EQ(c.grown, capacity);
+    EXPECT_EQ(c.allocates ? 1u : 0u, requests.size());
+    if (!c.allocates) {
+      EXPECT_EQ(array, grown);
+    }
+    if (c.capacity > 0) {
+      EXPECT_EQ(8, grown[c.capacity - 1].b);
+    }
+    std::free(grown);
+    kx::MalgenAllocator = &std::malloc;
+  }
+}
+
+TEST_F(MalgenTest, FillingAnArrayOneRecordAtATimeCopiesItOnlyAFewTimes) {
+  int32_t capacity = 0;
+  Record* array = nullptr;
+  kx::MalgenAllocator = &RecordingAllocator;
+  for (int32_t n = 1; n <= 200000; ++n) {
+    array = static_cast<Record*>(GrowRecordArray(array, sizeof(Record), capacity, n));
+    ASSERT_NE(nullptr, array);
+    array[n - 1].a = n;
+  }
+  EXPECT_LT(requests.size(), 30u);
+  EXPECT_LT(capacity, 300000);
+  EXPECT_EQ(1, array[0].a);
+  EXPECT_EQ(200000, array[199999].a);
+  std::free(array);
 }
 
 TEST_F(MalgenTest, GrowsTheInputAtomsByTwentyAndKeepsThem) {

@@ -191,10 +191,12 @@ TEST_F(UnitCellAtomsTest, ArgumentFormGivesWhatTheGlobalFormStoresAndLeavesTheMo
   }
 }
 
-TEST_F(UnitCellAtomsTest, CoordinatesFoldIntoTheCellWithTheFirstShiftThatWorks) {
+TEST_F(UnitCellAtomsTest, CoordinatesFoldIntoTheCellByWholeCellsHoweverFarOutside) {
   struct Case {
     double x, folded;
-  } cases[] = {{0.999995, -0.000005}, {1.3, 0.3}, {-0.2, 0.8}, {2.5, 0.5}, {-1.5, 0.5}, {0.5, 0.5}};
+  } cases[] = {{0.999995, -0.000005}, {1.3, 0.3},   {-0.2, 0.8},  {2.5, 0.5},
+               {-1.5, 0.5},           {0.5, 0.5},   {8.5, 0.5},   {-7.25, 0.75},
+               {1000.125, 0.125},     {-0.000005, -0.000005},     {3.0, 0.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x);
     ASSERT_EQ(1, Generate(1, 1, kIdentity, {MakeAtom("A", c.x, 0.5, 0.5)}));
@@ -237,13 +239,13 @@ TEST_F(UnitCellAtomsTest, NothingToGenerateIsReported) {
   seam.ExpectMessage("WARNING - no input atoms", "Message");
   EXPECT_EQ(0, Generate(1, 1, kIdentity, {}));
 
-  // An atom that no shift brings into the cell is listed and left out.
+  // An atom whose coordinate is no number is listed and left out.
   std::FILE* listing = std::tmpfile();
   ASSERT_NE(nullptr, listing);
   ModelState.ListingFile = listing;
   ModelState.ListUnitCell = 1;
   seam.ExpectMessage("WARNING - no atoms found in unit cell", "Message");
-  EXPECT_EQ(0, Generate(1, 1, kIdentity, {MakeAtom("A", 3.5, 0.5, 0.5)}));
+  EXPECT_EQ(0, Generate(1, 1, kIdentity, {MakeAtom("A", std::nan(""), 0.5, 0.5)}));
   std::rewind(listing);
   char text[128] = {};
   EXPECT_EQ(std::string("   Atom 1 Sym. elem. 1  not in cell\n"),

@@ -29,6 +29,7 @@ class GtestModalHook : public wxTestingModalHook {
 // What a message dialog showed.
 struct SeenMessage {
   wxString message;
+  wxString extendedMessage;
   wxString caption;
   long style = 0;
   bool seen = false;
@@ -43,6 +44,7 @@ class ExpectMessageDialog : public wxExpectModalBase<wxMessageDialog, ExpectMess
  protected:
   int OnInvoked(wxMessageDialog* dlg) const override {
     seen_->message = dlg->GetMessage();
+    seen_->extendedMessage = dlg->GetExtendedMessage();
     seen_->caption = dlg->GetCaption();
     seen_->style = dlg->GetMessageDialogStyle();
     seen_->seen = true;

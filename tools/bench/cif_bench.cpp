@@ -1,15 +1,16 @@
-// Times the CIF reader. Without arguments it writes a CIF of 20,000 atoms
-// with the program's own writer and reads it; with file arguments it reads
-// those (a large mmCIF file, say). For each file it prints the best and the
-// median of several imports: the parse of the file alone and the whole
-// import into the structure (FinishImport included).
+// Times the CIF reader beside python3-gemmi. Without arguments it writes CIF
+// files of 20,000 and 200,000 atoms with the program's own writer into a
+// temporary folder (removed at the end) and, for each, prints side by side:
+// the first import in a fresh process (cold) for the program and for gemmi
+// (tools/bench/gemmi_cif_bench.py --once), then the best of several imports
+// in one process (warm) for both, with the ratio of the program's time to
+// gemmi's. With file arguments it times those files (a large mmCIF, say).
 //
-//   kx_cif_bench                   the 20,000-atom file, in a temporary folder
-//   kx_cif_bench --write PATH      only writes that file to PATH
-//   kx_cif_bench FILE...           reads the files given
-//   kx_cif_bench --once FILE...    reads each once (for timing whole processes)
-//
-// tools/bench/gemmi_cif_bench.py times gemmi on the same files.
+//   kx_cif_bench                   both files, cold and warm, beside gemmi
+//   kx_cif_bench --no-gemmi        the same without gemmi
+//   kx_cif_bench --write PATH [N]  only writes a file of N (20,000) atoms
+//   kx_cif_bench FILE...           best and median of the files given
+//   kx_cif_bench --once FILE...    one import of each (the cold run)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +18,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/factory_defaults.h"
 #include "app/base/program_state.h"
@@ -28,6 +31,10 @@
 #include "model/structure.h"
 #include "model/structure_ops.h"
 #include "model/structure_symmetry.h"
+
+#ifndef KX_SOURCE_DIR
+#define KX_SOURCE_DIR "."
+#endif
 
 namespace {
 
@@ -53,6 +60,8 @@ bool WriteLargeFile(const std::string& path, int atoms) {
   for (int i = 0; i < 6; ++i) s.Cell[i] = i < 3 ? cell[i] : cell[i] * 3.1415927 / 180.0;
   s.CrystalSystem = 2;
   std::strcpy(ModelState.Title, "bench");
+  // The record names its group as an import leaves it: symbol and lines.
+  std::strcpy(s.HMSymbol, "P 1 21/c 1");
   if (SetSpaceGroupFromSymbol("P 1 21/c 1", 0, 0, 1) != 0) return false;
   s.SymbolKind = 0;
   s.SymmetryOption = 1;
@@ -66,7 +75,7 @@ bool WriteLargeFile(const std::string& path, int atoms) {
   for (int i = 0; i < atoms; ++i) {
     InputAtom a{};
     const char* e = kElements[i % 4];
-    std::snprintf(a.Label, sizeof a.Label, "%s%d", e, i % 99999);
+    std::snprintf(a.Label, sizeof a.Label, "%s%d", e, i % 99999);  // labels repeat past 99999
     std::strcpy(a.Occupants[0].Label, a.Label);
     std::strcpy(a.Occupants[0].Element, e);
     a.Occupants[0].Occupancy = 1.0;
@@ -82,9 +91,15 @@ bool WriteLargeFile(const std::string& path, int atoms) {
   return std::fclose(out) == 0;
 }
 
-void TimeFile(const std::string& path, int runs) {
-  std::vector<double> parse, whole;
+// Best, median and atoms of `runs` imports of `path`; the parse alone and
+// the whole import (FinishImport included) in milliseconds.
+struct Timing {
+  double parseBest = 0, parseMedian = 0, best = 0, median = 0;
   int32_t atoms = 0;
+};
+
+bool TimeFile(const std::string& path, int runs, Timing& t) {
+  std::vector<double> parse, whole;
   for (int r = 0; r < runs; ++r) {
     Fresh();
     double parseMs = 0.0;
@@ -100,41 +115,131 @@ void TimeFile(const std::string& path, int runs) {
     const auto end = Clock::now();
     if (!ok) {
       std::printf("%s: not imported\n", path.c_str());
-      return;
+      return false;
     }
-    atoms = ModelState.InputAtomCount;
+    t.atoms = ModelState.InputAtomCount;
     parse.push_back(parseMs);
     whole.push_back(Ms(start, end));
   }
   std::sort(parse.begin(), parse.end());
   std::sort(whole.begin(), whole.end());
+  t.parseBest = parse.front();
+  t.parseMedian = parse[parse.size() / 2];
+  t.best = whole.front();
+  t.median = whole[whole.size() / 2];
+  return true;
+}
+
+void PrintTiming(const std::string& path, const Timing& t) {
   std::printf("%s: %d atoms\n  parse   best %9.3f ms  median %9.3f ms\n"
               "  import  best %9.3f ms  median %9.3f ms\n",
-              path.c_str(), static_cast<int>(atoms), parse.front(), parse[parse.size() / 2],
-              whole.front(), whole[whole.size() / 2]);
+              path.c_str(), static_cast<int>(t.atoms), t.parseBest, t.parseMedian, t.best,
+              t.median);
+}
+
+// The last number on the first line of `command`'s output that holds
+// `word` (the milliseconds the line gives first), or -1.
+double RunAndRead(const std::string& command, const char* word) {
+  std::fflush(stdout);
+  std::FILE* p = popen(command.c_str(), "r");
+  if (!p) return -1;
+  char line[512];
+  double value = -1;
+  while (std::fgets(line, sizeof line, p)) {
+    const char* at = std::strstr(line, word);
+    if (value < 0 && at) value = std::strtod(at + std::strlen(word), nullptr);
+  }
+  pclose(p);
+  return value;
+}
+
+bool HasGemmi() {
+  return access("/usr/bin/python3", X_OK) == 0 &&
+         std::system("/usr/bin/python3 -c 'import gemmi' >/dev/null 2>&1") == 0;
+}
+
+std::string GemmiScript() { return std::string(KX_SOURCE_DIR) + "/tools/bench/gemmi_cif_bench.py"; }
+
+void Compare(const char* what, double own, double gemmi) {
+  if (gemmi > 0)
+    std::printf("  %-5s program %9.3f ms  gemmi %9.3f ms  ratio %.2f (target at most 1.0)\n",
+                what, own, gemmi, own / gemmi);
+  else
+    std::printf("  %-5s program %9.3f ms\n", what, own);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int runs = 7;
   if (argc >= 2 && std::strcmp(argv[1], "--once") == 0) {
-    runs = 1;
-    --argc;
-    ++argv;
+    for (int i = 2; i < argc; ++i) {
+      Timing t;
+      if (!TimeFile(argv[i], 1, t)) return 1;
+      std::printf("  program first %9.3f ms  (%d atoms)\n", t.best, static_cast<int>(t.atoms));
+    }
+    return 0;
   }
-  if (argc == 3 && std::strcmp(argv[1], "--write") == 0) {
-    if (!WriteLargeFile(argv[2], 20000)) return 1;
+  if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--write") == 0) {
+    if (!WriteLargeFile(argv[2], argc == 4 ? std::atoi(argv[3]) : 20000)) return 1;
     std::printf("%s written\n", argv[2]);
     return 0;
   }
-  std::vector<std::string> files(argv + 1, argv + argc);
-  if (files.empty()) {
-    char folder[] = "/tmp/kx_cif_bench_XXXXXX";
-    if (!mkdtemp(folder)) return 1;
-    files.push_back(std::string(folder) + "/atoms20000.cif");
-    if (!WriteLargeFile(files.back(), 20000)) return 1;
+  const bool noGemmi = argc >= 2 && std::strcmp(argv[1], "--no-gemmi") == 0;
+  if (argc >= 2 && !noGemmi) {
+    for (int i = 1; i < argc; ++i) {
+      Timing t;
+      if (!TimeFile(argv[i], 7, t)) return 1;
+      PrintTiming(argv[i], t);
+    }
+    return 0;
   }
-  for (const std::string& f : files) TimeFile(f, runs);
-  return 0;
+
+  const bool gemmi = !noGemmi && HasGemmi();
+  char folder[] = "/tmp/kx_cif_bench_XXXXXX";
+  if (!mkdtemp(folder)) return 1;
+  const std::string self = argv[0];
+  int status = 0;
+  for (int atoms : {20000, 200000}) {
+    const std::string path = std::string(folder) + "/atoms" + std::to_string(atoms) + ".cif";
+    if (!WriteLargeFile(path, atoms)) {
+      status = 1;
+      break;
+    }
+    // Cold: the first import of a fresh process, best of three processes.
+    double coldOwn = -1, coldGemmi = -1;
+    for (int run = 0; run < 3; ++run) {
+      const double own = RunAndRead("'" + self + "' --once '" + path + "'", "first");
+      if (own > 0 && (coldOwn < 0 || own < coldOwn)) coldOwn = own;
+      if (gemmi) {
+        const double g = RunAndRead("/usr/bin/python3 '" + GemmiScript() + "' --once '" + path + "'",
+                                    "first");
+        if (g > 0 && (coldGemmi < 0 || g < coldGemmi)) coldGemmi = g;
+      }
+    }
+    // Warm: the best of several imports in one process, taken in turns with
+    // gemmi's so that both see the same load of the machine.
+    Timing own;
+    double warmGemmi = -1;
+    const int rounds = atoms > 100000 ? 3 : 5;
+    for (int round = 0; round < rounds; ++round) {
+      Timing t;
+      if (!TimeFile(path, 3, t)) {
+        status = 1;
+        break;
+      }
+      if (round == 0 || t.best < own.best) own = t;
+      if (gemmi) {
+        const double g = RunAndRead(
+            "/usr/bin/python3 '" + GemmiScript() + "' --runs 3 '" + path + "'", "best");
+        if (g > 0 && (warmGemmi < 0 || g < warmGemmi)) warmGemmi = g;
+      }
+    }
+    std::printf("%d atoms (%s)\n", atoms, path.c_str());
+    std::printf("  parse   program best %9.3f ms\n", own.parseBest);
+    Compare("cold", coldOwn, coldGemmi);
+    Compare("warm", own.best, warmGemmi);
+    std::remove(path.c_str());
+  }
+  rmdir(folder);
+  return status;
 }

@@ -125,6 +125,7 @@ TextFrame::TextFrame(int32_t* geometry, bool* openFlag, const std::string& path,
 
   Load(path);
 
+  if (geometry_) RestoreWindowRect(*this, geometry_, 500, 400);
   Show();
   if (openFlag_) *openFlag_ = true;
   text_->DiscardEdits();

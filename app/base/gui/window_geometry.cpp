@@ -10,9 +10,17 @@ wxRect SavedWindowRect(const int32_t rect[5], int fallbackWidth, int fallbackHei
 }
 
 void KeepWindowRect(const wxWindow& window, int32_t rect[5]) {
-  const wxRect r = window.GetRect();
-  rect[0] = r.x;
-  rect[1] = r.y;
-  rect[2] = r.width;
-  rect[3] = r.height;
+  const wxPoint place = window.GetPosition();
+  const wxSize client = window.GetClientSize();
+  rect[0] = place.x;
+  rect[1] = place.y;
+  rect[2] = client.x;
+  rect[3] = client.y;
+}
+
+void RestoreWindowRect(wxWindow& window, const int32_t rect[5], int fallbackWidth,
+                       int fallbackHeight) {
+  const wxRect place = SavedWindowRect(rect, fallbackWidth, fallbackHeight);
+  window.Move(place.GetPosition());
+  window.SetClientSize(place.GetSize());
 }

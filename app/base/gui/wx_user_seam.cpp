@@ -49,8 +49,17 @@ kx::Answer AnswerOf(int id, kx::MessageStyle style) {
 kx::Answer WxUserSeam::ShowMessage(const kx::MessageRequest& request) {
   long style = ButtonStyle(request.style) | IconStyle(request.icon);
   if (request.centred) style |= wxCENTRE;
-  wxMessageDialog dialog(static_cast<wxWindow*>(request.parent), ToWxString(request.text),
-                         ToWxString(request.caption), style);
+  wxString caption = ToWxString(request.caption);
+  // A caption that ends in ':' leads in to its message ("Save changes to
+  // file:" and the file name): the box shows both, whether or not the window
+  // manager shows titles.
+  const bool leadIn = caption.EndsWith(":");
+  const wxString message = leadIn ? caption : ToWxString(request.text);
+  // wxGTK leaves the title empty when the caption is its own default,
+  // "Message"; with a blank after it the title shows, and looks the same.
+  if (caption == wxMessageBoxCaptionStr) caption += " ";
+  wxMessageDialog dialog(static_cast<wxWindow*>(request.parent), message, caption, style);
+  if (leadIn) dialog.SetExtendedMessage(ToWxString(request.text));
   return AnswerOf(dialog.ShowModal(), request.style);
 }
 

@@ -417,6 +417,34 @@ TEST_F(DocumentCommandsTest, NewDoesNotSaveOverTheFileOpenedBefore) {
   EXPECT_EQ(0, ProgramState.DataFileNeverSaved);
 }
 
+// The data file an import is named after may be another structure's: the
+// first Save asks before it replaces it; a file not there yet is written at
+// once, and later Saves write without asking.
+TEST_F(DocumentCommandsTest, TheFirstSaveOfAnImportAsksBeforeItReplacesAFile) {
+  const std::string cif = CopySample("quartz.cif");
+  const std::string kxo = dir_.Write("quartz.kxo", "another structure\n");
+  ExpectCifImport(cif);
+  ImportStructureFile(kCifCode);
+  EXPECT_EQ(2, ProgramState.DataFileNeverSaved);
+
+  seam.ExpectSaveFile("");  // the question of Save As, answered Cancel
+  EXPECT_FALSE(SaveDataFile());
+  seam.VerifyDone();
+  ASSERT_FALSE(seam.fileRequests.empty());
+  EXPECT_TRUE(seam.fileRequests.back().overwritePrompt);
+  EXPECT_EQ("quartz.kxo", seam.fileRequests.back().defaultName);
+  EXPECT_EQ("another structure\n", kxtest::ReadWholeFile(kxo));
+
+  seam.ExpectSaveFile(kxo);  // replace it after all
+  ASSERT_TRUE(SaveDataFile());
+  seam.VerifyDone();
+  EXPECT_EQ(0u, kxtest::ReadWholeFile(kxo).find("KELVRIX\n"));
+  EXPECT_EQ(0, ProgramState.DataFileNeverSaved);
+  const std::size_t requests = seam.fileRequests.size();
+  ASSERT_TRUE(SaveDataFile());  // no question now
+  EXPECT_EQ(requests, seam.fileRequests.size());
+}
+
 // New releases the old atoms only once it has room for the new ones: when
 // there is none, the structure shown stays as it was.
 TEST_F(DocumentCommandsTest, ANewThatGetsNoAtomArrayKeepsTheStructureShown) {
@@ -688,7 +716,8 @@ TEST_F(DocumentCommandsTest, QuittingAsksNoSaveQuestionAndKeepsTheStartWindowsPl
   ExpectCifImport(cif);
   ImportStructureFile(kCifCode);
   ASSERT_EQ(1, ProgramState.ModifiedFlag);
-  StartWindow->SetSize(30, 40, 520, 410);
+  StartWindow->Move(30, 40);
+  StartWindow->SetClientSize(520, 410);
   Button(18456);  // Quit
   EXPECT_EQ(nullptr, StartWindow);
   EXPECT_EQ(30, ProgramState.StartWindowRect[0]);

@@ -87,7 +87,7 @@ TEST_F(StartupTest, FirstStartShowsTheStartWindowAtItsFactoryPlaceAndSize) {
   EXPECT_EQ("KELVRIX Startup Window", StartWindow->GetTitle());
   EXPECT_TRUE(StartWindow->IsShown());
   EXPECT_EQ(wxPoint(10, 10), StartWindow->GetPosition());
-  EXPECT_EQ(wxSize(500, 400), StartWindow->GetSize());
+  EXPECT_EQ(wxSize(500, 400), StartWindow->GetClientSize());
   ASSERT_NE(nullptr, StartWindow->Panel);
   EXPECT_EQ("StartUp", StartWindow->Panel->GetName());
   EXPECT_EQ(StartWindow, StartWindow->Panel->GetParent());
@@ -127,6 +127,34 @@ TEST_F(StartupTest, TheListAndTextFontsAreDrawnWithInstalledFacesAndTheStoredNam
   EXPECT_STREQ("Monaco", ProgramState.TextFontSettings.FaceName);
 }
 
+// The start window keeps its place and size over restarts: neither the menu
+// bar nor what the window manager adds makes it shrink or grow.
+TEST_F(StartupTest, TheStartWindowKeepsItsSizeOverRestarts) {
+  Start();
+  StartWindow->Move(40, 50);
+  StartWindow->SetClientSize(498, 375);
+  const wxRect first(StartWindow->GetPosition(), StartWindow->GetSize());
+  Quit();
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    ResetProgramGuiState();
+    Start(false);
+    EXPECT_EQ(wxSize(498, 375), StartWindow->GetClientSize());
+    EXPECT_EQ(first, wxRect(StartWindow->GetPosition(), StartWindow->GetSize()));
+    Quit();
+    EXPECT_EQ(498, ProgramState.StartWindowRect[2]);
+    EXPECT_EQ(375, ProgramState.StartWindowRect[3]);
+  }
+}
+
+// The program folder laid out from data/ holds the factory RAVEZO file: a
+// first start reads it without a message.
+TEST_F(StartupTest, AFirstStartInTheLaidOutFolderIsSilent) {
+  std::filesystem::copy_file(std::string(KX_SOURCE_DIR) + "/data/RAVEZO", folder_.File("RAVEZO"));
+  Start(false);  // the scripted seam fails any message
+  EXPECT_EQ(wxSize(500, 400), StartWindow->GetClientSize());
+}
+
 TEST_F(StartupTest, SavedGeometryOutsideTheScreenIsClamped) {
   Start();
   StartWindow->Destroy();
@@ -138,7 +166,7 @@ TEST_F(StartupTest, SavedGeometryOutsideTheScreenIsClamped) {
   CreateStartWindow();
   ASSERT_NE(nullptr, StartWindow);
   EXPECT_EQ(wxPoint(0, 20), StartWindow->GetPosition());
-  EXPECT_EQ(wxSize(400, 300), StartWindow->GetSize());
+  EXPECT_EQ(wxSize(400, 300), StartWindow->GetClientSize());
   EXPECT_EQ(-5, ProgramState.StartWindowRect[0]) << "the saved record itself is not changed";
 }
 
@@ -147,7 +175,8 @@ TEST_F(StartupTest, QuittingWritesTheConfigurationAndTheNextStartIsSilent) {
   ProgramGui.FileHistory.AddFileToHistory("/data/quartz.kxo");
   // A stored value is taken as it stands: no environment variable is expanded.
   AppConfig->Write("/probe/keyword", "$H.$HOME");
-  StartWindow->SetSize(40, 30, 520, 410);
+  StartWindow->Move(40, 30);
+  StartWindow->SetClientSize(520, 410);
   Quit();
   EXPECT_EQ(nullptr, AppConfig);
   EXPECT_EQ(40, ProgramState.StartWindowRect[0]);
@@ -182,7 +211,7 @@ TEST_F(StartupTest, AStartWithoutConfigurationArchiveReadsTheRavezoFile) {
   ResetProgramGuiState();
   Start(false);
   EXPECT_EQ(wxPoint(60, 70), StartWindow->GetPosition());
-  EXPECT_EQ(wxSize(540, 420), StartWindow->GetSize());
+  EXPECT_EQ(wxSize(540, 420), StartWindow->GetClientSize());
 }
 
 TEST_F(StartupTest, NumbersKeepThePointUnderACommaLocale) {

@@ -127,7 +127,7 @@ TEST_F(TextFrameTest, TheSavedGeometryIsClampedWhenTheWindowOpens) {
     for (int i = 0; i < 4; ++i) geometry_[i] = c.rect[i];
     Open(report_);
     EXPECT_EQ(c.expected.GetPosition(), frame_->GetPosition()) << c.rect[0] << "," << c.rect[1];
-    EXPECT_EQ(c.expected.GetSize(), frame_->GetSize()) << c.rect[2] << "x" << c.rect[3];
+    EXPECT_EQ(c.expected.GetSize(), frame_->GetClientSize()) << c.rect[2] << "x" << c.rect[3];
     frame_->Close(true);
     EXPECT_FALSE(open_);
     wxTheApp->ProcessIdle();
@@ -136,7 +136,8 @@ TEST_F(TextFrameTest, TheSavedGeometryIsClampedWhenTheWindowOpens) {
 
 TEST_F(TextFrameTest, ClosingAnUneditedWindowAsksNothingAndKeepsItsPlace) {
   Open(report_);
-  frame_->SetSize(50, 60, 520, 410);
+  frame_->Move(50, 60);
+  frame_->SetClientSize(520, 410);
   Menu(kTextCloseId);
   EXPECT_FALSE(open_);
   EXPECT_EQ(50, geometry_[0]);

@@ -1,8 +1,10 @@
 // The seam on screen: what each request shows and how answers come back.
 #include <vector>
 
+#include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
+#include <wx/msgdlg.h>
 #include <wx/utils.h>
 
 #include "app/base/gui/wx_user_seam.h"
@@ -48,6 +50,43 @@ TEST(WxUserSeam, AMessageShowsItsTextCaptionButtonsAndIconAndGivesTheAnswer) {
     EXPECT_TRUE(seen.style & wxCENTRE);
     EXPECT_EQ(static_cast<int>(c.answer), static_cast<int>(answer));
   }
+}
+
+// A caption that leads in to its message shows in the box itself: the save
+// question names the file under "Save changes to file:".
+TEST(WxUserSeam, TheSaveQuestionShowsItsCaptionAndTheFileName) {
+  WxUserSeam seam;
+  kx::MessageRequest request;
+  request.text = "/home/user/quartz.kxo";
+  request.caption = "Save changes to file:";
+  request.style = kx::MessageStyle::YesNoCancel;
+  kxtest::SeenMessage seen;
+  kx::Answer answer = kx::Answer::Ok;
+  wxTEST_DIALOG(answer = seam.ShowMessage(request), kxtest::ExpectMessageDialog(&seen, wxID_NO));
+  EXPECT_EQ("Save changes to file:", seen.caption);
+  EXPECT_EQ("Save changes to file:", seen.message);
+  EXPECT_EQ("/home/user/quartz.kxo", seen.extendedMessage);
+  EXPECT_EQ(static_cast<int>(kx::Answer::No), static_cast<int>(answer));
+
+  request.caption = "Warning";  // other captions keep the text as the message
+  request.style = kx::MessageStyle::Ok;
+  wxTEST_DIALOG(seam.ShowMessage(request), kxtest::ExpectMessageDialog(&seen, wxID_OK));
+  EXPECT_EQ("/home/user/quartz.kxo", seen.message);
+  EXPECT_EQ("", seen.extendedMessage);
+}
+
+// wxGTK shows no title for its own default caption, "Message": the box gets
+// one that looks the same and is not that default.
+TEST(WxUserSeam, TheCaptionMessageIsGivenAsATitleThatTheToolkitShows) {
+  WxUserSeam seam;
+  kx::MessageRequest request;
+  request.text = "No atoms found in import file";
+  request.caption = "Message";
+  kxtest::SeenMessage seen;
+  wxTEST_DIALOG(seam.ShowMessage(request), kxtest::ExpectMessageDialog(&seen, wxID_OK));
+  EXPECT_NE(wxString(wxMessageBoxCaptionStr), seen.caption);
+  EXPECT_EQ("Message", seen.caption.Strip(wxString::both));
+  EXPECT_EQ("No atoms found in import file", seen.message);
 }
 
 TEST(WxUserSeam, AMessageWithAParentIsShownOverItAndAccentedTextSurvives) {

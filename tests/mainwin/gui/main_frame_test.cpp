@@ -122,7 +122,7 @@ TEST_F(MainFrameTest, OpensTitledAndHidesTheStartWindowUntilItGoes) {
   ProgramState.ModifiedFlag = 1;
   ProgramState.MainWindowRect[4] = 7;
   const wxPoint position = frame->GetPosition();
-  const wxSize size = frame->GetSize();
+  const wxSize size = frame->GetClientSize();
   EXPECT_TRUE(frame->Close(false));
   Settle();
   EXPECT_EQ(nullptr, MainWindow);
@@ -143,6 +143,29 @@ TEST_F(MainFrameTest, SmallSavedSizeStillShowsTheWholePanel) {
   EXPECT_GE(client.x, needed.x);
   EXPECT_GE(client.y, needed.y);
   EXPECT_GT(needed.x, 400);
+}
+
+// The widths are measured in the toolkit's fonts: a cell value of ten
+// characters and the symmetry line of a long symbol show whole.
+TEST_F(MainFrameTest, CellFieldsAndTheSymmetryLineShowTheirWholeText) {
+  MakeSilicon();
+  Structures[0].Cell[5] = 120 * DegToRadFactor();
+  std::strcpy(Structures[0].HMSymbol, "P 42/n 21/c 2/m :2");
+  MainFrame* frame = Open();
+  MainPanel* panel = frame->panel;
+  for (int k = 0; k < 6; ++k) {
+    auto* field = kxtest::Control<wxTextCtrl>(*panel, kCellFieldId + k);
+    ASSERT_NE(nullptr, field);
+    field->ChangeValue("-12.345678");
+    EXPECT_GE(field->GetClientSize().x, field->GetTextExtent("-12.345678").x) << k;
+    EXPECT_GE(field->GetClientSize().x, field->GetTextExtent("120.000000").x) << k;
+  }
+  auto* line = kxtest::Control<wxStaticText>(*panel, kSymmetryLineId);
+  ASSERT_NE(nullptr, line);
+  EXPECT_EQ("Symmetry - Space group: P 42/n 21/c 2/m :2", line->GetLabel());
+  EXPECT_GE(line->GetSize().x, line->GetTextExtent(line->GetLabel()).x);
+  EXPECT_GE(line->GetSize().x,
+            line->GetTextExtent("Symmetry - Custom: P 63/m 2/m 2/c (a-b,a+b,c)").x);
 }
 
 TEST_F(MainFrameTest, GoesWithTheStartWindow) {
@@ -573,7 +596,8 @@ TEST_F(MainFrameTest, SaveWritesThePanelsEditsAndOpenReadsThemBack) {
   ModelState.InputAtomCount = 0;
   ASSERT_EQ(1, rdfile(path.c_str()));
   EXPECT_DOUBLE_EQ(6.125, Structures[0].Cell[0]);
-  EXPECT_NEAR(120.0 * kDegToRad, Structures[0].Cell[5], 1e-6);  // kept with six decimals
+  // A typed 120 is 120 times the factor, and the file keeps it exactly.
+  EXPECT_EQ(120.0 * DegToRadFactor(), Structures[0].Cell[5]);
   RefreshMainPanel();
   EXPECT_EQ(shownBefore[0], kxtest::FieldText(*frame->panel, kCellFieldId));
   EXPECT_EQ(shownBefore[1], kxtest::FieldText(*frame->panel, kCellFieldId + 5));

@@ -122,12 +122,13 @@ TEST_F(PowderCommandTest, APatternTwiceMakesTheWindowThenRepaintsIt) {
   ASSERT_EQ(3u, bar->GetMenuCount());
   EXPECT_EQ("&File", bar->GetMenuLabel(0));
   EXPECT_EQ("&Close\tAlt-W", bar->FindItem(kPatternCloseId)->GetItemLabel());
-  for (int id : {kPatternRasterId, kPatternPictId}) {
+  for (int id : {kPatternPictId}) {
     ASSERT_NE(nullptr, bar->FindItem(id)) << id;
     EXPECT_FALSE(bar->IsEnabled(id)) << id;
   }
   EXPECT_TRUE(bar->IsEnabled(kPatternPostScriptId));
   EXPECT_TRUE(bar->IsEnabled(kPatternPrintId));
+  EXPECT_TRUE(bar->IsEnabled(kPatternRasterId));
   EXPECT_EQ("PostScript...", bar->FindItem(kPatternPostScriptId)->GetItemLabel());
   EXPECT_TRUE(bar->IsEnabled(kPatternPageSetupId));
   EXPECT_EQ("Status bar text", window->GetStatusBar()->GetStatusText(0));
@@ -147,10 +148,11 @@ TEST_F(PowderCommandTest, TheWindowOpensAtItsClampedGeometryAndKeepsItWhenClosed
   RunPowder(0, 1);
   powframe* window = PatternWindow(0);
   ASSERT_NE(nullptr, window);
-  EXPECT_EQ(wxSize(600, 400), window->GetSize());
+  EXPECT_EQ(wxSize(600, 400), window->GetClientSize());
   EXPECT_EQ(20, window->GetPosition().x);
 
-  window->SetSize(150, 90, 640, 430);
+  window->Move(150, 90);
+  window->SetClientSize(640, 430);
   Settle();
   const wxRect placed = window->GetRect();
   Command(window, kPatternCloseId);

@@ -107,14 +107,15 @@ TEST_F(PrecessionCommandTest, TheWindowOpensClampedAndASecondRunRepaintsIt) {
   ASSERT_NE(nullptr, window);
   EXPECT_EQ("Precession Pattern - Original Atoms", window->GetTitle());
   EXPECT_EQ(20, window->GetPosition().x);
-  EXPECT_EQ(wxSize(640, 420), window->GetSize());
+  EXPECT_EQ(wxSize(640, 420), window->GetClientSize());
   EXPECT_EQ(1, PatternSettings.LastPatternType);
   EXPECT_EQ(nullptr, window->GetStatusBar());
   wxMenuBar* bar = window->GetMenuBar();
   EXPECT_EQ("&Close\tCtrl+W", bar->FindItem(kPatternCloseId)->GetItemLabel());
-  for (int id : {kPatternRasterId, kPatternPictId}) {
+  for (int id : {kPatternPictId}) {
     EXPECT_FALSE(bar->IsEnabled(id)) << id;
   }
+  EXPECT_TRUE(bar->IsEnabled(kPatternRasterId));
   EXPECT_TRUE(bar->IsEnabled(kPatternPostScriptId));
   EXPECT_TRUE(bar->IsEnabled(kPatternPrintId));
   Paint(window);
