@@ -21,8 +21,7 @@ namespace {
 const char* const kCellLabels[6] = {"a", "b", "c", "alpha", "beta", "gamma"};
 
 // Buttons whose commands are not built yet: shown, but disabled.
-const int kPendingButtons[] = {kTransformButtonId, kExpandLayersButtonId,
-                               kBondsButtonId};
+const int kPendingButtons[] = {kExpandLayersButtonId, kBondsButtonId};
 
 // A size of the settings, or the library's default where it is unset.
 int SizeOrDefault(int value) { return value > 0 ? value : -1; }
