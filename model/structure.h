@@ -75,6 +75,7 @@ struct InputAtom {
   char ElementText[9];
   SiteOccupant Occupants[kMaxOccupants];
   double FactorScratch;
+  int32_t PositionsAveraged;  // a transformed atom: the positions averaged into it
 };
 
 // One window geometry: x, y, width, height, flag.

@@ -14,6 +14,7 @@
 #include "model/structure.h"
 #include "model/temperature_factors.h"
 #include "platform/file_type.h"
+#include "transform/full_cell.h"
 #include "transform/transform_settings.h"
 
 TransformWork TransformState;
@@ -24,7 +25,9 @@ constexpr const char* kOpenFailed = "Output file open failed - be sure directory
 
 double Rad() { return ProgramState.MathConstants.DegToRad; }
 
-void WriteHeader(std::FILE* f) {
+}  // namespace
+
+void WriteTransformHeader(std::FILE* f) {
   std::string timeText, dateText;
   kx::FormatDateTimeOf(TransformListingClock()(), timeText, dateText);
   std::fprintf(f, "%s %s  Date: %12s  Time: %12s", ProgramState.ProductIdentity[kVersionText].c_str(),
@@ -32,17 +35,19 @@ void WriteHeader(std::FILE* f) {
   std::fprintf(f, "\nFile: %s\n", FieldText(ProgramState.DataFileName).c_str());
 }
 
-void WriteCell(std::FILE* f, const double (&c)[6]) {
+void WriteTransformCell(std::FILE* f, const double (&c)[6]) {
   std::fprintf(f, " a = %f, b = %f, c = %f\n alpha = %f, beta = %f, gamma = %f\n", c[0], c[1], c[2],
                c[3] / Rad(), c[4] / Rad(), c[5] / Rad());
 }
 
-void WriteSymmetry(std::FILE* f, const StructureRecord& s, const char* which) {
+void WriteTransformSymmetry(std::FILE* f, const StructureRecord& s, const char* which) {
   if (s.SymmetryOption == 1)
     std::fprintf(f, " %s Symmetry - Space group: %s\n", which, FieldText(s.HMSymbol).c_str());
   else if (s.SymmetryOption == 4)
     std::fprintf(f, " %s Symmetry - Custom: %s\n", which, FieldText(s.HMSymbol).c_str());
 }
+
+namespace {
 
 void WriteTableHead(std::FILE* f, const char* title) {
   std::fprintf(f, "\n %s\n                  Type               Coordinates ", title);
@@ -145,7 +150,7 @@ void TranslateInputAtoms(const std::string& listingPath) {
     kx::Message(kOpenFailed, "Message");
     return;
   }
-  WriteHeader(f);
+  WriteTransformHeader(f);
   std::fprintf(f, "\nTranslation only\n");
   WriteTableHead(f, "Translated Input Atoms (crystal coordinates)");
   for (int i = 0; i < n; ++i) {
@@ -178,12 +183,12 @@ void TransformInputAtoms(const std::string& listingPath) {
   }
   ModelState.ListingFile = f;
   const double oldVolume = CellVolume(s0, inat[0], n);
-  WriteHeader(f);
+  WriteTransformHeader(f);
   std::fprintf(f, "\nTransforming input atoms only\n");
   std::fprintf(f, "\n Old unit cell parameters:\n\n");
-  WriteCell(f, s0.Cell);
+  WriteTransformCell(f, s0.Cell);
   std::fprintf(f, " volume = %f\n", oldVolume);
-  WriteSymmetry(f, s0, "Old");
+  WriteTransformSymmetry(f, s0, "Old");
   const double* p = ModelState.PreMatrixShift;
   const double* t = ModelState.PostMatrixShift;
   std::fprintf(f, "\n Pre-matrix translations: %8.3f  %8.3f  %8.3f\n", p[0], p[1], p[2]);
@@ -195,10 +200,10 @@ void TransformInputAtoms(const std::string& listingPath) {
   TransformedCell(s0.Cell, ModelState.TransformMatrix, s1.Cell);
   const double newVolume = CellVolume(s1, nullptr, 0);
   std::fprintf(f, "\n New unit cell parameters:\n\n");
-  WriteCell(f, s1.Cell);
+  WriteTransformCell(f, s1.Cell);
   std::fprintf(f, " volume = %f, vol. ratio = %6.2f\n", newVolume,
                oldVolume != 0.0 ? newVolume / oldVolume : 0.0);
-  WriteSymmetry(f, s1, "New");
+  WriteTransformSymmetry(f, s1, "New");
 
   // The input cell may have been edited in the panel since it was last used.
   CopyReciprocal(s0);
@@ -257,6 +262,8 @@ bool RunTransformation(const std::function<void(const std::string&)>& fullUnitCe
     TransformInputAtoms(path);
   else if (fullUnitCells)
     fullUnitCells(path);
+  else
+    TransformUnitCellAtoms(path);
   SetFileTypeCreator(0, "TEXT", "KLVX", path.c_str());
   return true;
 }

@@ -3,6 +3,7 @@
 // simple modes, translation only and input atoms only.
 #pragma once
 
+#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -23,7 +24,7 @@ std::function<std::tm()>& TransformListingClock();
 // runs the mode of ModelState.ApplyTo; a singular matrix runs nothing and
 // says "Transformation matrix is singular - it cannot be inverted". False
 // when nothing was run. Mode 2 (full unit cells) runs `fullUnitCells` when
-// given.
+// given, else TransformUnitCellAtoms.
 bool RunTransformation(const std::function<void(const std::string&)>& fullUnitCells = {});
 
 // "Translation only": the input atoms shifted by the pre-symmetry
@@ -39,3 +40,11 @@ double ReduceIntoCell(double x);
 
 // The new cell (radians) of `cell` under the rows of `matrix`.
 void TransformedCell(const double (&cell)[6], const double (&matrix)[3][3], double (&out)[6]);
+
+struct StructureRecord;
+
+// The listings' common lines: the head (product, date, time, file), a cell
+// (angles in degrees) and a record's symmetry line (`which` "Old" or "New").
+void WriteTransformHeader(std::FILE* f);
+void WriteTransformCell(std::FILE* f, const double (&cell)[6]);
+void WriteTransformSymmetry(std::FILE* f, const StructureRecord& s, const char* which);

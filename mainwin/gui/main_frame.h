@@ -66,6 +66,8 @@ class MainFrame : public wxFrame {
   void OnPowderPattern(wxCommandEvent& event);
   void OnDiffractionFont(wxCommandEvent& event);
   void OnPrecessionPattern(wxCommandEvent& event);
+  // The panel's Transform button (transform_commands.cpp).
+  void OnTransform(wxCommandEvent& event);
 
   bool historyAttached_ = false;
   void DetachFileHistory();

@@ -622,6 +622,12 @@ TEST_P(CommandTableTest, EditsAndModifiedFlag) {
     seam.ExpectQuestion("Delete input atom (site) number 1 ?", "", MessageStyle::YesNo,
                         row.confirmed ? Answer::Yes : Answer::No);
     Click(frame->panel, kDeleteButtonId);
+  } else if (command == "Transform") {
+    seam.ExpectDialog("CONVERT", answer);
+    // The matrix is all zeros here: the run refuses it.
+    if (row.confirmed)
+      seam.ExpectMessage("Transformation matrix is singular - it cannot be inverted", "Message");
+    Click(frame->panel, kTransformButtonId);
   }
   seam.VerifyDone();
   EXPECT_EQ(row.storesEdits, S().Cell[0] == 9.5) << row.command;
@@ -637,6 +643,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TableRow{"Symmetry button", true, true, true},
                       TableRow{"Symmetry button", false, true, true},
                       TableRow{"Edit", true, true, true},
+                      TableRow{"Transform", true, true, true},
+                      TableRow{"Transform", false, true, true},
                       TableRow{"Edit", false, true, true},
                       TableRow{"Add", true, true, true},
                       TableRow{"Add", false, true, false},

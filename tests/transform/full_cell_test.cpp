@@ -1,0 +1,352 @@
+// The full-unit-cell transformation and its reduction cycles, with rock salt
+// checked against python3-spglib and python3-gemmi
+// (tests/fixtures/transform/full-cell.txt, made by make_full_cell_golden.py).
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/base/program_state.h"
+#include "model/record_arrays.h"
+#include "model/structure.h"
+#include "model/structure_symmetry.h"
+#include "model/temperature_factors.h"
+#include "model/unit_cell_atoms.h"
+#include "tests/support/kx_test.h"
+#include "transform/full_cell.h"
+#include "transform/transform_run.h"
+#include "transform/transform_settings.h"
+
+namespace {
+
+std::map<std::string, std::vector<double>> Golden() {
+  std::ifstream in(kxtest::Fixture("transform/full-cell.txt"));
+  std::map<std::string, std::vector<double>> out;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream row(line);
+    std::string key;
+    row >> key;
+    double v;
+    while (row >> v) out[key].push_back(v);
+  }
+  return out;
+}
+
+// The rows of the listing's "All atoms in new unit cell" table: the merge
+// count of each entry.
+std::vector<int> MergeCounts(const std::string& listing) {
+  std::vector<int> out;
+  const std::size_t at = listing.find("All atoms in new unit cell (crystal coordinates)\n            Input");
+  if (at == std::string::npos) return out;
+  std::istringstream in(listing.substr(listing.find("\n\n", at) + 2));
+  std::string line;
+  while (std::getline(in, line) && !line.empty()) out.push_back(std::atoi(line.substr(line.size() - 3).c_str()));
+  return out;
+}
+
+class FullCellTest : public kxtest::KxTest {
+ protected:
+  void SetUp() override {
+    KxTest::SetUp();
+    ProgramState.MathConstants.DegToRad = 3.1415927 / 180.0;
+    ProgramState.ProductIdentity[kVersionText] = "KELVRIX 1.0";
+    ProgramState.ProductIdentity[kDateText] = "2026";
+    std::strcpy(ProgramState.DataFileName, "salt.kxo");
+    std::strcpy(ProgramState.DataFilePath, dir.File("salt.kxo").c_str());
+    ModelState.TransformTolerance = 0.01;
+    ModelState.ApplyTo = 2;
+    ModelState.NewCellSymmetry = -1;
+    std::strcpy(ModelState.NumberFormat, "%10.6f");
+    std::strcpy(ModelState.SpacedNumberFormat, " %10.6f");
+    ApplyStandardMatrix(0);
+    TransformListingClock() = [] { return std::tm{}; };
+  }
+  void TearDown() override {
+    kx::MalgenAllocator = &std::malloc;
+    KxTest::TearDown();
+  }
+  static void Group(int set, const char* symbol) {
+    ModelState.CurrentSet = set;
+    Structures[set].CrystalSystem = symbol[0] == 'F' ? 7 : symbol[0] == 'C' ? 2 : 1;
+    ASSERT_EQ(0, SetSpaceGroupFromSymbol(symbol, 0, 0, 1));
+    Structures[set].SymmetryOption = 1;
+    ModelState.CurrentSet = 0;
+  }
+  static void Cell(double a, double b, double c, double al = 90, double be = 90, double ga = 90) {
+    const double d = ProgramState.MathConstants.DegToRad;
+    const double cell[6] = {a, b, c, al * d, be * d, ga * d};
+    std::memcpy(Structures[0].Cell, cell, sizeof cell);
+  }
+  struct Atom {
+    const char* label;
+    int type;
+    double x, y, z;
+  };
+  static void Atoms(std::initializer_list<Atom> atoms) {
+    std::free(inat[0]);
+    const int n = static_cast<int>(atoms.size());
+    inat[0] = static_cast<InputAtom*>(std::calloc(n + 1, sizeof(InputAtom)));
+    ModelState.InputAtomCount = n;
+    ModelState.InputAtomCapacity = n + 1;
+    int i = 0;
+    for (const Atom& a : atoms) {
+      InputAtom& at = inat[0][i++];
+      std::snprintf(at.Label, sizeof at.Label, "%s", a.label);
+      at.TypeNumber = a.type;
+      at.Position[0] = a.x;
+      at.Position[1] = a.y;
+      at.Position[2] = a.z;
+      at.OrtepType = kIsoB;
+      at.IsoValue = 1.5;
+    }
+  }
+  void RockSalt() {
+    Cell(5.64, 5.64, 5.64);
+    Group(0, "F m -3 m");
+    Atoms({{"Na1", 11, 0, 0, 0}, {"Cl1", 17, 0.5, 0.5, 0.5}});
+  }
+  static void Matrix(std::initializer_list<double> m) {
+    int k = 0;
+    for (double v : m) ModelState.TransformMatrix[k / 3][k % 3] = v, ++k;
+  }
+  std::string Listing() { return kxtest::ReadWholeFile(dir.File("salt.kxd")); }
+  static double Deg(double r) { return r / ProgramState.MathConstants.DegToRad; }
+  kxtest::TempDir dir;
+};
+
+TEST_F(FullCellTest, RockSaltFToPGivesSpglibsPrimitiveCell) {
+  const auto golden = Golden();
+  RockSalt();
+  ApplyStandardMatrix(7);
+  Group(1, "P 1");
+  ASSERT_TRUE(RunTransformation());
+  seam.VerifyDone();
+  const std::string listing = Listing();
+  EXPECT_NE(std::string::npos, listing.find("\nTransforming all atoms in unit cells\n"));
+  EXPECT_NE(std::string::npos, listing.find("\n New Symmetry - None - space group P1\n"));
+  EXPECT_NE(std::string::npos, listing.find("vol. ratio =   0.25\n"));
+  EXPECT_NE(std::string::npos, listing.find("All atoms in old unit cell"));
+  EXPECT_EQ(static_cast<int>(golden.at("conventional_atoms")[0]), OldCellListedCount);
+  const std::vector<int> merged = MergeCounts(listing);
+  ASSERT_EQ(static_cast<std::size_t>(golden.at("primitive_atoms")[0]), merged.size());
+  for (int n : merged) EXPECT_EQ(golden.at("per_primitive_atom")[0], n);
+
+  ASSERT_EQ(2, ModelState.TransformedAtomCount);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(golden.at("primitive_edges")[k], Structures[1].Cell[k], 1e-4);
+    EXPECT_NEAR(golden.at("primitive_angles")[k], Deg(Structures[1].Cell[3 + k]), 1e-3);
+  }
+  EXPECT_EQ(4, Structures[1].CrystalSystem);  // rhombohedral axes
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(1, inat[1][i].PositionsAveraged);
+    EXPECT_EQ(kIsoB, inat[1][i].OrtepType);
+  }
+  EXPECT_EQ(11, inat[1][0].TypeNumber);
+  EXPECT_EQ(17, inat[1][1].TypeNumber);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(0.5, inat[1][1].Position[k], 1e-6);
+  EXPECT_EQ(1, ModelState.CurrentSet);
+  // The working arrays are gone, the listing closed.
+  EXPECT_EQ(nullptr, inat[2]);
+  EXPECT_EQ(nullptr, NewCellAtoms);
+  EXPECT_EQ(nullptr, ModelState.ListingFile);
+}
+
+TEST_F(FullCellTest, TheUnitMatrixAfterClearFindsSpglibsOrbits) {
+  const auto golden = Golden();
+  RockSalt();
+  ClearTransformation();
+  Structures[1].MatricesBuilt = 0;
+  ASSERT_TRUE(RunTransformation());
+  seam.VerifyDone();  // the regenerated count is the built one: no question
+  ASSERT_EQ(static_cast<int>(golden.at("orbits")[0]), ModelState.TransformedAtomCount);
+  for (int i = 0; i < ModelState.TransformedAtomCount; ++i) {
+    EXPECT_EQ(golden.at("orbit_sizes")[i], inat[1][i].PositionsAveraged);
+    EXPECT_EQ(golden.at("regenerated_sites")[i], inat[1][i].CellMultiplicity);
+  }
+  EXPECT_EQ(std::string::npos, Listing().find("***"));
+}
+
+TEST_F(FullCellTest, AnAnisotropicAtomKeepsItsBeqUnderCToP) {
+  Cell(5.0, 6.0, 7.0, 90, 100, 90);
+  Group(0, "C 1 2/m 1");
+  Group(1, "P 1");
+  Atoms({{"Fe1", 26, 0.1, 0.2, 0.3}});
+  inat[0][0].OrtepType = kAnisoU;
+  const double u[6] = {0.010, 0.020, 0.015, 0.001, 0.002, 0.003};
+  std::memcpy(inat[0][0].Aniso, u, sizeof u);
+  ApplyStandardMatrix(11);  // C -> P
+  ASSERT_TRUE(RunTransformation());
+  seam.VerifyDone();
+  const ConvertedTempFactor beq = ConvertTempFactor(inat[0][0], kIsoB, ModelState.ExportOptions,
+                                                    Structures[0].ReciprocalCell);
+  const ConvertedTempFactor wrongBasis = ConvertTempFactor(inat[0][0], kIsoB, ModelState.ExportOptions,
+                                                           Structures[1].ReciprocalCell);
+  ASSERT_GT(std::fabs(beq.iso - wrongBasis.iso), 1e-3);  // the fixture tells the two apart
+  ASSERT_EQ(4, ModelState.TransformedAtomCount);  // 2/m gives four positions, one P cell holds them all
+  for (int i = 0; i < ModelState.TransformedAtomCount; ++i) {
+    EXPECT_EQ(kIsoB, inat[1][i].OrtepType);
+    EXPECT_NEAR(beq.iso, inat[1][i].IsoValue, 1e-9);
+    EXPECT_NEAR(beq.iso, inat[1][i].Aniso[0], 1e-9);
+  }
+}
+
+TEST_F(FullCellTest, OneAtomInP1AndTheCyclicMerge) {
+  Cell(10, 10, 10);
+  Group(0, "P 1");
+  Group(1, "P 1");
+  ModelState.TransformTolerance = 0.0001;  // tau 0.00001
+  Atoms({{"O1", 8, 0.999995, 0.5, 0.5}, {"O2", 8, 0.000003, 0.5, 0.5}});
+  ASSERT_TRUE(RunTransformation());
+  const std::vector<int> merged = MergeCounts(Listing());
+  ASSERT_EQ(1u, merged.size());
+  EXPECT_EQ(2, merged[0]);
+  ASSERT_EQ(1, ModelState.TransformedAtomCount);
+  const double x = inat[1][0].Position[0];
+  EXPECT_TRUE(x >= -1e-5 && x < 0.99999) << x;
+  EXPECT_NEAR(0.0, std::fabs(x) < 0.5 ? x : x - 1.0, 1e-5);
+
+  // Across the cell edge, the cyclic test of the generation pass.
+  Atoms({{"O1", 8, 0.99998, 0.5, 0.5}, {"O2", 8, 0.000005, 0.5, 0.5}});
+  ModelState.TransformTolerance = 0.0003;
+  ASSERT_TRUE(RunTransformation());
+  EXPECT_EQ(std::vector<int>{2}, MergeCounts(Listing()));
+
+  Atoms({{"O1", 8, 0.3, 0.5, 0.5}});
+  ASSERT_TRUE(RunTransformation());
+  EXPECT_EQ(std::vector<int>{1}, MergeCounts(Listing()));
+  EXPECT_EQ(1, ModelState.TransformedAtomCount);
+}
+
+TEST_F(FullCellTest, ASupercellAddsTheLatticeImageWithoutAQuestion) {
+  Cell(4, 5, 6);
+  Group(0, "P 1");
+  Group(1, "P 1");
+  Atoms({{"C1", 6, 0.25, 0.1, 0.2}});
+  Matrix({2, 0, 0, 0, 1, 0, 0, 0, 1});
+  ASSERT_TRUE(RunTransformation());
+  seam.VerifyDone();
+  EXPECT_NE(std::string::npos, Listing().find("vol. ratio =   2.00\n"));
+  ASSERT_EQ(2, ModelState.TransformedAtomCount);
+  EXPECT_NEAR(0.125, inat[1][0].Position[0], 1e-9);
+  EXPECT_NEAR(0.625, inat[1][1].Position[0], 1e-9);
+  EXPECT_NEAR(8.0, Structures[1].Cell[0], 1e-9);
+}
+
+TEST_F(FullCellTest, AMistypedMatrixAsksAndNoLeavesNoAtoms) {
+  Cell(4, 5, 6);
+  Group(0, "P 1");
+  Group(1, "P 1");
+  Atoms({{"C1", 6, 0.25, 0.1, 0.2}});
+  Matrix({1, 0, 0, 0, 1, 0, 0, 0, 0.7});
+  seam.ExpectQuestion("Atom ratio greater than 1.5 times volume ratio\nYes to continue", "Possible matrix error",
+                      kx::MessageStyle::YesNoCancel, kx::Answer::No);
+  ASSERT_TRUE(RunTransformation());
+  seam.VerifyDone();
+  EXPECT_EQ(kx::MessageIcon::Error, seam.messages.back().icon);
+  EXPECT_EQ(0, ModelState.TransformedAtomCount);
+  EXPECT_EQ(nullptr, inat[2]);
+  EXPECT_EQ(nullptr, ModelState.ListingFile);
+}
+
+TEST_F(FullCellTest, CoincidentAtomsOfTwoTypesAreNamed) {
+  Cell(10, 10, 10);
+  Group(0, "P 1");
+  Group(1, "P 1");
+  Atoms({{"O1", 8, 0.1, 0.1, 0.1}, {"Si1", 14, 0.1, 0.1, 0.1005}});
+  ASSERT_TRUE(RunTransformation());
+  const std::string listing = Listing();
+  EXPECT_NE(std::string::npos,
+            listing.find("\nCoincident atoms are different types (new lattice vectors)\n"
+                         "    Old atom: O1        8   0.100000   0.100000   0.100000\n"
+                         "    New atom: Si1      14   0.100000   0.100000   0.100500\n"))
+      << listing;
+  EXPECT_EQ(1, ModelState.TransformedAtomCount);
+}
+
+TEST_F(FullCellTest, ARegeneratedCountThatDiffersOffersRecycling) {
+  Cell(10, 10, 10);
+  Group(0, "P 1");
+  Group(1, "P -1");
+  ModelState.TransformTolerance = 0.04;
+  Atoms({{"O1", 8, 0.001, 0.2, 0.3}});
+  const std::string question =
+      "Original atoms in new unit cell: 1 - generated atoms in new unit cell: 2 - recycle to refine special "
+      "positions?";
+  seam.ExpectQuestion(question, "", kx::MessageStyle::YesNo, kx::Answer::Yes);
+  seam.ExpectQuestion(question, "", kx::MessageStyle::YesNo, kx::Answer::No);
+  ASSERT_TRUE(RunTransformation());
+  seam.VerifyDone();
+  EXPECT_NE(std::string::npos, Listing().find("\n ***\tRecycling - cycle no. 1\n"));
+  EXPECT_EQ(std::string::npos, Listing().find("cycle no. 2"));
+  EXPECT_EQ(1, ModelState.TransformedAtomCount);
+}
+
+// Record 1 centrosymmetric at the origin: each entry is tried with both
+// signs, and a new unique atom takes the last image examined, its vector
+// rotated only when symmetry acts on vectors.
+TEST_F(FullCellTest, TheInvertedImagesAndTheVectorsOfUniqueAtoms) {
+  for (int onVectors : {0, 1}) {
+    Cell(10, 10, 10);
+    Group(0, "P 1");
+    Group(1, "P -1");
+    ASSERT_EQ(0, Structures[1].CentreOption);
+    ModelState.SymmetryOnVectors = onVectors;
+    Atoms({{"Fe1", 26, 0.1, 0.2, 0.3}});
+    inat[0][0].VectorFlag = 1;
+    inat[0][0].Vector[0] = 1.0;
+    inat[0][0].Vector[1] = 0.5;
+    inat[0][0].VectorLength = 2.0;
+    seam.ExpectQuestion("Original atoms in new unit cell: 1 - generated atoms in new unit cell: 2 - recycle to "
+                        "refine special positions?",
+                        "", kx::MessageStyle::YesNo, kx::Answer::No);
+    ASSERT_TRUE(RunTransformation());
+    seam.VerifyDone();
+    ASSERT_EQ(1, ModelState.TransformedAtomCount);
+    const InputAtom& a = inat[1][0];
+    EXPECT_NEAR(0.9, a.Position[0], 1e-9);
+    EXPECT_NEAR(0.7, a.Position[2], 1e-9);
+    EXPECT_NEAR(onVectors ? -1.0 : 1.0, a.Vector[0], 1e-9) << onVectors;
+    EXPECT_NEAR(onVectors ? -0.5 : 0.5, a.Vector[1], 1e-9) << onVectors;
+    EXPECT_EQ(2.0, a.VectorLength);
+    const std::string listing = Listing();
+    EXPECT_NE(std::string::npos, listing.find("No. avd.      Vector        Length\n\n")) << listing;
+  }
+}
+
+TEST_F(FullCellTest, FailuresLeaveNoTransformedAtoms) {
+  RockSalt();
+  Group(1, "P 1");
+  std::strcpy(ProgramState.DataFilePath, "/nonexistent-folder/x.kxo");
+  seam.ExpectMessage("Output file open failed - be sure directory is not write-protected", "Message");
+  RunTransformation();
+  seam.VerifyDone();
+  EXPECT_EQ(0, ModelState.TransformedAtomCount);
+  EXPECT_EQ(nullptr, inat[2]);
+
+  std::strcpy(ProgramState.DataFilePath, dir.File("salt.kxo").c_str());
+  kx::MalgenAllocator = [](std::size_t) -> void* { return nullptr; };
+  seam.ExpectMessage("New input (inat[2]) memory allocation failed", "Message");
+  RunTransformation();
+  seam.VerifyDone();
+  EXPECT_EQ(0, ModelState.TransformedAtomCount);
+  EXPECT_EQ(nullptr, inat[1]);
+}
+
+TEST_F(FullCellTest, AnOldCellWithoutAtomsEndsTheRun) {
+  Cell(5, 5, 5);
+  Group(0, "P 1");
+  Group(1, "P 1");
+  Atoms({});
+  seam.ExpectMessage("WARNING - no input atoms", "Message");
+  ASSERT_TRUE(RunTransformation());
+  seam.VerifyDone();
+  EXPECT_EQ(0, ModelState.TransformedAtomCount);
+  EXPECT_EQ(nullptr, ModelState.ListingFile);
+}
+
+}  // namespace
