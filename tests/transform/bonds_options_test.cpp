@@ -10,6 +10,7 @@
 #include "app/base/program_state.h"
 #include "app/factory_defaults.h"
 #include "model/structure.h"
+#include "model/structure_symmetry.h"
 #include "tests/support/kx_test.h"
 #include "tests/support/operator_fixture.h"
 #include "tests/transform/bonds_support.h"
@@ -131,6 +132,38 @@ TEST_F(BondsOptionsTest, NewInputAtomsOfAnInputAtomsOnlyRunListLikeTheOldOnes) {
   std::string transformed = ReadWholeFile(dir.File("Bonds2.kxd"));
   EXPECT_EQ(0u, transformed.rfind("New symmetry-unique atoms\n", 0));
   EXPECT_EQ(old.substr(old.find('\n')), transformed.substr(transformed.find('\n')));
+}
+
+TEST_F(BondsOptionsTest, NewInputAtomsOfAFullCellRunListThePrimitiveCell) {
+  // Rock salt's F cell carried into its primitive cell, given P1.
+  std::strcpy(ProgramState.DataFileName, "nacl.kxo");
+  std::strcpy(ProgramState.DataFilePath, dir.File("nacl.kxo").c_str());
+  ModelState.TransformTolerance = 0.01;
+  ModelState.ApplyTo = 2;
+  ModelState.NewCellSymmetry = -1;
+  std::strcpy(ModelState.NumberFormat, "%10.6f");
+  std::strcpy(ModelState.SpacedNumberFormat, " %10.6f");
+  ApplyStandardMatrix(7);
+  ModelState.CurrentSet = 1;
+  Structures[1].CrystalSystem = 1;
+  ASSERT_EQ(0, SetSpaceGroupFromSymbol("P 1", 0, 0, 1));
+  Structures[1].SymmetryOption = 1;
+  ModelState.CurrentSet = 0;
+  ASSERT_TRUE(RunTransformation());
+  ASSERT_EQ(2, ModelState.TransformedAtomCount);
+
+  BondsDialogMembers m = Members(1, 0, 1);
+  m.Angles = false;
+  ASSERT_TRUE(StoreBondsMembers(m));
+  const std::string listing = ReadWholeFile(dir.File("Bonds2.kxd"));
+  EXPECT_EQ(0u, listing.rfind("New symmetry-unique atoms\n", 0));
+  int ligands = 0, at282 = 0;
+  for (size_t at = listing.find("\n   "); at != std::string::npos; at = listing.find("\n   ", at + 1)) {
+    ++ligands;
+    at282 += listing.compare(at + 27, 10, "   2.82000") == 0;
+  }
+  EXPECT_EQ(12, ligands);
+  EXPECT_EQ(12, at282);
 }
 
 TEST_F(BondsOptionsTest, TheSelectionStaysWithinTheInputAtoms) {
