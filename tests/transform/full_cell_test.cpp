@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "app/base/program_state.h"
 #include "model/record_arrays.h"
 #include "model/structure.h"
@@ -350,3 +352,32 @@ TEST_F(FullCellTest, AnOldCellWithoutAtomsEndsTheRun) {
 }
 
 }  // namespace
+
+// With a new-cell symmetry to find, the cycle hands the new cell to FINDSYM
+// (a stand-in first on PATH) instead of reducing it by record 1's group.
+TEST_F(FullCellTest, FindsymNamesTheGroupOfTheNewCell) {
+  kxtest::TempDir bin;
+  const std::string program = bin.Write(
+      "findsym", "#!/bin/sh\ncat > /dev/null\n"
+                 "printf 'Space Group 225 Oh-5 Fm-3m\\nWyckoff position 4a\\n 1 0 0 0\\n"
+                 "Wyckoff position 4b\\n 5 0.5 0.5 0.5\\n' > findsym.log\n");
+  chmod(program.c_str(), 0755);
+  const char* path = std::getenv("PATH");
+  const std::string savedPath = path ? path : "";
+  setenv("PATH", (bin.path() + ":" + savedPath).c_str(), 1);
+  RockSalt();
+  ClearTransformation();
+  ModelState.NewCellSymmetry = 1;
+  const bool ran = RunTransformation();
+  setenv("PATH", savedPath.c_str(), 1);
+  ASSERT_TRUE(ran);
+  seam.VerifyDone();
+  const std::string listing = Listing();
+  EXPECT_NE(std::string::npos, listing.find("\n *** Finding symmetry with FINDSYM\n")) << listing;
+  EXPECT_NE(std::string::npos, listing.find(" New Symmetry (from FINDSYM) - Space group: Fm-3m\n"));
+  EXPECT_EQ(225, Structures[1].ITNumber);
+  ASSERT_EQ(2, ModelState.TransformedAtomCount);
+  EXPECT_EQ(11, inat[1][0].TypeNumber);
+  EXPECT_EQ(17, inat[1][1].TypeNumber);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(0.5, inat[1][1].Position[k], 1e-6);
+}
