@@ -55,9 +55,6 @@ enum MainMenuId {
   kLastArchiveId = 24575,
 };
 
-// Menu items whose commands are not built yet: present, but disabled.
-const int kPendingItems[] = {kBondsId};
-
 // The panel's buttons of New to Old and Symmetry.
 constexpr int kNewToOldButton = 6023;
 constexpr int kSymmetryButton = 6007;
@@ -85,6 +82,7 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
   EVT_MENU(kSymmetryId, MainFrame::OnSymmetryMenu)
   EVT_BUTTON(kSymmetryButton, MainFrame::OnSymmetryButton)
   EVT_MENU(kNewToOldId, MainFrame::OnNewToOld)
+  EVT_MENU(kBondsId, MainFrame::OnBondsMenu)
   EVT_BUTTON(kNewToOldButton, MainFrame::OnNewToOld)
   EVT_BUTTON(kTransformButtonId, MainFrame::OnTransform)
   EVT_MENU(kPowderId, MainFrame::OnPowderPattern)
@@ -175,7 +173,6 @@ MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
   menuBar->Append(helpMenu, "&Help");
   SetMenuBar(menuBar);
 
-  for (int id : kPendingItems) menuBar->Enable(id, false);
   // Import items are live for the formats that have a reader.
   for (const FormatMenuEntry& item : importItems) {
     const FormatRow* row = FindFormat(item.code);

@@ -59,6 +59,8 @@ class MainFrame : public wxFrame {
   void OnSymmetryMenu(wxCommandEvent& event);
   void OnSymmetryButton(wxCommandEvent& event);
   void OnNewToOld(wxCommandEvent& event);
+  // Input > Bond Lengths and Angles runs the panel's command.
+  void OnBondsMenu(wxCommandEvent& event);
   void OnIdleShowModified(wxIdleEvent& event);
   // Diffraction menu (diffraction_commands.cpp).
   void OnPowderPattern(wxCommandEvent& event);

@@ -20,8 +20,6 @@ namespace {
 
 const char* const kCellLabels[6] = {"a", "b", "c", "alpha", "beta", "gamma"};
 
-// Buttons whose commands are not built yet: shown, but disabled.
-const int kPendingButtons[] = {kExpandLayersButtonId, kBondsButtonId};
 
 // A size of the settings, or the library's default where it is unset.
 int SizeOrDefault(int value) { return value > 0 ? value : -1; }
@@ -56,6 +54,8 @@ wxBEGIN_EVENT_TABLE(MainPanel, Valipanel)
   EVT_BUTTON(kEditButtonId, MainPanel::OnEditAtom)
   EVT_BUTTON(kAddButtonId, MainPanel::OnAddAtom)
   EVT_BUTTON(kDeleteButtonId, MainPanel::OnDeleteAtom)
+  EVT_BUTTON(kBondsButtonId, MainPanel::OnBondLengthsAngles)
+  EVT_BUTTON(kExpandLayersButtonId, MainPanel::OnExpandLayers)
 wxEND_EVENT_TABLE()
 
 MainPanel::MainPanel(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
@@ -171,9 +171,6 @@ void LayoutMainPanel(MainPanel* panel, wxWindow* parent, bool fit) {
   row->AddSpacer(20);
   addRow(row, border);
 
-  for (int id : kPendingButtons) {
-    if (wxWindow* button = panel->FindWindow(id)) button->Disable();
-  }
   FinishDialogLayout(panel, outer, fit);
 }
 

@@ -59,6 +59,9 @@ class MainPanel : public Valipanel {
   void OnEditAtom(wxCommandEvent& event);
   void OnAddAtom(wxCommandEvent& event);
   void OnDeleteAtom(wxCommandEvent& event);
+  // The geometry commands (geometry_commands.cpp).
+  void OnBondLengthsAngles(wxCommandEvent& event);
+  void OnExpandLayers(wxCommandEvent& event);
 
  private:
   void OnAtomListDoubleClick(wxCommandEvent& event);

@@ -10,11 +10,16 @@
 #include "mainwin/gui/symmetry_option_dialog.h"
 #include "mainwin/gui/title_axes_dialog.h"
 #include "model/symmetry_dialogs.h"
+#include "transform/gui/bonds_dialog.h"
+#include "transform/gui/expand_dialog.h"
 
 void RegisterMainWindowDialogs() {
   // The options dialogs of the diffraction commands.
   RegisterPowderDialog();
   RegisterPrecessionDialog();
+  // The geometry commands' dialogs.
+  RegisterBondsDialog();
+  RegisterExpandDialog();
   kx::RegisterDialog(kTitleAxesDialogName, [](kx::WindowHandle parent) {
     Ctlxdlg dialog;
     return ShowTitleAxesDialog(dialog, static_cast<wxWindow*>(parent)) ? kx::kDialogOk
