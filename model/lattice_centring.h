@@ -12,3 +12,11 @@ char CentringLetterFromCode(int32_t code);
 
 // Whether the code is one of the seven lattices P A B C F I R.
 inline bool IsBasicCentringCode(int32_t code) { return code >= 1 && code <= 7; }
+
+// The centring translations of a code, the zero translation first; any code
+// outside 2..9 has the zero translation only.
+struct CentringTranslations {
+  int count;
+  double t[4][3];
+};
+CentringTranslations CentringTranslationsOf(int32_t code);

@@ -1,3 +1,4 @@
+#include "model/lattice_centring.h"
 #include "model/unit_cell_atoms.h"
 
 #include <clocale>
@@ -32,27 +33,6 @@ constexpr double kCellHigh = 0.99999;
 // The first estimate of the array size from the volume is capped: the array
 // grows as needed, and a huge cell must not ask for gigabytes up front.
 constexpr double kMaxVolumeEstimate = 100000.0;
-
-// Centring translations by LatticeCentring; the zero translation first.
-struct Centring {
-  int count;
-  double t[4][3];
-};
-
-Centring CentringFor(int32_t code) {
-  const double h = 0.5, t1 = 1.0 / 3.0, t2 = 2.0 / 3.0;
-  switch (code) {
-    case 2: return {2, {{0, 0, 0}, {0, h, h}}};
-    case 3: return {2, {{0, 0, 0}, {h, 0, h}}};
-    case 4: return {2, {{0, 0, 0}, {h, h, 0}}};
-    case 5: return {4, {{0, 0, 0}, {0, h, h}, {h, 0, h}, {h, h, 0}}};
-    case 6: return {2, {{0, 0, 0}, {h, h, h}}};
-    case 7: return {3, {{0, 0, 0}, {t1, t2, t2}, {t2, t1, t1}}};
-    case 8: return {3, {{0, 0, 0}, {t1, t1, t2}, {t2, t2, t1}}};
-    case 9: return {3, {{0, 0, 0}, {t1, t2, t1}, {t2, t1, t2}}};
-    default: return {1, {{0, 0, 0}}};
-  }
-}
 
 // Brings a coordinate into the cell [kCellLow, kCellHigh) by whole cells,
 // however far outside it lies (files hold x = 8.5); false when it is no
@@ -266,7 +246,7 @@ int32_t GenerateEntries(const StructureRecord& rec, const InputAtom* atoms, int3
   if (operators < 0) operators = 0;
   if (operators > 2 * kMaxOperatorLines) operators = 2 * kMaxOperatorLines;
   const int signs = rec.CentreOption == 0 ? 2 : 1;
-  const Centring centring = CentringFor(rec.LatticeCentring);
+  const CentringTranslations centring = CentringTranslationsOf(rec.LatticeCentring);
   PositionIndex index(periodic, static_cast<size_t>(signs) * operators * centring.count);
 
   int32_t count = 0;

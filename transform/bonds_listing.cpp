@@ -9,6 +9,7 @@
 #include "app/base/program_state.h"
 #include "app/base/text_utils.h"
 #include "app/base/user_seam.h"
+#include "model/lattice_centring.h"
 #include "model/cell_metric.h"
 #include "model/structure.h"
 #include "model/structure_ops.h"
@@ -25,24 +26,6 @@ constexpr double kDegreesPerRadian = 57.29578;
 // atom is refused: the sphere holds 36 ligands, and such a limit reaches far
 // beyond them.
 constexpr double kMaxImagesPerCentre = 5e7;
-
-struct Centring {
-  int count;
-  double t[4][3];
-};
-
-Centring CentringFor(int32_t code) {
-  const double h = 0.5, t1 = 1.0 / 3.0, t2 = 2.0 / 3.0;
-  switch (code) {
-    case 2: return {2, {{0, 0, 0}, {0, h, h}}};
-    case 3: return {2, {{0, 0, 0}, {h, 0, h}}};
-    case 4: return {2, {{0, 0, 0}, {h, h, 0}}};
-    case 5: return {4, {{0, 0, 0}, {0, h, h}, {h, 0, h}, {h, h, 0}}};
-    case 6: return {2, {{0, 0, 0}, {h, h, h}}};
-    case 7: return {3, {{0, 0, 0}, {t1, t2, t2}, {t2, t1, t1}}};
-    default: return {1, {{0, 0, 0}}};
-  }
-}
 
 // x brought into [0, 1).
 double IntoCell(double x) {
@@ -229,7 +212,7 @@ bool ListBondsAndAngles(int32_t atom) {
   // Every image p + v of every atom, in the order of the search.
   int32_t operators = std::min<int32_t>(std::max<int32_t>(rec.BuiltMatrixCount, 0), 2 * kMaxOperatorLines);
   const int signs = rec.CentreOption == 0 ? 2 : 1;
-  const Centring centring = CentringFor(rec.LatticeCentring);
+  const CentringTranslations centring = CentringTranslationsOf(rec.LatticeCentring);
   std::vector<Image> images;
   images.reserve(static_cast<size_t>(n) * signs * operators * centring.count);
   for (int32_t k = 0; k < n; ++k) {
