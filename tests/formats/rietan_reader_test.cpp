@@ -230,7 +230,7 @@ TEST_F(RietanReaderTest, OperatorFieldsGiveMatrixRows) {
     EXPECT_DOUBLE_EQ(7.0, m[0][0]);
   }
 
-  // The Part's three fields make one operator line.
+  // The three fields of a row make one operator line.
   double m[3][4];
   ReadRietanOperatorField("  -0.500000 1 0", m, 0);
   ReadRietanOperatorField("   0.000000 2-1", m, 1);
