@@ -32,7 +32,7 @@ struct Occupant {
   double occupancy;
 };
 
-struct AtomSpec {
+struct AtomRow {
   const char* label;
   std::array<double, 3> position;
   std::vector<Occupant> occupants;
@@ -41,24 +41,24 @@ struct AtomSpec {
   std::array<double, 6> aniso = {0, 0, 0, 0, 0, 0};
 };
 
-inline InputAtom BuildAtom(const AtomSpec& spec) {
-  InputAtom atom = MakeAtom(spec.label, spec.position[0], spec.position[1], spec.position[2],
-                            spec.occupants.empty() ? 0 : spec.occupants[0].type);
-  atom.OccupantCount = static_cast<int32_t>(spec.occupants.size());
-  for (size_t i = 0; i < spec.occupants.size(); ++i) {
-    atom.Occupants[i].TypeNumber = spec.occupants[i].type;
-    atom.Occupants[i].Occupancy = spec.occupants[i].occupancy;
+inline InputAtom BuildAtom(const AtomRow& row) {
+  InputAtom atom = MakeAtom(row.label, row.position[0], row.position[1], row.position[2],
+                            row.occupants.empty() ? 0 : row.occupants[0].type);
+  atom.OccupantCount = static_cast<int32_t>(row.occupants.size());
+  for (size_t i = 0; i < row.occupants.size(); ++i) {
+    atom.Occupants[i].TypeNumber = row.occupants[i].type;
+    atom.Occupants[i].Occupancy = row.occupants[i].occupancy;
   }
-  atom.OrtepType = spec.ortep;
-  atom.IsoValue = spec.iso;
-  for (int i = 0; i < 6; ++i) atom.Aniso[i] = spec.aniso[i];
+  atom.OrtepType = row.ortep;
+  atom.IsoValue = row.iso;
+  for (int i = 0; i < 6; ++i) atom.Aniso[i] = row.aniso[i];
   return atom;
 }
 
 // Record `set` with a cell (degrees), an H-M symbol and the atoms; CurrentSet
 // is set to it.
 inline void BuildStructure(int set, const std::array<double, 6>& cell, const char* hm,
-                           const std::vector<AtomSpec>& atoms) {
+                           const std::vector<AtomRow>& atoms) {
   ModelState.CurrentSet = set;
   StructureRecord& rec = Structures[set];
   const double r = ProgramState.MathConstants.DegToRad;
@@ -69,7 +69,7 @@ inline void BuildStructure(int set, const std::array<double, 6>& cell, const cha
   ASSERT_EQ(0, SetSpaceGroupFromSymbol(hm, 0, 0, 1)) << hm;
   rec.MatricesBuilt = 0;
   std::vector<InputAtom> built;
-  for (const AtomSpec& spec : atoms) built.push_back(BuildAtom(spec));
+  for (const AtomRow& row : atoms) built.push_back(BuildAtom(row));
   SetAtomArray(set, built);
 }
 
