@@ -18,13 +18,6 @@ namespace {
 constexpr int kBorder = 5;
 constexpr int kTightBorder = 2;
 
-wxRadioBox* MakeRadioBox(wxWindow* parent, int id, const wxString& label, const wxString& first,
-                         const wxString& second) {
-  const wxString items[] = {first, second};
-  return new wxRadioBox(parent, id, label, wxDefaultPosition, wxDefaultSize, 2, items, 1,
-                        wxRA_SPECIFY_COLS);
-}
-
 void AddItem(wxSizer* sizer, wxWindow* item, int border = kBorder) {
   sizer->Add(item, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
 }
@@ -36,15 +29,15 @@ void Cpowder::BuildControls() {
 
   // Row 1: which atoms.
   auto* row1 = new wxBoxSizer(wxHORIZONTAL);
-  AddItem(row1, MakeRadioBox(this, kPowderWhichAtomsRadio, "Which atoms", "Original atoms",
+  AddItem(row1, MakeTwoChoiceBox(this, kPowderWhichAtomsRadio, "Which atoms", "Original atoms",
                              "Transformed atoms"));
   outer->Add(row1, 0, wxALL, kTightBorder);
 
   // Row 2: output, graph type and the buttons.
   auto* row2 = new wxBoxSizer(wxHORIZONTAL);
-  AddItem(row2, MakeRadioBox(this, kPowderOutputRadio, "Type of output", "Listing", "Graph"));
+  AddItem(row2, MakeTwoChoiceBox(this, kPowderOutputRadio, "Type of output", "Listing", "Graph"));
   row2->Add(20, 20);
-  AddItem(row2, MakeRadioBox(this, kPowderGraphTypeRadio, "Type of graph", "Bars", "Curve"));
+  AddItem(row2, MakeTwoChoiceBox(this, kPowderGraphTypeRadio, "Type of graph", "Bars", "Curve"));
   row2->Add(10, 20);
   wxBoxSizer* buttons = BuildButtonRow(this, {kHelpButtonId, wxID_CANCEL, wxID_OK}, kBorder);
   row2->Add(buttons, 0, wxALL | wxALIGN_CENTER_VERTICAL, kTightBorder);
@@ -109,7 +102,7 @@ void Cpowder::BuildControls() {
 
   // Row 5: scaling and the index option.
   auto* row5 = new wxBoxSizer(wxHORIZONTAL);
-  AddItem(row5, MakeRadioBox(this, kPowderScalingRadio, "Scaling", "Fit in window", "Fixed scale - "));
+  AddItem(row5, MakeTwoChoiceBox(this, kPowderScalingRadio, "Scaling", "Fit in window", "Fixed scale - "));
   AddItem(row5, MakeStaticText(this, kPowderDegreesLabel, "deg./in."), kTightBorder);
   AddItem(row5, MakeTextField(this, kPowderDegreesField, "IDC_EDITDEGIN", wide), kTightBorder);
   row5->Add(40, 10);

@@ -18,13 +18,6 @@ namespace {
 constexpr int kBorder = 5;
 constexpr int kTightBorder = 2;
 
-wxRadioBox* MakeRadioBox(wxWindow* parent, int id, const wxString& label, const wxString& first,
-                         const wxString& second) {
-  const wxString items[] = {first, second};
-  return new wxRadioBox(parent, id, label, wxDefaultPosition, wxDefaultSize, 2, items, 1,
-                        wxRA_SPECIFY_COLS);
-}
-
 void AddItem(wxSizer* sizer, wxWindow* item, int border = kTightBorder) {
   sizer->Add(item, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
 }
@@ -41,7 +34,7 @@ void Cprecess::BuildControls() {
   auto* outer = new wxBoxSizer(wxVERTICAL);
 
   auto* row1 = new wxBoxSizer(wxHORIZONTAL);
-  AddItem(row1, MakeRadioBox(this, kPrecessionWhichAtomsRadio, "Which atoms", "Original atoms",
+  AddItem(row1, MakeTwoChoiceBox(this, kPrecessionWhichAtomsRadio, "Which atoms", "Original atoms",
                              "Transformed atoms"), kBorder);
   outer->Add(row1, 0, wxALL, kTightBorder);
 
@@ -87,7 +80,7 @@ void Cprecess::BuildControls() {
   outer->Add(row5, 0, wxALL, kTightBorder);
 
   auto* row6 = new wxBoxSizer(wxHORIZONTAL);
-  AddItem(row6, MakeRadioBox(this, kPrecessionScalingRadio, "Scaling", "Fit in window", "Fixed factor:"),
+  AddItem(row6, MakeTwoChoiceBox(this, kPrecessionScalingRadio, "Scaling", "Fit in window", "Fixed factor:"),
           kBorder);
   AddItem(row6, MakeTextField(this, kPrecessionFactorField, "IDC_EDITFACT", wxSize(56, -1)));
   row6->Add(40, 20);

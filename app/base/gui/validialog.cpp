@@ -223,6 +223,13 @@ wxStaticText* MakeStaticText(wxWindow* parent, int id, const wxString& label, co
   return new wxStaticText(parent, id, label, wxDefaultPosition, size, style, "staticText");
 }
 
+wxRadioBox* MakeTwoChoiceBox(wxWindow* parent, int id, const wxString& label,
+                             const wxString& first, const wxString& second) {
+  const wxString items[] = {first, second};
+  return new wxRadioBox(parent, id, label, wxDefaultPosition, wxDefaultSize, 2, items, 1,
+                        wxRA_SPECIFY_COLS);
+}
+
 wxChoice* MakeChoice(wxWindow* parent, int id, const wxArrayString& entries, const wxSize& size) {
   return new wxChoice(parent, id, wxDefaultPosition, size, entries, 0, wxDefaultValidator,
                       "choice");

@@ -24,6 +24,8 @@
 #include <initializer_list>
 #include <string>
 
+class wxRadioBox;
+
 class wxButton;
 class wxChoice;
 class wxStaticText;
@@ -133,6 +135,9 @@ wxStaticText* MakeStaticText(wxWindow* parent, int id, const wxString& label,
                              const wxSize& size = wxDefaultSize, long style = 0);
 wxChoice* MakeChoice(wxWindow* parent, int id, const wxArrayString& entries,
                      const wxSize& size = wxDefaultSize);
+// A radio box of two choices, one below the other.
+wxRadioBox* MakeTwoChoiceBox(wxWindow* parent, int id, const wxString& label,
+                             const wxString& first, const wxString& second);
 // Ends a layout: automatic layout on, `outer` as the window's sizer (replacing
 // any earlier one) and, with `fit`, the window fitted to it.
 void FinishDialogLayout(wxWindow* window, wxSizer* outer, bool fit);
