@@ -18,7 +18,7 @@
 #include "model/unit_cell_atoms.h"
 #include "output/gui/eps_dialog.h"
 #include "tests/diffraction/diffraction_support.h"
-#include "tests/mainwin/gui/main_window_fixture.h"
+#include "tests/mainwin/gui/pattern_command_fixture.h"
 
 namespace {
 
@@ -27,18 +27,10 @@ using namespace kxtest;
 constexpr int kPowderId = 18866;
 constexpr int kPrecessionId = 18867;
 
-class EpsPatternItemsTest : public MainWindowTest {
+class EpsPatternItemsTest : public PatternCommandTest {
  protected:
   void SetUp() override {
-    MainWindowTest::SetUp();
-    folder.Write("SCATFAC.DAT", ReadWholeFile(SourceDataFolder() + "/SCATFAC.DAT"));
-    UseProgramFolder(folder.path());
-    std::strcpy(ModelState.Title, "Rock salt");
-    ClearPrecessionCache();
-    BuildNaCl(0);
-    BuildStructure(1, {4.123, 4.123, 4.123, 90, 90, 90}, "Pm-3m",
-                   {{"Cs", {0, 0, 0}, {{55, 1.0}}, 6, 1.0}, {"Cl", {0.5, 0.5, 0.5}, {{17, 1.0}}, 6, 1.0}});
-    ModelState.CurrentSet = 0;
+    PatternCommandTest::SetUp();
     for (int r = 3; r <= 8; ++r) {
       const int32_t rect[5] = {40 + 30 * r, 40, 500, 400, 0};
       std::memcpy(ModelState.ChildWindowRects[r], rect, sizeof rect);
@@ -47,31 +39,15 @@ class EpsPatternItemsTest : public MainWindowTest {
     OutputSettings.EpsDestination = 1;
     frame = Open();
   }
-  void TearDown() override {
-    ClearPrecessionCache();
-    ReleaseScatteringFactors();
-    ReleaseUnitCellAtoms();
-    MainWindowTest::TearDown();
-  }
 
   void OpenPattern(int set, int command, const char* dialogName, const char* title) {
-    ModelState.CurrentSet = set;
     if (command == kPowderId) PowderSettings.PowderOutputType = 1;
-    seam.ExpectRealDialog(dialogName);
-    player.Expect(title, [](wxDialog& d) { EXPECT_TRUE(PressOk(d)); });
-    Command(frame, command);
-    Settle();
+    RunPatternCommand(set, command, dialogName, title);
   }
 
   wxFrame* Window(int slot) {
     if (!frame->ChildOpenFlags[slot]) return nullptr;
     return dynamic_cast<wxFrame*>(frame->ChildWindows[slot]);
-  }
-
-  static void Paint(wxWindow* window) {
-    window->Refresh();
-    window->Update();
-    Settle();
   }
 
   // PostScript... of `window`, the EPS dialog answered with File, Frame and
@@ -91,8 +67,6 @@ class EpsPatternItemsTest : public MainWindowTest {
     Settle();
   }
 
-  TempDir folder;
-  MainFrame* frame = nullptr;
 };
 
 TEST_F(EpsPatternItemsTest, ThePowderWindowOfTheTransformedStructureWritesItsOwnPicture) {

@@ -20,7 +20,7 @@
 #include "model/reflections.h"
 #include "model/unit_cell_atoms.h"
 #include "tests/diffraction/diffraction_support.h"
-#include "tests/mainwin/gui/main_window_fixture.h"
+#include "tests/mainwin/gui/pattern_command_fixture.h"
 #include "tests/support/print_dialogs.h"
 #include "app/base/gui/print_commands.h"
 #include "diffraction/gui/pattern_print.h"
@@ -36,45 +36,22 @@ constexpr int kPowderId = 18866;
 constexpr int kFontId = 18865;
 constexpr int kPowderWindowItem = 18810;
 
-class PowderCommandTest : public MainWindowTest {
+class PowderCommandTest : public PatternCommandTest {
  protected:
   void SetUp() override {
-    MainWindowTest::SetUp();
-    folder.Write("SCATFAC.DAT", ReadWholeFile(SourceDataFolder() + "/SCATFAC.DAT"));
-    UseProgramFolder(folder.path());
-    std::strcpy(ModelState.Title, "Rock salt");
-    BuildNaCl(0);
-    // The transformed structure: caesium chloride.
-    BuildStructure(1, {4.123, 4.123, 4.123, 90, 90, 90}, "Pm-3m",
-                   {{"Cs", {0, 0, 0}, {{55, 1.0}}, 6, 1.0}, {"Cl", {0.5, 0.5, 0.5}, {{17, 1.0}}, 6, 1.0}});
-    ModelState.CurrentSet = 0;
+    PatternCommandTest::SetUp();
     for (int r = 3; r <= 6; ++r) {
       const int32_t rect[5] = {40 + 30 * r, 40, 600, 400, 0};
       std::memcpy(ModelState.ChildWindowRects[r], rect, sizeof rect);
     }
     frame = Open();
   }
-  void TearDown() override {
-    ReleaseScatteringFactors();
-    ReleaseUnitCellAtoms();
-    MainWindowTest::TearDown();
-  }
 
   // Diffraction > Powder Diffraction for structure `set`, a graph (1) or a
   // listing (0), the dialog answered with OK (or Cancel).
   void RunPowder(int set, int output, bool ok = true) {
-    ModelState.CurrentSet = set;
     PowderSettings.PowderOutputType = output;
-    seam.ExpectRealDialog(kPowderDialogName);
-    player.Expect("Powder Diffraction", [ok](wxDialog& d) {
-      if (ok) {
-        EXPECT_TRUE(PressOk(d));
-      } else {
-        EXPECT_TRUE(PressCancel(d));
-      }
-    });
-    Command(frame, kPowderId);
-    Settle();
+    RunPatternCommand(set, kPowderId, kPowderDialogName, "Powder Diffraction", ok);
   }
 
   powframe* PatternWindow(int set) {
@@ -82,20 +59,11 @@ class PowderCommandTest : public MainWindowTest {
     return dynamic_cast<powframe*>(frame->ChildWindows[kPowderPatternSlot + set]);
   }
 
-  // Paints the window now.
-  static void Paint(wxWindow* window) {
-    window->Refresh();
-    window->Update();
-    Settle();
-  }
-
   static bool WindowItemEnabled(wxFrame* window, int id) {
     window->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     return window->GetMenuBar()->IsEnabled(id);
   }
 
-  TempDir folder;
-  MainFrame* frame = nullptr;
 };
 
 TEST_F(PowderCommandTest, APatternTwiceMakesTheWindowThenRepaintsIt) {

@@ -14,7 +14,7 @@
 #include "model/pattern_settings.h"
 #include "model/unit_cell_atoms.h"
 #include "tests/diffraction/diffraction_support.h"
-#include "tests/mainwin/gui/main_window_fixture.h"
+#include "tests/mainwin/gui/pattern_command_fixture.h"
 #include "tests/support/print_dialogs.h"
 #include "app/base/gui/print_commands.h"
 #include "diffraction/gui/pattern_print.h"
@@ -28,54 +28,24 @@ using namespace kxtest;
 
 constexpr int kPrecessionId = 18867;
 
-class PrecessionCommandTest : public MainWindowTest {
+class PrecessionCommandTest : public PatternCommandTest {
  protected:
   void SetUp() override {
-    MainWindowTest::SetUp();
-    folder.Write("SCATFAC.DAT", ReadWholeFile(SourceDataFolder() + "/SCATFAC.DAT"));
-    UseProgramFolder(folder.path());
-    std::strcpy(ModelState.Title, "Rock salt");
-    ClearPrecessionCache();
-    BuildNaCl(0);
-    BuildStructure(1, {4.123, 4.123, 4.123, 90, 90, 90}, "Pm-3m",
-                   {{"Cs", {0, 0, 0}, {{55, 1.0}}, 6, 1.0}, {"Cl", {0.5, 0.5, 0.5}, {{17, 1.0}}, 6, 1.0}});
-    ModelState.CurrentSet = 0;
+    PatternCommandTest::SetUp();
     for (int r = 7; r <= 8; ++r) {
       const int32_t rect[5] = {40 + 300 * (r - 7), 40, 600, 400, 0};
       std::memcpy(ModelState.ChildWindowRects[r], rect, sizeof rect);
     }
     frame = Open();
   }
-  void TearDown() override {
-    ClearPrecessionCache();
-    ReleaseScatteringFactors();
-    ReleaseUnitCellAtoms();
-    MainWindowTest::TearDown();
-  }
 
   void RunPrecession(int set, bool ok = true) {
-    ModelState.CurrentSet = set;
-    seam.ExpectRealDialog(kPrecessionDialogName);
-    player.Expect("Precession Pattern", [ok](wxDialog& d) {
-      if (ok) {
-        EXPECT_TRUE(PressOk(d));
-      } else {
-        EXPECT_TRUE(PressCancel(d));
-      }
-    });
-    Command(frame, kPrecessionId);
-    Settle();
+    RunPatternCommand(set, kPrecessionId, kPrecessionDialogName, "Precession Pattern", ok);
   }
 
   preframe* Window(int set) {
     if (!frame->ChildOpenFlags[kPrecessionPatternSlot + set]) return nullptr;
     return dynamic_cast<preframe*>(frame->ChildWindows[kPrecessionPatternSlot + set]);
-  }
-
-  static void Paint(wxWindow* window) {
-    window->Refresh();
-    window->Update();
-    Settle();
   }
 
   // The click point of indices p, q of the set's last drawing.
@@ -94,8 +64,6 @@ class PrecessionCommandTest : public MainWindowTest {
     window->ProcessWindowEvent(down);
   }
 
-  TempDir folder;
-  MainFrame* frame = nullptr;
 };
 
 TEST_F(PrecessionCommandTest, TheWindowOpensClampedAndASecondRunRepaintsIt) {
