@@ -66,7 +66,6 @@ class EpsPatternItemsTest : public PatternCommandTest {
     Command(window, kPatternPostScriptId);
     Settle();
   }
-
 };
 
 TEST_F(EpsPatternItemsTest, ThePowderWindowOfTheTransformedStructureWritesItsOwnPicture) {

@@ -63,7 +63,6 @@ class PowderCommandTest : public PatternCommandTest {
     window->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     return window->GetMenuBar()->IsEnabled(id);
   }
-
 };
 
 TEST_F(PowderCommandTest, APatternTwiceMakesTheWindowThenRepaintsIt) {

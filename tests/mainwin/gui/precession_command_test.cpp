@@ -63,7 +63,6 @@ class PrecessionCommandTest : public PatternCommandTest {
     down.m_y = at.y;
     window->ProcessWindowEvent(down);
   }
-
 };
 
 TEST_F(PrecessionCommandTest, TheWindowOpensClampedAndASecondRunRepaintsIt) {
