@@ -58,9 +58,10 @@ TEST_F(ShelxWriterTest, GeneralAndSpecialPositionsOfPMinus1) {
             "CELL 1.0 5.000000 6.000000 7.000000 80.000000 85.000000 95.000000\n"
             "LATT 1\n"
             "SFAC  C O\n"
-            "C1       1 0.100000 0.200000 0.300000  1.000 0.050000\n"
-            "O1       2 0.000000 0.000000 0.000000  0.500 0.010000 0.020000 =\n"
-            "    0.030000 0.000000 0.000000 0.004000\n",
+            "C1       1 0.100000 0.200000 0.300000 11.00000 0.050000\n"
+            "O1       2 0.000000 0.000000 0.000000 10.50000 0.010000 0.020000 =\n"
+            "    0.030000 0.000000 0.000000 0.004000\n"
+            "END\n",
             Write(Answer::Yes));
 }
 
@@ -69,8 +70,9 @@ TEST_F(ShelxWriterTest, ScatteringNumbersAsTheyAreWithoutSfacLine) {
   EXPECT_EQ("TITL t\n"
             "CELL 1.0 5.000000 6.000000 7.000000 80.000000 85.000000 95.000000\n"
             "LATT -1\n"
-            "C1       2 0.100000 0.200000 0.300000  1.000\n"
-            "O1       3 0.400000 0.200000 0.300000  1.000\n",
+            "C1       2 0.100000 0.200000 0.300000 11.00000\n"
+            "O1       3 0.400000 0.200000 0.300000 11.00000\n"
+            "END\n",
             Write(Answer::No));
   // With the SFAC line the numbers are new, and the structure keeps its own.
   const std::string file = Write(Answer::Yes);
@@ -111,10 +113,9 @@ TEST_F(ShelxWriterTest, CentredLatticesReadBack) {
     kxtest::ResetAllGlobals();
     InitImportFormats();
     SetFactoryDefaults();
-    seam.ExpectMessage("End of file or read error", "Error");
-    Read(file);
+    Read(file);  // it ends with END
     EXPECT_DOUBLE_EQ(1.0, inat[0][0].Occupants[0].Occupancy);
-    EXPECT_NEAR(occupancy, inat[0][1].Occupants[0].Occupancy, 1e-3);
+    EXPECT_NEAR(occupancy, inat[0][1].Occupants[0].Occupancy, 1e-9);
   }
 }
 
@@ -137,8 +138,9 @@ TEST_F(ShelxWriterTest, FullOperatorListIsWrittenAsItsCosets) {
             "CELL 1.0 9.000000 6.000000 7.000000 90.000000 105.000000 90.000000\n"
             "LATT 7\n"
             "SYMM  -X,Y,1/2-Z\n"
-            "C1       1 0.100000 0.200000 0.300000  1.000 0.020000\n"
-            "C2       1 0.000000 0.300000 0.250000  0.500 0.020000\n",
+            "C1       1 0.100000 0.200000 0.300000 11.00000 0.020000\n"
+            "C2       1 0.000000 0.300000 0.250000 10.50000 0.020000\n"
+            "END\n",
             file);
   EXPECT_DOUBLE_EQ(1.0, special);
 }
@@ -174,8 +176,8 @@ TEST_F(ShelxWriterTest, TemperatureFactorForms) {
     SCOPED_TRACE(c.mode);
     ModelState.ExportOptions.ConvertMode = c.mode;
     const std::string file = Write(Answer::No);
-    EXPECT_EQ(std::string("C1       1 0.100000 0.200000 0.300000  1.000 ") + c.c1, AtomLine(file, "C1"));
-    EXPECT_EQ(std::string("C2       1 0.300000 0.200000 0.100000  1.000 ") + c.c2, AtomLine(file, "C2"));
+    EXPECT_EQ(std::string("C1       1 0.100000 0.200000 0.300000 11.00000 ") + c.c1, AtomLine(file, "C1"));
+    EXPECT_EQ(std::string("C2       1 0.300000 0.200000 0.100000 11.00000 ") + c.c2, AtomLine(file, "C2"));
   }
 }
 
