@@ -7,6 +7,7 @@
 #include "app/base/file_dialogs.h"
 #include "app/base/program_state.h"
 #include "app/base/text_utils.h"
+#include "app/base/user_seam.h"
 #include "formats/export_framework.h"
 #include "formats/export_symmetry.h"
 #include "formats/writer_protocol.h"
@@ -150,4 +151,14 @@ void WriteFreeFormLines(std::FILE* out) {
 
 void WriteFreeFormStream(std::FILE* out) { WriteExportToStream(FreeFormSteps(), WriteFreeFormLines, out); }
 
-void WriteFreeFormFile() { RunWriterProtocol(FreeFormSteps(), WriteFreeFormLines); }
+const char* const kFreeFormNoAtomsRefusal = "No atoms in the structure - no free-form file is written";
+
+void WriteFreeFormFile() {
+  const int32_t set = ModelState.CurrentSet == 1 ? 1 : 0;
+  const int32_t count = set == 1 ? ModelState.TransformedAtomCount : ModelState.InputAtomCount;
+  if (count <= 0 || !inat[set]) {
+    kx::Message(kFreeFormNoAtomsRefusal, "Message");
+    return;
+  }
+  RunWriterProtocol(FreeFormSteps(), WriteFreeFormLines);
+}
