@@ -308,6 +308,14 @@ TEST_F(CifWriterTest, BlockNameValuesAndOccupantRows) {
        {"    x,y,z", "    -x,-y,-z", "    x+1/2,y+1/2,z+1/2", "    -x+1/2,-y+1/2,-z+1/2",
         "    'not an operator'"},
        {}},
+      {"no anisotropic atom: no anisotropic loop without rows",
+       [] { ModelState.ExportOptions.ConvertMode = 3; },  // all anisotropic, but none has a factor
+       {"  _atom_site_label"},
+       {"  _atom_site_aniso_label"}},
+      {"no atoms: no atom loop without rows",
+       [] { ModelState.InputAtomCount = 0; },
+       {"_cell_angle_gamma   90.000000"},
+       {"  _atom_site_label"}},
       {"rhombohedral axes",
        [] {
          Structures[0].SymmetryOption = 4;

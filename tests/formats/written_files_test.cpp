@@ -204,6 +204,8 @@ struct Case {
   std::vector<std::pair<std::string, std::string>> shelxNames;  // label, name where they differ
   std::vector<std::string> cifMessages;  // what the CIF export shows
   bool cifSymbolsKnown;                  // H-M and Hall symbols written (else '?')
+  // Lines each file holds ("!" before a line: lines it does not hold).
+  std::vector<std::string> cifLines, shelxLines, freeFormLines;
 };
 
 const char kNoSymbol[] = "Space-group symbol not found in Int. Tables list";
@@ -250,7 +252,7 @@ std::vector<Case> Cases() {
       "data_ions\n" + Cell("7 8 9 90 100 90") + "_symmetry_space_group_name_H-M 'P 1 21/c 1'\n" +
       kAtomLoop +
       "Fe(1) Fe3+ 0.1 0.2 0.3 0.01 1\nO(1) O2- 0.2 0.3 0.4 0.01 1\nO1 O2- 0.3 0.4 0.1 0.01 1\n"
-      "N3long N3- 0.4 0.1 0.2 0.01 1\nQ1 C 0.12 0.34 0.05 0.01 1\nPart1 S 0.33 0.11 0.22 0.01 1\n";
+      "N3long N3- 0.4 0.1 0.2 0.01 1\nQ1 C 0.12 0.34 0.05 0.01 1\nSpec1 S 0.33 0.11 0.22 0.01 1\n";
   // W on the origin half occupied (a site occupation factor of 1/96), Fe
   // and Ni sharing 6b.
   static const std::string shared = "data_shared\n" + Cell("3.1 3.1 3.1 90 90 90") +
@@ -267,7 +269,9 @@ std::vector<Case> Cases() {
   return {
       {"NaCl", nacl.c_str(), 1, {}, nullptr, nullptr, {}, {}, true},
       {"quartz", quartz.c_str(), 1, {}, nullptr, nullptr, {}, {}, true},
-      {"corundum", corundum.c_str(), 1, {}, nullptr, nullptr, {}, {}, true},
+      {"corundum", corundum.c_str(), 1, {}, nullptr, nullptr, {}, {}, true,
+       {"_symmetry_space_group_name_H-M   'R -3 c :H'", "_symmetry_Int_Tables_number   167"},
+       {"LATT 3", "SYMM  -Y,X-Y,Z"}, {}},
       {"C-centred triclinic cell given as 'C -1' with two lines", triclinic.c_str(), 1,
        [] {
          StructureRecord& s = Structures[0];
@@ -288,7 +292,12 @@ std::vector<Case> Cases() {
        },
        nullptr, nullptr, {}, {kNoSymbol, "Error getting matrices for CIF output", kNoSymbol,
                      "Error restoring matrices after CIF output"},
-       false},
+       false,
+       {"_symmetry_space_group_name_H-M   ?", "_symmetry_space_group_name_Hall   ?",
+        "_symmetry_Int_Tables_number   ?"},
+       // The centre at the origin: a positive LATT and no inverted copy.
+       {"LATT 7", "!SYMM  -X,-Y,-Z"},
+       {"SYMM  X,Y,Z  ", "SYMM  -X,-Y,-Z  ", "LATT C 1"}},
       {"a Hall symbol with an empty H-M symbol", c2c.c_str(), 1,
        [] {
          StructureRecord& s = Structures[0];
@@ -296,12 +305,20 @@ std::vector<Case> Cases() {
          s.SymbolKind = 0;
          ASSERT_EQ(2, s.LineCount);  // one line per coset of the centring and the centre
        },
-       nullptr, nullptr, {}, {}, true},
+       nullptr, nullptr, {}, {}, true,
+       {"_symmetry_space_group_name_H-M   'C 2/c'", "_symmetry_space_group_name_Hall   '-C 2yc'",
+        "_symmetry_Int_Tables_number   15"},
+       {"LATT 7", "SYMM  -X,Y,1/2-Z"},
+       {"SPGP ", "SYMM  X,Y,Z  ", "SYMM  -X,Y,1/2-Z  ", "LATT C 0"}},
       {"ions, long and bracketed labels", ions.c_str(), 1, {}, nullptr, nullptr,
-       {{"Fe(1)", "Fe1"}, {"O(1)", "O1A"}, {"N3long", "N3lo"}, {"Q1", "CQ1"}, {"Part1", "ParA"}},
-       {}, true},
-      {"a half-occupied special position and a shared site", shared.c_str(), 1, {}, nullptr, nullptr, {}, {}, true},
-      {"a structure without atoms", empty.c_str(), 1, {}, kShelxNoAtomsRefusal, kFreeFormNoAtomsRefusal, {}, {}, true},
+       {{"Fe(1)", "Fe1"}, {"O(1)", "O1A"}, {"N3long", "N3lo"}, {"Q1", "CQ1"}, {"Spec1", "SpeA"}},
+       {}, true, {"    Fe(1)    0.100000   0.200000   0.300000 0.01000 1.00000 Fe3+"},
+       {"SFAC  Fe O N C S"}, {}},
+      {"a half-occupied special position and a shared site", shared.c_str(), 1, {}, nullptr, nullptr, {}, {}, true, {},
+       // 2 x 0.5 / 96, with the digits that give it back.
+       {"W1       1 0.000000 0.000000 0.000000 10.01041667 0.005000"}, {}},
+      {"a structure without atoms", empty.c_str(), 1, {}, kShelxNoAtomsRefusal, kFreeFormNoAtomsRefusal, {}, {}, true,
+       {"_cell_angle_gamma   90.000000", "!  _atom_site_label"}},
       {"a Cartesian structure", cartesian.c_str(), 1, {}, kShelxCartesianRefusal, nullptr, {},
        {"Warning: space group does not match axis type"}, true},
   };
@@ -398,6 +415,11 @@ TEST_F(WrittenFilesTest, EveryWrittenFileReadsBackInItsPeerAndInOurReader) {
       }
       EXPECT_EQ(w == Writer::Cif ? c.cifMessages : std::vector<std::string>{}, said);
       ASSERT_FALSE(text.empty());
+      for (const std::string& line : w == Writer::Cif ? c.cifLines : w == Writer::Shelx ? c.shelxLines : c.freeFormLines) {
+        const bool absent = line[0] == '!';
+        const std::string wanted = "\n" + line.substr(absent ? 1 : 0) + "\n";
+        EXPECT_EQ(absent, ("\n" + text).find(wanted) == std::string::npos) << line << "\n" << text;
+      }
 
       // The outside reader of the format.
       int status = 0;
@@ -445,11 +467,20 @@ TEST_F(WrittenFilesTest, EveryWrittenFileReadsBackInItsPeerAndInOurReader) {
                          : w == Writer::Shelx ? ImportShelxFile(path.c_str())
                                               : ImportFreeFormFile(path.c_str());
         ASSERT_EQ(1, read) << text << ::testing::PrintToString(user.shown);
-        for (const std::string& m : user.shown) {
-          EXPECT_EQ(std::string::npos, m.find("rror")) << m << "\n" << text;
-          EXPECT_EQ(std::string::npos, m.find("ailed")) << m << "\n" << text;
-          EXPECT_EQ(std::string::npos, m.find("P1")) << m << "\n" << text;
+        // Nothing said but these notes (the engine names no C-centred
+        // triclinic group); the CIF reader offers to take the centring and
+        // inversion copies out of a loop without symbols (Yes here; the
+        // group stays the same either way). Nothing else is asked.
+        std::vector<std::string> notes = {
+            "Duplicate atoms (multiple occupancies?) are being consolidated",
+            "No atoms found in import file", "Warning: space group does not match axis type",
+            "Unable to assign space-group symbols"};
+        if (w == Writer::Cif) {
+          notes.push_back("C lattice centering detected - do you want to remove extra operators?");
+          notes.push_back("Inversion center detected - do you want to remove extra operators?");
         }
+        for (const std::string& m : user.shown)
+          EXPECT_NE(notes.end(), std::find(notes.begin(), notes.end(), m)) << m << "\n" << text;
         const Picture back = Picture::OfModel(w == Writer::FreeForm);
         ExpectSameCell(written.cell, back.cell);
         EXPECT_TRUE(back.group == written.group) << cif_test::GroupText(back.group) << text;
