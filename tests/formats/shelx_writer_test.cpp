@@ -1,5 +1,7 @@
 // The SHELX writer: the whole file for small structures read from SHELX text,
 // site occupation factors, lattice types and the SYMM lines it leaves out.
+#include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -143,6 +145,51 @@ TEST_F(ShelxWriterTest, FullOperatorListIsWrittenAsItsCosets) {
             "END\n",
             file);
   EXPECT_DOUBLE_EQ(1.0, special);
+}
+
+// A centrosymmetric group given with its inverted copies and the centre
+// option of an acentric structure: SHELX's own form, a positive LATT and no
+// inverted copy, so that the file reads back without the question about
+// the inversion.
+TEST_F(ShelxWriterTest, ACentreAtTheOriginIsWrittenAsAPositiveLatt) {
+  Read("CELL 1 5 6 7 90 100 90\nLATT 1\nSYMM -X, Y, 1/2-Z\n"
+       "SFAC C\nC1 1 0.1 0.2 0.3 11.0 0.02\nC2 1 0 0 0 10.25 0.02\nEND\n");
+  const double special = inat[0][1].Occupants[0].Occupancy;
+  // The same group as four lines of an acentric structure.
+  StructureRecord& s = Structures[0];
+  const char* lines[] = {"X,Y,Z", "-X,Y,1/2-Z", "-X,-Y,-Z", "X,-Y,1/2+Z"};
+  std::memset(s.OperatorLines, 0, sizeof s.OperatorLines);
+  for (int i = 0; i < 4; ++i) kx::CopyToField(s.OperatorLines[i], lines[i]);
+  s.LineCount = 4;
+  s.CentreOption = 1;
+  s.MatricesBuilt = 0;
+  const std::string file = Write(Answer::No);
+  EXPECT_NE(std::string::npos, file.find("\nLATT 1\nSYMM  -X,Y,1/2-Z\nC1 ")) << file;
+  EXPECT_EQ(std::string::npos, file.find("-X,-Y,-Z")) << file;
+
+  kxtest::ResetAllGlobals();
+  InitImportFormats();
+  SetFactoryDefaults();
+  Read(file);  // nothing asked
+  EXPECT_EQ(0, Structures[0].CentreOption);
+  EXPECT_EQ(2, Structures[0].LineCount);
+  EXPECT_NEAR(special, inat[0][1].Occupants[0].Occupancy, 1e-9);
+}
+
+// Numbers keep their point under a locale that writes a decimal comma.
+TEST_F(ShelxWriterTest, NumbersKeepTheirPointUnderACommaLocale) {
+  Read("CELL 1 5 6 7 80 85 95\nLATT 1\nSFAC C\nC1 1 0.1 0.2 0.3 11.0 0.05\nEND\n");
+  struct LocaleBack {
+    ~LocaleBack() {
+      std::setlocale(LC_ALL, "C");
+      unsetenv("LC_ALL");
+    }
+  } back;
+  setenv("LC_ALL", "de_DE.UTF-8", 1);
+  if (!std::setlocale(LC_ALL, "")) GTEST_SKIP() << "the locale de_DE.UTF-8 is not installed";
+  const std::string file = Write(Answer::No);
+  EXPECT_NE(std::string::npos, file.find("CELL 1.0 5.000000 6.000000 7.000000 80.000000")) << file;
+  EXPECT_NE(std::string::npos, file.find("C1       1 0.100000 0.200000 0.300000 11.00000 0.050000")) << file;
 }
 
 // The line of the atom `label`, with its continuation.

@@ -252,7 +252,8 @@ std::vector<Case> Cases() {
       "data_ions\n" + Cell("7 8 9 90 100 90") + "_symmetry_space_group_name_H-M 'P 1 21/c 1'\n" +
       kAtomLoop +
       "Fe(1) Fe3+ 0.1 0.2 0.3 0.01 1\nO(1) O2- 0.2 0.3 0.4 0.01 1\nO1 O2- 0.3 0.4 0.1 0.01 1\n"
-      "N3long N3- 0.4 0.1 0.2 0.01 1\nQ1 C 0.12 0.34 0.05 0.01 1\nSpec1 S 0.33 0.11 0.22 0.01 1\n";
+      "N3long N3- 0.4 0.1 0.2 0.01 1\nQ1 C 0.12 0.34 0.05 0.01 1\nSpec1 S 0.33 0.11 0.22 0.01 1\n"
+      "o1 O2- 0.05 0.45 0.35 0.01 1\n";
   // W on the origin half occupied (a site occupation factor of 1/96), Fe
   // and Ni sharing 6b.
   static const std::string shared = "data_shared\n" + Cell("3.1 3.1 3.1 90 90 90") +
@@ -311,7 +312,7 @@ std::vector<Case> Cases() {
        {"LATT 7", "SYMM  -X,Y,1/2-Z"},
        {"SPGP ", "SYMM  X,Y,Z  ", "SYMM  -X,Y,1/2-Z  ", "LATT C 0"}},
       {"ions, long and bracketed labels", ions.c_str(), 1, {}, nullptr, nullptr,
-       {{"Fe(1)", "Fe1"}, {"O(1)", "O1A"}, {"N3long", "N3lo"}, {"Q1", "CQ1"}, {"Spec1", "SpeA"}},
+       {{"Fe(1)", "Fe1"}, {"O(1)", "O1A"}, {"N3long", "N3lo"}, {"Q1", "CQ1"}, {"Spec1", "SpeA"}, {"o1", "o1B"}},
        {}, true, {"    Fe(1)    0.100000   0.200000   0.300000 0.01000 1.00000 Fe3+"},
        {"SFAC  Fe O N C S"}, {}},
       {"a half-occupied special position and a shared site", shared.c_str(), 1, {}, nullptr, nullptr, {}, {}, true, {},
