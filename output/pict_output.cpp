@@ -61,11 +61,12 @@ bool HandOver(const std::vector<uint8_t>& picture, int W, int H, PictFile& file,
 
 // One band of a bitmap picture: rows `top` to `bottom` of the world, copied
 // onto the same rows of the picture, in pieces no wider than a pixel image
-// can be.
+// can be. The copy covers its band exactly, so the picture keeps the one
+// clip of the whole frame: readers such as ImageMagick take every clip
+// region for the picture's new extent.
 void RecordBand(PictEncoder& encoder, BandWorld& world, int W, int top, int bottom, int depth,
                 std::vector<uint8_t>& rgb) {
   const int rows = bottom - top + 1;
-  encoder.ClipRect(PortRect{0, top, W, bottom + 1});
   if (depth == 1) {
     MonoRaster raster(W, rows);
     for (int y = 0; y < rows; ++y) {
@@ -173,6 +174,7 @@ bool WriteRasterPict(int kind, int destination, float width, float height, int d
     return false;
   }
   PictEncoder encoder(W, H, o.PictResolution);
+  encoder.ClipRect(PortRect{0, 0, W, H});
   std::vector<uint8_t> rgb(static_cast<size_t>(W) * 3);
   DrawInBands(plan, *world, kind, sources.drawer, kPathPictPicture,
               [&](BandWorld& band, int top, int bottom) {

@@ -1,6 +1,6 @@
 // PICT files of the pattern pictures: the metafile's layout byte by byte and
 // walked opcode by opcode, the bitmap's bands (one copy each, the last one
-// partial), its depths, and the failures: no file chosen, a failed band
+// partial, under the one clip of the frame), its depths, and the failures: no file chosen, a failed band
 // world, a full disk, a frame too small or too large.
 #include <gtest/gtest.h>
 
@@ -181,13 +181,14 @@ TEST_F(PictOutputTest, BitmapBandsAreCopiedOneByOneWithThePartialLastBand) {
     const auto copies = p.OpsOf(copy);
     const auto clips = p.OpsOf(kPictClipRgn);
     ASSERT_EQ(c.tops.size(), copies.size());
-    ASSERT_EQ(c.tops.size(), clips.size());
+    ASSERT_EQ(1u, clips.size());  // the frame's, before the first band
+    EXPECT_EQ((pictparse::Rect{0, 0, H, 100}), clips[0]->rect);
+    EXPECT_EQ(kPictClipRgn, p.ops[0].code);
     for (size_t band = 0; band < copies.size(); ++band) {
       const int top = c.tops[band];
       const int bottom = std::min(top + c.rows, H);
       const pictparse::Rect rect{top, 0, bottom, 100};
       EXPECT_EQ(rect, copies[band]->rect) << band;
-      EXPECT_EQ(rect, clips[band]->rect) << band;
       EXPECT_EQ(bottom - top, copies[band]->bounds.bottom) << band;
       EXPECT_EQ(c.depth, copies[band]->depth);
     }
