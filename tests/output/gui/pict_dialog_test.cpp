@@ -128,14 +128,15 @@ TEST_F(PictDialogTest, InchesToDotsShowsTheDotsAndCancelKeepsTheTypedResolution)
     type = Radio(d, kPictImageTypeRadioId);
     depth = Radio(d, kPictColourDepthRadioId);
     units = Radio(d, kPictUnitsRadioId);
-    // KX_SCREENSHOT=<file> keeps a picture of the dialog for a look.
+    // KX_SCREENSHOT=<file> keeps a picture of the screen's corner that
+    // holds the dialog (without a window manager it may stand at 0, 0).
     if (const char* shot = std::getenv("KX_SCREENSHOT")) {
-      wxYield();
+      for (int i = 0; i < 5; ++i) wxYield();
       const wxRect r = d.GetScreenRect();
-      wxBitmap bitmap(r.width, r.height);
+      wxBitmap bitmap(r.GetRight() + 1, r.GetBottom() + 1);
       wxMemoryDC memory(bitmap);
       wxScreenDC screen;
-      memory.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
+      memory.Blit(0, 0, bitmap.GetWidth(), bitmap.GetHeight(), &screen, 0, 0);
       memory.SelectObject(wxNullBitmap);
       bitmap.SaveFile(shot, wxBITMAP_TYPE_PNG);
     }
