@@ -102,8 +102,9 @@ int PostScriptFilePrint::ShowDialog(wxWindow* parent) {
   GtkPrintUnixDialog* dialog = GTK_PRINT_UNIX_DIALOG(widget);
   // The file is PostScript already: a printer that renders for the program
   // would get PostScript, and the "Print to File" printer offers only it.
-  // The capabilities come first: the printer's options are made from them
-  // when the settings select it.
+  // The capabilities come before the settings, as in GTK's own print
+  // operation: the other way round GTK reads an option value it has freed
+  // when the settings select the "Print to File" printer.
   gtk_print_unix_dialog_set_manual_capabilities(dialog, GTK_PRINT_CAPABILITY_GENERATE_PS);
   gtk_print_unix_dialog_set_page_setup(dialog, pageSetup_);
   gtk_print_unix_dialog_set_settings(dialog, settings_);
