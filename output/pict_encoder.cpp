@@ -206,11 +206,38 @@ int PictEncoder::MaxDirectWidth(int depth) {
 int PictEncoder::MaxMonoWidth() { return kPictMaxDots; }
 
 void PictEncoder::PackBitsRect(const MonoRaster& raster, const PortRect& destination,
-                               uint16_t mode) {
+                               uint16_t mode, MonoForm form) {
   const PortRect bounds{0, 0, raster.width, raster.height};
   Word(kPictPackBitsRect);
-  Word(raster.rowBytes);
-  Rect(bounds);
+  if (form == MonoForm::PixMap) {
+    Word(kPixMapFlag | raster.rowBytes);
+    Rect(bounds);
+    Word(0);         // pmVersion
+    Word(0);         // packType: the default, PackBits by rows
+    Long(0);         // packSize
+    Long(kFixed72);  // hRes
+    Long(kFixed72);  // vRes
+    Word(0);         // pixelType: indexed
+    Word(1);         // pixelSize
+    Word(1);         // cmpCount
+    Word(1);         // cmpSize
+    Long(0);         // planeBytes
+    Long(0);         // pmTable
+    Long(0);         // pmReserved
+    Long(0);         // ctSeed
+    Word(0);         // ctFlags
+    Word(1);         // ctSize: two entries
+    for (int index = 0; index < 2; ++index) {
+      const int value = index == 0 ? 65535 : 0;
+      Word(index);
+      Word(value);
+      Word(value);
+      Word(value);
+    }
+  } else {
+    Word(raster.rowBytes);
+    Rect(bounds);
+  }
   Rect(bounds);
   Rect(destination);
   Word(mode);

@@ -96,8 +96,12 @@ class PictEncoder {
   void EraseOval(const PortRect& rect);
   void EraseRect(const PortRect& rect);
 
-  // A 1-bit raster copied onto `destination` (as large as the raster).
-  void PackBitsRect(const MonoRaster& raster, const PortRect& destination, uint16_t mode);
+  // A 1-bit raster copied onto `destination` (as large as the raster): as
+  // a plain bit map, or as the pixel map of a 1-bit offscreen world, with
+  // its colour table of white (0) and black (1).
+  enum class MonoForm { BitMap, PixMap };
+  void PackBitsRect(const MonoRaster& raster, const PortRect& destination, uint16_t mode,
+                    MonoForm form = MonoForm::BitMap);
 
   // A direct-colour raster of `width` x `rows` pixels at `depth` 16
   // (packType 3) or 32 (packType 4, the R, G and B planes of each row),

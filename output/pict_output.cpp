@@ -75,7 +75,8 @@ void RecordBand(PictEncoder& encoder, BandWorld& world, int W, int top, int bott
         if (IsInk(rgb[3 * x], rgb[3 * x + 1], rgb[3 * x + 2])) raster.Set(x, y);
       }
     }
-    encoder.PackBitsRect(raster, PortRect{0, top, W, bottom + 1}, kPictSrcCopy);
+    encoder.PackBitsRect(raster, PortRect{0, top, W, bottom + 1}, kPictSrcCopy,
+                         PictEncoder::MonoForm::PixMap);
     return;
   }
   const int piece = PictEncoder::MaxDirectWidth(depth);

@@ -135,16 +135,18 @@ TEST(PictEncoderTest, DirectBitsAtBothDepthsAndTheNarrowestRows) {
 }
 
 TEST(PictEncoderTest, OneBitRasterWithWordCountsForWideRows) {
+  for (const auto form : {PictEncoder::MonoForm::BitMap, PictEncoder::MonoForm::PixMap})
   for (int width : {5, 100, 2100}) {
     SCOPED_TRACE(width);
     MonoRaster raster(width, 4);
     for (int x = 0; x < width; x += 3) raster.Set(x, x % 4);
     PictEncoder encoder(width, 10, 72.0);
-    encoder.PackBitsRect(raster, PortRect{0, 6, width, 10}, kPictSrcCopy);
+    encoder.PackBitsRect(raster, PortRect{0, 6, width, 10}, kPictSrcCopy, form);
     const pictparse::Picture p = pictparse::Parse(encoder.Finish());
     ASSERT_TRUE(p.ok) << p.error;
     const pictparse::Op& op = *p.OpsOf(kPictPackBitsRect).at(0);
     EXPECT_EQ(raster.rowBytes, op.rowBytes);
+    EXPECT_EQ(form == PictEncoder::MonoForm::PixMap, op.pixMap);
     EXPECT_EQ(0, op.rowBytes % 2);
     EXPECT_EQ((pictparse::Rect{6, 0, 10, width}), op.rect);
     for (int x = 0; x < width; ++x) {
@@ -218,6 +220,7 @@ TEST(PictRecorderTest, DrawingCallsBecomeOpcodesAndStateIsRecordedOnChange) {
   const pictparse::Op& label = *p.OpsOf(kPictPackBitsRect)[0];
   EXPECT_EQ((pictparse::Rect{21, 104, 55, 120}), label.rect);
   EXPECT_EQ(kPictSrcOr, label.mode);
+  EXPECT_FALSE(label.pixMap);
   EXPECT_EQ(255, p.canvas[3 * (30 * 200 + 104)]);  // set in the colour: red
   EXPECT_EQ(0, p.canvas[3 * (30 * 200 + 104) + 1]);
   EXPECT_EQ(255, p.canvas[3 * (30 * 200 + 105) + 1]);  // unset: unchanged white

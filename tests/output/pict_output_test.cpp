@@ -191,6 +191,7 @@ TEST_F(PictOutputTest, BitmapBandsAreCopiedOneByOneWithThePartialLastBand) {
       EXPECT_EQ(rect, copies[band]->rect) << band;
       EXPECT_EQ(bottom - top, copies[band]->bounds.bottom) << band;
       EXPECT_EQ(c.depth, copies[band]->depth);
+      if (c.depth == 1) EXPECT_TRUE(copies[band]->pixMap);  // the 1-bit world's
     }
     // Every pixel as the world had it, at the file's depth.
     for (int y = 0; y < H; ++y)

@@ -32,6 +32,8 @@ struct Op {
   int rowBytes = 0;
   int mode = 0;
   int components = 0;
+  bool pixMap = false;    // a 1-bit copy of a pixel map (with its colour table)
+  uint8_t colours[2][3] = {{255, 255, 255}, {0, 0, 0}};  // of a 1-bit copy's 0 and 1
   Rect bounds, source;
   std::vector<uint8_t> pixels;  // unpacked rows: RGB triples; for 1 bit one byte a pixel (1 = set)
 };
@@ -237,8 +239,30 @@ class Reader {
     return ok;
   }
   bool Bits1(Op& o) {
-    if (!Word(o.rowBytes) || (o.rowBytes & 0x8000) != 0 || o.rowBytes % 2 != 0) return false;
-    if (!ReadRect(o.bounds) || !ReadRect(o.source) || !ReadRect(o.rect) || !Word(o.mode)) return false;
+    if (!Word(o.rowBytes) || (o.rowBytes & 0x4000) != 0 || o.rowBytes % 2 != 0) return false;
+    o.pixMap = (o.rowBytes & 0x8000) != 0;
+    o.rowBytes &= 0x3FFF;
+    if (!ReadRect(o.bounds)) return false;
+    if (o.pixMap) {
+      int version = 0, packType = 0, pixelType = 0, pixelSize = 0, cmpCount = 0, cmpSize = 0;
+      int flags = 0, ctSize = 0;
+      int32_t packSize = 0, hRes = 0, vRes = 0, planeBytes = 0, table = 0, reserved = 0, seed = 0;
+      if (!Word(version) || !Word(packType) || !Long(packSize) || !Long(hRes) || !Long(vRes) ||
+          !Word(pixelType) || !Word(pixelSize) || !Word(cmpCount) || !Word(cmpSize) ||
+          !Long(planeBytes) || !Long(table) || !Long(reserved) || !Long(seed) || !Word(flags) ||
+          !Word(ctSize)) {
+        return false;
+      }
+      if (pixelType != 0 || pixelSize != 1 || cmpCount != 1 || cmpSize != 1 || ctSize != 1) return false;
+      for (int i = 0; i < 2; ++i) {
+        int value = 0, r = 0, g = 0, b = 0;
+        if (!Word(value) || !Word(r) || !Word(g) || !Word(b) || value > 1) return false;
+        o.colours[value][0] = static_cast<uint8_t>(r >> 8);
+        o.colours[value][1] = static_cast<uint8_t>(g >> 8);
+        o.colours[value][2] = static_cast<uint8_t>(b >> 8);
+      }
+    }
+    if (!ReadRect(o.source) || !ReadRect(o.rect) || !Word(o.mode)) return false;
     o.depth = 1;
     const int w = o.bounds.right - o.bounds.left, h = o.bounds.bottom - o.bounds.top;
     if (w < 1 || h < 1 || o.rowBytes * 8 < w) return false;
@@ -305,8 +329,8 @@ class Reader {
         if (o.mode == 1) {
           if (set) Put(p, o.rect.left + x, o.rect.top + y, r, g, b);
         } else {
-          const int v = set ? 0 : 255;
-          Put(p, o.rect.left + x, o.rect.top + y, v, v, v);
+          const uint8_t* c = o.colours[set ? 1 : 0];
+          Put(p, o.rect.left + x, o.rect.top + y, c[0], c[1], c[2]);
         }
       }
   }

@@ -250,28 +250,50 @@ TEST_F(PictDialogTest, BandedAndSingleBandBitmapsArePixelIdentical) {
   }
 }
 
-TEST_F(PictDialogTest, ImageMagickReadsThe32BitBitmapAsThe24BitPng) {
+TEST_F(PictDialogTest, ImageMagickReadsEachBitmapAsThePngOfTheSamePicture) {
   const std::string convert = Tool("convert");
   const std::string compare = Tool("compare");
   OutputSettings.PictResolution = 100.0;
   OutputSettings.RasterResolution = 100.0;
   OutputSettings.DrawingResolution = 100.0;
   OutputSettings.MaximumMemoryKB = 50;  // several bands of each
-  const std::string pict = dir.File("picture.pict");
-  const std::string png = dir.File("picture.png");
-  seam.ExpectSaveFile(pict);
-  ASSERT_TRUE(WriteRasterPict(1, kPictToFile, 301.0f, 203.0f, 32, Sources()));
-  seam.ExpectSaveFile(png);
-  seam.ExpectQuestion("Writing raster file - will use 5 bands", "", kx::MessageStyle::OkCancel,
-                      kx::Answer::Ok);
-  ASSERT_TRUE(WritePngRaster(1, 301.0, 203.0, 24, {MakeBitmapBandWorld, TestDrawer}));
+  struct Case {
+    int pictDepth;
+    int pngBits;  // the PNG's bits per pixel that hold the same pixels
+  };
+  // The 16-bit picture keeps five bits a component, as the 16-bit PNG does.
+  for (const Case c : {Case{32, 24}, Case{16, 16}, Case{1, 1}}) {
+    SCOPED_TRACE(c.pictDepth);
+    OutputSettings.MonochromeDrawing = c.pictDepth == 1 ? 1 : 0;
+    const std::string pict = dir.File("picture.pict");
+    const std::string png = dir.File("picture.png");
+    seam.ExpectSaveFile(pict);
+    ASSERT_TRUE(WriteRasterPict(1, kPictToFile, 301.0f, 203.0f, c.pictDepth, Sources()));
+    seam.ExpectSaveFile(png);
+    seam.ExpectQuestion("Writing raster file - will use 5 bands", "", kx::MessageStyle::OkCancel,
+                        kx::Answer::Ok);
+    ASSERT_TRUE(WritePngRaster(1, 301.0, 203.0, c.pngBits, {MakeBitmapBandWorld, TestDrawer}));
 
-  const std::string decoded = dir.File("from-pict.png");
-  ASSERT_EQ(0, std::system((convert + " 'pict:" + pict + "' '" + decoded + "' 2>&1").c_str()));
-  EXPECT_EQ("301x203", Output(convert + " '" + decoded + "' -format %wx%h info:"));
-  const std::string metric =
-      Output(compare + " -metric AE '" + decoded + "' '" + png + "' null: 2>&1");
-  EXPECT_EQ("0", metric);
+    const std::string decoded = dir.File("from-pict.png");
+    ASSERT_EQ(0, std::system((convert + " 'pict:" + pict + "' '" + decoded + "' 2>&1").c_str()));
+    EXPECT_EQ("301x203", Output(convert + " '" + decoded + "' -format %wx%h info:"));
+    EXPECT_EQ("0", Output(compare + " -metric AE '" + decoded + "' '" + png + "' null: 2>&1"));
+  }
+}
+
+// ImageMagick draws none of a metafile's lines, texts or plain bit maps,
+// but it reads the whole picture without a word.
+TEST_F(PictDialogTest, ImageMagickReadsAMetafileThrough) {
+  const std::string convert = Tool("convert");
+  OutputSettings.PictResolution = 72.0;
+  WxPictTextSource texts;
+  const std::string pict = dir.File("metafile.pict");
+  seam.ExpectSaveFile(pict);
+  ASSERT_TRUE(WriteVectorPict(1, kPictToFile, 240.0, 160.0, Sources(&texts)));
+  ASSERT_TRUE(ReadPict(pict).ok);
+  const std::string decoded = dir.File("metafile.png");
+  EXPECT_EQ("", Output(convert + " 'pict:" + pict + "' '" + decoded + "' 2>&1"));
+  EXPECT_EQ("240x160", Output(convert + " '" + decoded + "' -format %wx%h info:"));
 }
 
 TEST_F(PictDialogTest, TheClipboardHoldsTheFileBytesAndABitmap) {
