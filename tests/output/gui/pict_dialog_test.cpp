@@ -1,8 +1,9 @@
 // The PICT output from its dialog, drawn into real band bitmaps and with
 // the fonts of the GUI: units conversion and Cancel, the frame in dots, the
 // depths, banded and single-band bitmaps pixel for pixel, ImageMagick's
-// reading of the 32-bit bitmap beside the 24-bit PNG of the same picture,
-// the clipboard, and the PNG dialog after a bitmap PICT.
+// reading of each bitmap beside the PNG of the same picture (32 bit beside
+// 24, 16 beside 16, black and white beside 1 bit) and of a metafile, the
+// clipboard, and the PNG dialog after a bitmap PICT.
 #include <unistd.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
