@@ -13,9 +13,13 @@
 
 namespace {
 
-// The picture in one band world, or an empty bitmap when none can be had.
+// The picture in one band world, or an empty bitmap when none can be had:
+// also when the whole picture would need more than the memory the bands
+// may take.
 wxBitmap DrawWholePicture(int kind, const PictureDrawer& drawer, int width, int height) {
   const bool monochrome = OutputSettings.MonochromeDrawing != 0;
+  const BandPlan plan = PlanBands(width, height, 32, OutputSettings.MaximumMemoryKB);
+  if (plan.firstRows < plan.height) return wxBitmap();
   std::unique_ptr<BandWorld> world = MakeBitmapBandWorld(width, height, monochrome);
   if (!world) return wxBitmap();
   DrawingPort& port = world->Begin(0);

@@ -18,5 +18,6 @@ bool PutPictOnClipboard(const std::vector<uint8_t>& picture, const wxBitmap& bit
 
 // The clipboard of the PICT outputs of picture `kind`: the bitmap is the
 // picture drawn by `drawer` in one piece, black and white while
-// MonochromeDrawing is set.
+// MonochromeDrawing is set. A picture larger than the memory of the bands
+// (MaximumMemoryKB) goes without the bitmap.
 PictClipboard MakePictClipboard(int kind, const PictureDrawer& drawer);

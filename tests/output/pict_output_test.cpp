@@ -293,7 +293,8 @@ TEST_F(PictOutputTest, TheClipboardGetsThePictureWithoutTheFileHeader) {
   };
   seam.ExpectMessage("The drawing is now in the Clipboard - view with the Edit menu in the Finder",
                      "Message");
-  ASSERT_TRUE(WriteVectorPict(1, kPictToClipboard, 300.0, 200.0, sources));
+  // Rounded half up, as the bands round it: the same frame.
+  ASSERT_TRUE(WriteVectorPict(1, kPictToClipboard, 299.5, 200.4, sources));
   EXPECT_EQ(ReadWholeFile(path).substr(512),
             std::string(onClipboard.begin(), onClipboard.end()));
   EXPECT_EQ(300, across);

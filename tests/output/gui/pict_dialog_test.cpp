@@ -324,6 +324,16 @@ TEST_F(PictDialogTest, TheClipboardHoldsTheFileBytesAndABitmap) {
   const wxImage image = bitmap.GetBitmap().ConvertToImage();
   EXPECT_EQ(255, image.GetRed(2, 2));  // the red diagonal
   EXPECT_EQ(0, image.GetGreen(2, 2));
+
+  // A picture beyond the memory of the bands goes without its bitmap.
+  OutputSettings.MaximumMemoryKB = 10;  // 120 px x 4 bytes: 21 rows of 80
+  seam.ExpectMessage("The drawing is now in the Clipboard - view with the Edit menu in the Finder",
+                     "Message");
+  ASSERT_TRUE(WriteVectorPict(1, kPictToClipboard, 120.0, 80.0, Sources(&texts)));
+  ASSERT_TRUE(wxTheClipboard->Open());
+  EXPECT_TRUE(wxTheClipboard->IsSupported(pictFormat));
+  EXPECT_FALSE(wxTheClipboard->IsSupported(wxDF_BITMAP));
+  wxTheClipboard->Close();
 }
 
 TEST_F(PictDialogTest, AfterABitmapPictThePngDialogOffers24Bit) {
