@@ -229,6 +229,41 @@ TEST_F(PictDialogTest, OkWritesTheFrameInDotsAtTheChosenDepth) {
   }
 }
 
+TEST_F(PictDialogTest, DotsIgnoreTheDotsPerUnitFieldAndCentimetresTakeIt) {
+  GraphicsOutputSettings& o = OutputSettings;
+  struct Case {
+    const char* what;
+    int units;  // 1 dots, 3 centimetres
+    const char *across, *down, *perUnit;
+    double resolution;
+    pictparse::Rect frame;
+    double inchesAcross;
+  };
+  const Case cases[] = {
+      {"dots", 1, "200", "100", "999", 300.0, {0, 0, 100, 200}, 200.0 / 300.0},
+      {"centimetres", 3, "5.08", "2.54", "40", 101.6, {0, 0, 102, 203}, 2.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    o.PictResolution = 300.0;
+    o.OutputUnits = c.units;
+    o.PictImageType = 0;
+    o.PictDestination = 0;
+    const std::string path = dir.File("units.pict");
+    EXPECT_EQ(1, Run([&](Cpict& d) {
+      SetFieldText(d, kPictAcrossFieldId, c.across);
+      SetFieldText(d, kPictDownFieldId, c.down);
+      SetFieldText(d, kPictDotsPerUnitFieldId, c.perUnit);
+      EXPECT_TRUE(PressOk(d));
+    }, path));
+    EXPECT_DOUBLE_EQ(c.resolution, o.PictResolution);
+    EXPECT_DOUBLE_EQ(c.inchesAcross, o.PictSizeAcross);
+    const pictparse::Picture p = ReadPict(path);
+    ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_EQ(c.frame, p.frame);
+  }
+}
+
 TEST_F(PictDialogTest, BandedAndSingleBandBitmapsArePixelIdentical) {
   OutputSettings.PictResolution = 100.0;
   for (int depth : {32, 16, 1}) {
