@@ -32,12 +32,12 @@ constexpr std::size_t kMaxElementNames = 100;
 // that spells one is not read as an atom.
 const char* const kShelxInstructions[] = {
     "TITL", "CELL", "ZERR", "LATT", "SYMM", "SFAC", "DISP", "UNIT", "FVAR", "FRAG", "FEND", "EXYZ",
-    "HKLF", "END",  "REM",  "AFIX", "PART", "RESI", "MOLE", "SPEC", "SAME", "SADI", "DFIX", "DANG",
+    "HKLF", "END", "REM", "AFIX", "PART", "RESI", "MOLE", "SPEC", "SAME", "SADI", "DFIX", "DANG",
     "FLAT", "CHIV", "DELU", "SIMU", "RIGU", "ISOR", "EADP", "HFIX", "ANIS", "CONN", "BIND", "FREE",
     "OMIT", "SHEL", "BASF", "TWIN", "EXTI", "SWAT", "HOPE", "MERG", "MOVE", "L.S.", "CGLS", "BLOC",
     "DAMP", "STIR", "WGHT", "FMAP", "GRID", "PLAN", "MPLA", "RTAB", "HTAB", "CONF", "LIST", "ACTA",
     "SIZE", "TEMP", "WPDB", "BOND", "BUMP", "EQIV", "LAUE", "MORE", "TIME", "SUMP", "DEFS", "NCSY",
-    "MUST", "CHIV", "ABIN", "ANSC", "ANSR", "NEUT", "XNPD", "WIGL", "DELU", "PRIG"};
+    "MUST", "ABIN", "ANSC", "ANSR", "NEUT", "XNPD", "WIGL", "PRIG"};
 
 bool IsInstructionName(const std::string& name) {
   std::string upper;
