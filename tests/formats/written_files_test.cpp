@@ -67,9 +67,10 @@ class RecordingSeam : public kx::UserSeam {
   int fileRequests = 0;
 };
 
-std::string RunCommand(const std::string& command, int& status) {
+// Runs `command` in the folder `in` (the test's working folder may be gone).
+std::string RunCommand(const std::string& in, const std::string& command, int& status) {
   std::string out;
-  std::FILE* pipe = popen(command.c_str(), "r");
+  std::FILE* pipe = popen(("cd '" + in + "' && " + command).c_str(), "r");
   if (!pipe) {
     status = -1;
     return out;
@@ -426,10 +427,10 @@ TEST_F(WrittenFilesTest, EveryWrittenFileReadsBackInItsPeerAndInOurReader) {
       int status = 0;
       if (w == Writer::Cif) {
         const std::string codErrors =
-            RunCommand("cif_parse '" + path + "' 2>&1 >/dev/null | grep -v 'NOTE, 0 error(s) encountered'", status);
+            RunCommand(dir.path(), "cif_parse '" + path + "' 2>&1 >/dev/null | grep -v 'NOTE, 0 error(s) encountered'", status);
         EXPECT_EQ("", codErrors) << text;
         const std::string out =
-            RunCommand("/usr/bin/python3 " + source + "/tests/formats/gemmi_read_cif.py '" + path + "'", status);
+            RunCommand(dir.path(), "/usr/bin/python3 " + source + "/tests/formats/gemmi_read_cif.py '" + path + "'", status);
         ASSERT_EQ(0, status) << out << text;
         const OutsideReading r = OutsideReading::Parse(out, true);
         ExpectSameCell(written.cell, r.cell);
@@ -443,7 +444,7 @@ TEST_F(WrittenFilesTest, EveryWrittenFileReadsBackInItsPeerAndInOurReader) {
           EXPECT_EQ(written.sites[i].element, r.sites[i].element);
       } else if (w == Writer::Shelx) {
         const std::string out =
-            RunCommand("/usr/bin/python3 " + source + "/tests/formats/cctbx_read_shelx.py '" + path + "'", status);
+            RunCommand(dir.path(), "/usr/bin/python3 " + source + "/tests/formats/cctbx_read_shelx.py '" + path + "'", status);
         ASSERT_EQ(0, status) << out << text;
         const OutsideReading r = OutsideReading::Parse(out, false);
         ExpectSameCell(written.cell, r.cell);
@@ -458,9 +459,9 @@ TEST_F(WrittenFilesTest, EveryWrittenFileReadsBackInItsPeerAndInOurReader) {
       }
 
       // Our own reader, with the import option of the factory (the file's
-      // operators) and, for CIF, with the symbol as well.
+      // operators) and, for CIF and free-form files, with the symbol.
       for (int sourceOption : {0, 1}) {
-        if (sourceOption == 1 && w != Writer::Cif) continue;
+        if (sourceOption == 1 && w == Writer::Shelx) continue;  // SHELX files are read by their operators
         SCOPED_TRACE(sourceOption == 0 ? "read back with the file's operators" : "read back with the symbol");
         Fresh();
         ProgramState.DataSets.SymmetrySource = sourceOption;
@@ -470,13 +471,20 @@ TEST_F(WrittenFilesTest, EveryWrittenFileReadsBackInItsPeerAndInOurReader) {
         ASSERT_EQ(1, read) << text << ::testing::PrintToString(user.shown);
         // Nothing said but these notes (the engine names no C-centred
         // triclinic group); the CIF reader offers to take the centring and
-        // inversion copies out of a loop without symbols (Yes here; the
-        // group stays the same either way). Nothing else is asked.
+        // inversion copies out of a loop without symbols, and so does the
+        // free-form reader with its lines when the symbol names no group
+        // (Yes here; the group stays the same either way). Nothing else is
+        // asked.
         std::vector<std::string> notes = {
             "Duplicate atoms (multiple occupancies?) are being consolidated",
             "No atoms found in import file", "Warning: space group does not match axis type",
             "Unable to assign space-group symbols"};
-        if (w == Writer::Cif) {
+        if (w == Writer::FreeForm && sourceOption == 1) {
+          // The file's symbol names no group: its operators are taken.
+          notes.push_back(kNoSymbol);
+          notes.push_back("Space-group assignment failed");
+        }
+        if (w == Writer::Cif || (w == Writer::FreeForm && sourceOption == 1)) {
           notes.push_back("C lattice centering detected - do you want to remove extra operators?");
           notes.push_back("Inversion center detected - do you want to remove extra operators?");
         }
