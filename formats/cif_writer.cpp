@@ -13,7 +13,11 @@
 #include "app/base/text_utils.h"
 #include "app/base/user_seam.h"
 #include "formats/cif_lexer.h"
+#include "formats/export_symmetry.h"
 #include "formats/text_lines.h"
+#include "model/sg_complete.h"
+#include "model/sg_error.h"
+#include "model/sg_symbols.h"
 #include "model/sg_xyz.h"
 #include "model/structure.h"
 #include "model/structure_symmetry.h"
@@ -63,27 +67,85 @@ std::string QuotedSymbol(const std::string& text) {
 }
 
 // The operators of custom symmetry with their centring and inversion
-// copies, each once.
+// copies, each once; a line that is not an operator as it stands.
 std::vector<std::string> CustomOperators(const StructureRecord& s) {
   const bool centric = s.CentreOption == 0;
   std::set<OperatorKey> made;
   std::vector<std::string> out;
   for (int i = 0; i < s.LineCount && i < kMaxOperatorLines; ++i) {
-    std::string line = FieldText(s.OperatorLines[i], kOperatorLineSize);
-    for (char& c : line)
-      if (c == ';') c = ' ';
+    const std::string line = OperatorLineText(s.OperatorLines[i]);
     SeitzMx m{};
     if (ParseSymXYZ(line.c_str(), m, STBF) != 0) {
       out.push_back(line);  // as it stands: it is not an operator the engine reads
       continue;
     }
-    for (const OperatorKey& key : AddCentredCopies(m, s.LatticeCentring, centric, made)) {
-      SeitzMx n{};
-      for (int k = 0; k < 9; ++k) n.R[k] = key[k];
-      for (int k = 0; k < 3; ++k) n.T[k] = key[9 + k];
-      out.push_back(RTMx2XYZ(n, 1, STBF, false, false, true, ","));
+    for (const OperatorKey& key : AddCentredCopies(m, s.LatticeCentring, centric, made))
+      out.push_back(OperatorKeyText(key, false));
+  }
+  return out;
+}
+
+// The setting of a table row that an H-M symbol carries after its colon:
+// the origin choice or the axes ("1", "2", "H", "R"), else nothing.
+std::string RowSetting(const TabSgNameRow* row) {
+  if (!row || !row->Extension) return "";
+  const char c = row->Extension[0];
+  return (c == '1' || c == '2' || c == 'H' || c == 'R') ? std::string(1, c) : std::string();
+}
+
+const TabSgNameRow* RowOfName(const std::string& name) {
+  if (TrimWhite(name).empty()) return nullptr;
+  const char* error = SgLastError;
+  const TabSgNameRow* row = LookupSpaceGroupName(name.c_str(), 'A');
+  SgLastError = error;
+  return row;
+}
+
+// The symbols and number written for the operator loop's group: each one
+// only when it names that very group (unknown, '?', otherwise).
+struct CifSymbols {
+  std::string hm, hall;  // empty: unknown
+  int32_t number = 0;
+};
+
+CifSymbols SymbolsOfGroup(const StructureRecord& s, const std::set<OperatorKey>& group) {
+  CifSymbols out;
+  if (group.empty()) return out;
+  const std::string ownHall(TrimWhite(FieldText(s.HallSymbol, sizeof s.HallSymbol)));
+
+  // The record's own H-M symbol, with the setting of its table row when it
+  // names none; then the symbols of the rows its number and Hall symbol give.
+  std::vector<std::string> candidates;
+  const std::string own = CifHMSymbol(s.HMSymbol);
+  if (!own.empty()) {
+    const std::string setting = own.find(':') == std::string::npos ? RowSetting(RowOfName(own)) : "";
+    if (!setting.empty()) candidates.push_back(own + " :" + setting);
+    candidates.push_back(own);
+  }
+  for (const TabSgNameRow* row : {RowOfName(FieldText(s.NumberText, sizeof s.NumberText)),
+                                  ownHall.empty() ? nullptr : RowOfHallSymbol(ownHall.c_str())}) {
+    if (!row || !row->SgLabels) continue;
+    const std::string setting = RowSetting(row);
+    candidates.push_back(CifHMSymbol((std::string(row->SgLabels) + (setting.empty() ? "" : ":" + setting)).c_str()));
+  }
+  const TabSgNameRow* hmRow = nullptr;
+  for (const std::string& c : candidates) {
+    if (!c.empty() && SymbolNamesGroup(c, 0, 0, group)) {
+      out.hm = c;
+      hmRow = RowOfName(c);
+      break;
     }
   }
+
+  for (const std::string& c : {ownHall, std::string(hmRow && hmRow->HallSymbol ? hmRow->HallSymbol : "")}) {
+    const std::string hall(TrimWhite(c));
+    if (!hall.empty() && SymbolNamesGroup(hall, 1, 0, group)) {
+      out.hall = hall;
+      break;
+    }
+  }
+  const TabSgNameRow* numberRow = hmRow ? hmRow : (!out.hall.empty() ? RowOfHallSymbol(out.hall.c_str()) : nullptr);
+  if (numberRow) out.number = numberRow->SgNumber;
   return out;
 }
 
@@ -195,34 +257,55 @@ void WriteCifCore(std::FILE* out) {
   for (char& c : title)
     if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f') c = '_';
   std::fprintf(out, "data_%s\n", title.empty() ? "Untitled" : title.c_str());
-  std::fprintf(out, "_symmetry_cell_setting     %s\n", CrystalSystemName(s));
-  std::fprintf(out, "_symmetry_space_group_name_H-M   %s\n",
-               QuotedSymbol(CifHMSymbol(s.HMSymbol)).c_str());
-  std::fprintf(out, "_symmetry_space_group_name_Hall   %s\n",
-               QuotedSymbol(FieldText(s.HallSymbol, sizeof s.HallSymbol)).c_str());
-  if (s.ITNumber > 0)
-    std::fprintf(out, "_symmetry_Int_Tables_number   %d\n", static_cast<int>(s.ITNumber));
-  else
-    std::fprintf(out, "_symmetry_Int_Tables_number   ?\n");
-
-  // Every operator of the group, centring and inversion copies included.
+  // The group the structure has: its lines with their centring and
+  // inversion copies. The symbol's own list of every operator is written
+  // when it is that group (its order is the table's); otherwise the group
+  // itself, so that a symbol the engine cannot read or coset lines under a
+  // symbol that does not give them ('C -1', an empty H-M symbol beside a
+  // Hall symbol) lose no operator.
+  const ExportGroup own = GroupOfStructure(s);
+  std::vector<std::string> loop;
+  std::set<OperatorKey> group = own.Set();
   const int32_t kind = s.SymbolKind;
   const std::string symbol = kind == 1   ? FieldText(s.HallSymbol, sizeof s.HallSymbol)
                              : kind == 2 ? FieldText(s.NumberText, sizeof s.NumberText)
                                          : FieldText(s.HMSymbol, sizeof s.HMSymbol);
-  // Custom operators are not those of a table symbol: they are written
-  // with their own copies.
-  std::fprintf(out, "loop_\n  _symmetry_equiv_pos_as_xyz\n");
-  if (s.SymmetryOption == 4) {
-    for (const std::string& op : CustomOperators(s)) std::fprintf(out, "    %s\n", Value(op).c_str());
-  } else {
-    if (SetSpaceGroupFromSymbol(symbol.c_str(), kind, s.TablesVolume, 0) != 0)
-      kx::Message("Error getting matrices for CIF output", "Message");
-    for (int i = 0; i < s.LineCount && i < kMaxOperatorLines; ++i)
-      std::fprintf(out, "    %s\n", OperatorText(s.OperatorLines[i]).c_str());
+  const bool fromSymbol = s.SymmetryOption != 4 && !TrimWhite(symbol).empty();
+  if (fromSymbol) {
+    const bool found = SetSpaceGroupFromSymbol(symbol.c_str(), kind, s.TablesVolume, 0) == 0;
+    if (!found) kx::Message("Error getting matrices for CIF output", "Message");
+    std::vector<std::string> lines;
+    std::set<OperatorKey> listed;
+    for (int i = 0; i < s.LineCount && i < kMaxOperatorLines; ++i) {
+      lines.push_back(OperatorText(s.OperatorLines[i]));
+      SeitzMx m{};
+      if (found && ParseSymXYZ(OperatorLineText(s.OperatorLines[i]).c_str(), m, STBF) == 0)
+        listed.insert(KeyOfOperator(m));
+    }
     if (SetSpaceGroupFromSymbol(symbol.c_str(), kind, s.TablesVolume, 1) != 0)
       kx::Message("Error restoring matrices after CIF output", "Message");
+    if (found && (!own.readable || listed == group)) {
+      loop = lines;
+      group = listed;
+    } else if (!own.readable) {
+      loop = lines;  // nothing better: the lines as the structure holds them
+    }
+  } else if (!own.readable) {
+    for (const std::string& op : CustomOperators(s)) loop.push_back(Value(op));
   }
+  if (loop.empty())
+    for (const OperatorKey& key : own.ops) loop.push_back(OperatorKeyText(key, false));
+
+  const CifSymbols symbols = SymbolsOfGroup(s, group);
+  std::fprintf(out, "_symmetry_cell_setting     %s\n", CrystalSystemName(s));
+  std::fprintf(out, "_symmetry_space_group_name_H-M   %s\n", QuotedSymbol(symbols.hm).c_str());
+  std::fprintf(out, "_symmetry_space_group_name_Hall   %s\n", QuotedSymbol(symbols.hall).c_str());
+  if (symbols.number > 0)
+    std::fprintf(out, "_symmetry_Int_Tables_number   %d\n", static_cast<int>(symbols.number));
+  else
+    std::fprintf(out, "_symmetry_Int_Tables_number   ?\n");
+  std::fprintf(out, "loop_\n  _symmetry_equiv_pos_as_xyz\n");
+  for (const std::string& op : loop) std::fprintf(out, "    %s\n", op.c_str());
 
   const double toDegrees = ExportDegToRad();
   std::fprintf(out, "_cell_length_a      %f\n", s.Cell[0]);
@@ -236,29 +319,36 @@ void WriteCifCore(std::FILE* out) {
                                        sizeof ModelState.SpacedNumberFormat);
   if (numberFormat.find('%') == std::string::npos) numberFormat = " %10.6f";
 
-  std::fprintf(out,
-               "loop_\n  _atom_site_label\n  _atom_site_fract_x\n  _atom_site_fract_y\n"
-               "  _atom_site_fract_z\n  _atom_site_U_iso_or_equiv\n  _atom_site_occupancy\n"
-               "  _atom_site_type_symbol\n");
+  // A loop must have rows: a structure without atoms (or without an
+  // anisotropic atom) writes no loop rather than a header alone.
+  std::string rows;
+  char text[160];
   for (int32_t i = 0; i < count && atoms; ++i) {
     const InputAtom& a = atoms[i];
     const int32_t type = ConvertTempFactor(kIsoU, i);
     const std::string u = type < 0 ? "?" : CifNumber(ModelState.ConvertedIso);
     for (int k = 0; k < OccupantRowsOf(a); ++k) {
       const SiteOccupant& o = a.Occupants[k];
-      std::fprintf(out, "    %-6s", Value(FieldText(o.Label, sizeof o.Label)).c_str());
-      for (int c = 0; c < 3; ++c) std::fprintf(out, numberFormat.c_str(), a.Position[c]);
-      std::fprintf(out, " %s %s %s\n", u.c_str(), CifNumber(o.Occupancy).c_str(),
-                   Value(FieldText(o.Element, sizeof o.Element)).c_str());
+      std::snprintf(text, sizeof text, "    %-6s", Value(FieldText(o.Label, sizeof o.Label)).c_str());
+      rows += text;
+      for (int c = 0; c < 3; ++c) {
+        std::snprintf(text, sizeof text, numberFormat.c_str(), a.Position[c]);
+        rows += text;
+      }
+      rows += " " + u + " " + CifNumber(o.Occupancy) + " " + Value(FieldText(o.Element, sizeof o.Element)) + "\n";
     }
+  }
+  if (!rows.empty()) {
+    std::fprintf(out,
+                 "loop_\n  _atom_site_label\n  _atom_site_fract_x\n  _atom_site_fract_y\n"
+                 "  _atom_site_fract_z\n  _atom_site_U_iso_or_equiv\n  _atom_site_occupancy\n"
+                 "  _atom_site_type_symbol\n");
+    std::fputs(rows.c_str(), out);
   }
   std::fprintf(out, "\n");
 
   if (AnisoOutputWanted()) {
-    std::fprintf(out,
-                 "loop_\n  _atom_site_aniso_label\n  _atom_site_aniso_U_11\n"
-                 "  _atom_site_aniso_U_22\n  _atom_site_aniso_U_33\n  _atom_site_aniso_U_12\n"
-                 "  _atom_site_aniso_U_13\n  _atom_site_aniso_U_23\n");
+    rows.clear();
     for (int32_t i = 0; i < count && atoms; ++i) {
       const InputAtom& a = atoms[i];
       // An isotropic atom stays isotropic unless all are to be anisotropic.
@@ -266,14 +356,21 @@ void WriteCifCore(std::FILE* out) {
       if (isotropic && ModelState.ExportOptions.ConvertMode != 3) continue;
       if (ConvertTempFactor(kAnisoU, i) < 0) continue;  // nothing to write for it
       for (int k = 0; k < OccupantRowsOf(a); ++k) {
-        std::fprintf(out, "     %-6s", Value(FieldText(a.Occupants[k].Label,
-                                                       sizeof a.Occupants[k].Label)).c_str());
-        for (int t = 0; t < 6; ++t)
-          std::fprintf(out, " %s", CifNumber(ModelState.ConvertedAniso[t]).c_str());
-        std::fprintf(out, "\n");
+        std::snprintf(text, sizeof text, "     %-6s",
+                      Value(FieldText(a.Occupants[k].Label, sizeof a.Occupants[k].Label)).c_str());
+        rows += text;
+        for (int t = 0; t < 6; ++t) rows += " " + CifNumber(ModelState.ConvertedAniso[t]);
+        rows += "\n";
       }
     }
-    std::fprintf(out, "\n");
+    if (!rows.empty()) {
+      std::fprintf(out,
+                   "loop_\n  _atom_site_aniso_label\n  _atom_site_aniso_U_11\n"
+                   "  _atom_site_aniso_U_22\n  _atom_site_aniso_U_33\n  _atom_site_aniso_U_12\n"
+                   "  _atom_site_aniso_U_13\n  _atom_site_aniso_U_23\n");
+      std::fputs(rows.c_str(), out);
+      std::fprintf(out, "\n");
+    }
   }
   std::fprintf(out, "\n");
 }

@@ -602,6 +602,14 @@ int32_t ImportFreeFormFile(const char* fileName) {
   steps.Code = kImportFreeForm;
   steps.ResetMode = 0;
   steps.HeaderCentreOption = 1;
-  return RunReaderProtocol(steps, fileName,
-                           [](ReaderContext& context) { return ReadFreeFormFile(context.header); });
+  return RunReaderProtocol(steps, fileName, [](ReaderContext& context) {
+    const int32_t read = ReadFreeFormFile(context.header);
+    // Without a symbol the file's operators are the symmetry, whatever the
+    // import options prefer (as the writer gives a structure whose symbol
+    // names no group).
+    const ImportHeader& h = context.header;
+    if (h.OperatorsGiven && TrimWhite(FieldText(h.HallSymbol)).empty() && TrimWhite(FieldText(h.HMSymbol)).empty())
+      context.forceOperators = true;
+    return read;
+  });
 }

@@ -1,12 +1,15 @@
 #include "formats/freeform_writer.h"
 
+#include <cctype>
 #include <cstring>
 
 #include "app/base/c_locale.h"
 #include "app/base/file_dialogs.h"
 #include "app/base/program_state.h"
 #include "app/base/text_utils.h"
+#include "app/base/user_seam.h"
 #include "formats/export_framework.h"
+#include "formats/export_symmetry.h"
 #include "formats/writer_protocol.h"
 #include "model/structure.h"
 #include "model/temperature_factors.h"
@@ -32,6 +35,25 @@ int32_t ConvertForFile(int32_t index, bool uForm) {
   const int32_t wanted = IsIsotropicTempType(type) ? (uForm ? kIsoU : kIsoB) : (uForm ? kAnisoU : kAnisoBeta);
   if (wanted != type) type = ConvertTempFactor(wanted, index);
   return type;
+}
+
+// Whether the symbol the file carries (the Hall symbol when it is written,
+// else the H-M symbol) gives the group of the structure's lines, as our
+// reader reads it back (in upper case, Vol A). When it does not, the file
+// carries the lines as well.
+bool SymbolGivesGroup(const StructureRecord& s) {
+  const ExportGroup group = GroupOfStructure(s);
+  if (!group.readable) return true;  // the lines tell no more than the symbol
+  std::string symbol;
+  int kind = 0;
+  if (s.SymmetryOption == 1 && s.SymbolKind == 1) {
+    symbol = FieldText(s.HallSymbol);
+    kind = 1;
+  } else {
+    symbol = FreeFormSymbol(s.HMSymbol, sizeof s.HMSymbol);
+    for (char& c : symbol) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return SymbolNamesGroup(symbol, kind, 0, group.Set());
 }
 
 }  // namespace
@@ -74,7 +96,7 @@ void WriteFreeFormLines(std::FILE* out) {
       if (c == ' ') c = '_';
     std::fprintf(out, "HALL %s\n", hall.c_str());
   }
-  if (s.SymmetryOption == 4) {
+  if (s.SymmetryOption == 4 || !SymbolGivesGroup(s)) {
     const int32_t lines = s.LineCount < 0 ? 0 : (s.LineCount > kMaxOperatorLines ? kMaxOperatorLines : s.LineCount);
     for (int32_t i = 0; i < lines; ++i) {
       std::string line = FieldText(s.OperatorLines[i]);
@@ -129,4 +151,14 @@ void WriteFreeFormLines(std::FILE* out) {
 
 void WriteFreeFormStream(std::FILE* out) { WriteExportToStream(FreeFormSteps(), WriteFreeFormLines, out); }
 
-void WriteFreeFormFile() { RunWriterProtocol(FreeFormSteps(), WriteFreeFormLines); }
+const char* const kFreeFormNoAtomsRefusal = "No atoms in the structure - no free-form file is written";
+
+void WriteFreeFormFile() {
+  const int32_t set = ModelState.CurrentSet == 1 ? 1 : 0;
+  const int32_t count = set == 1 ? ModelState.TransformedAtomCount : ModelState.InputAtomCount;
+  if (count <= 0 || !inat[set]) {
+    kx::Message(kFreeFormNoAtomsRefusal, "Message");
+    return;
+  }
+  RunWriterProtocol(FreeFormSteps(), WriteFreeFormLines);
+}

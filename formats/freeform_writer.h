@@ -7,8 +7,12 @@
 #include <string>
 
 // Writer of export format 0: asks for the file name and writes the
-// structure selected by CurrentSet.
+// structure selected by CurrentSet. A structure without atoms is refused
+// first with kFreeFormNoAtomsRefusal (the free-form reader takes no file
+// without atoms), and nothing is written.
 void WriteFreeFormFile();
+
+extern const char* const kFreeFormNoAtomsRefusal;
 
 // The lines of the file, written to `out` (the model is left as it was).
 void WriteFreeFormStream(std::FILE* out);

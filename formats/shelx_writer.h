@@ -19,3 +19,11 @@ void WriteShelxLines(std::FILE* out);
 // option: 1 P, 2 I, 3 R, 4 F, 5 A, 6 B, 7 C, negative for an acentric
 // structure.
 int32_t ShelxLatticeType(int32_t centring, int32_t centreOption);
+
+// The messages of the structures a SHELX file cannot hold.
+extern const char* const kShelxCartesianRefusal;
+extern const char* const kShelxNoAtomsRefusal;
+
+// Why structure `set` cannot be written as SHELX (one of the two messages
+// above: a structure on Cartesian axes, or one without atoms), or null.
+const char* ShelxRefusal(int32_t set);

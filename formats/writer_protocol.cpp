@@ -11,9 +11,14 @@
 #include "model/temperature_factors.h"
 #include "model/unit_cell_atoms.h"
 
-ExportModelGuard::ExportModelGuard() : saved_(TakeModelSnapshot()) {}
+ExportModelGuard::ExportModelGuard() : saved_(TakeModelSnapshot()) {
+  std::memcpy(cellCosines_, ProgramState.CellCosines, sizeof cellCosines_);
+}
 
-ExportModelGuard::~ExportModelGuard() { RestoreModelSnapshot(saved_); }
+ExportModelGuard::~ExportModelGuard() {
+  RestoreModelSnapshot(saved_);
+  std::memcpy(ProgramState.CellCosines, cellCosines_, sizeof cellCosines_);
+}
 
 void PrepareExport(const WriterSteps& steps) {
   if (steps.NeedsReciprocalCell || steps.NeedsUnitCellAtoms) ReciprocalCell();

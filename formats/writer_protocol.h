@@ -48,7 +48,9 @@ bool RunWriterProtocol(const WriterSteps& steps, const WriterCore& core);
 // W3 and W4 on an open stream, with the model put back afterwards.
 void WriteExportToStream(const WriterSteps& steps, const WriterCore& core, std::FILE* out);
 
-// Keeps the model as it is while it lives and puts it back when it goes.
+// Keeps the model as it is while it lives and puts it back when it goes,
+// with the cosines of the cell last measured (the reciprocal cell of W3
+// measures the exported one).
 class ExportModelGuard {
  public:
   ExportModelGuard();
@@ -58,6 +60,7 @@ class ExportModelGuard {
 
  private:
   ModelSnapshot saved_;
+  double cellCosines_[3];
 };
 
 // W3 alone: the reciprocal cell of the current record and, when asked, the

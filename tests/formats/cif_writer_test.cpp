@@ -308,6 +308,14 @@ TEST_F(CifWriterTest, BlockNameValuesAndOccupantRows) {
        {"    x,y,z", "    -x,-y,-z", "    x+1/2,y+1/2,z+1/2", "    -x+1/2,-y+1/2,-z+1/2",
         "    'not an operator'"},
        {}},
+      {"no anisotropic atom: no anisotropic loop without rows",
+       [] { ModelState.ExportOptions.ConvertMode = 3; },  // all anisotropic, but none has a factor
+       {"  _atom_site_label"},
+       {"  _atom_site_aniso_label"}},
+      {"no atoms: no atom loop without rows",
+       [] { ModelState.InputAtomCount = 0; },
+       {"_cell_angle_gamma   90.000000"},
+       {"  _atom_site_label"}},
       {"rhombohedral axes",
        [] {
          Structures[0].SymmetryOption = 4;
@@ -358,9 +366,12 @@ TEST_F(CifWriterTest, TheFileIsAskedForAndAFailedOpenIsReported) {
 }
 
 // A symbol the engine cannot read: both messages, and the file is written
-// with the operator lines the structure holds.
+// with the whole group of the structure's lines under the symbol of its
+// number, not under the symbol that names no group.
 TEST_F(CifWriterTest, ASymbolWithoutMatricesIsReportedAndTheFileWritten) {
   Import(std::string(KX_SOURCE_DIR) + "/data/samples/quartz.cif");
+  const cif_test::Group group = cif_test::GroupOfRecord(0);
+  ASSERT_EQ(6u, group.size());
   std::strcpy(Structures[0].HMSymbol, "Q 9 9");
   Structures[0].SymbolKind = 0;
   seam.ExpectMessage("Space-group symbol not found in Int. Tables list", "Message");
@@ -368,8 +379,16 @@ TEST_F(CifWriterTest, ASymbolWithoutMatricesIsReportedAndTheFileWritten) {
   seam.ExpectMessage("Space-group symbol not found in Int. Tables list", "Message");
   seam.ExpectMessage("Error restoring matrices after CIF output", "Message");
   const std::string text = kxtest::ReadWholeFile(Write("bad_symbol.cif"));
-  EXPECT_NE(std::string::npos, text.find("_symmetry_space_group_name_H-M   'Q 9 9'\n"));
-  EXPECT_NE(std::string::npos, text.find("loop_\n  _symmetry_equiv_pos_as_xyz\n    x,y,z\n"));
+  EXPECT_NE(std::string::npos, text.find("_symmetry_space_group_name_H-M   'P 32 2 1'\n")) << text;
+  const std::string header = "loop_\n  _symmetry_equiv_pos_as_xyz\n";
+  const std::size_t loop = text.find(header + "    x,y,z\n");
+  ASSERT_NE(std::string::npos, loop) << text;
+  std::istringstream rows(text.substr(loop + header.size()));
+  std::vector<std::string> ops;
+  std::string row;
+  while (std::getline(rows, row) && row.compare(0, 4, "    ") == 0) ops.push_back(row.substr(4));
+  EXPECT_EQ(6u, ops.size());
+  EXPECT_TRUE(cif_test::GroupOfTexts(ops) == group) << text;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Reads a CIF file with gemmi and prints its cell, the full group of its
-operators and its sites, for the writer tests. Exit status 1 on any error."""
+operators (op), of its Hall symbol (hallop) and of its H-M symbol (hmop),
+and its sites, for the writer tests. Exit status 1 on any error."""
 import sys
 import gemmi
 
@@ -32,6 +33,13 @@ try:
     if hall not in ('', '?'):
         for t in closure(list(gemmi.symops_from_hall(hall))):
             print('hallop ' + t)
+    hm = gemmi.cif.as_string(block.find_value('_symmetry_space_group_name_H-M') or '?')
+    if hm not in ('', '?'):
+        sg = gemmi.find_spacegroup_by_name(hm)
+        if sg is None:
+            raise ValueError('H-M symbol unknown to gemmi: ' + hm)
+        for t in closure(list(sg.operations())):
+            print('hmop ' + t)
     for s in st.sites:
         print('site %s %.6f %.6f %.6f %.6f %.6f %s' % (s.label, s.fract.x, s.fract.y, s.fract.z,
                                                       s.occ, s.u_iso, s.type_symbol))

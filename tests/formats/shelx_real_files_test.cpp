@@ -77,7 +77,7 @@ std::map<std::string, std::pair<const InputAtom*, int>> OccupantsByLabel() {
 }
 
 // Compares the input structure with what the independent reader found.
-// `occupancyTolerance` allows for the three decimals of a written file.
+// `occupancyTolerance` allows for the decimals of a written file.
 void ExpectSameStructure(const ExpectedFile& e, double tolerance, double occupancyTolerance) {
   const StructureRecord& s = Structures[0];
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(e.cell[i], s.Cell[i], 1e-6);
@@ -166,11 +166,10 @@ TEST_F(ShelxRealFilesTest, WrittenFileReadsBackToTheSameStructure) {
     EXPECT_EQ(kxtest::ReadWholeFile(Fixture(std::string("shelx/") + c.written)),
               kxtest::ReadWholeFile(path));
 
-    // Read back: no END line, so the end-of-file message.
+    // Read back: the file ends with END.
     kxtest::ResetAllGlobals();
     InitImportFormats();
     SetFactoryDefaults();
-    seam.ExpectMessage("End of file or read error", "Error");
     if (c.merges) seam.ExpectMessage(kMerged, "Message");
     ASSERT_EQ(1, ImportShelxFile(path.c_str()));
     const ExpectedFile* original = Find(c.source);
@@ -178,8 +177,8 @@ TEST_F(ShelxRealFilesTest, WrittenFileReadsBackToTheSameStructure) {
     ASSERT_NE(nullptr, original);
     ASSERT_NE(nullptr, written);
     // Ours and the independent reader's reading of the written file agree
-    // with the original up to the three decimals of the written occupancies.
-    ExpectSameStructure(*original, 1e-6, 5e-4);
+    // with the original, occupancies included.
+    ExpectSameStructure(*original, 1e-6, 1e-5);
     ExpectSameStructure(*written, 1e-6, 1e-6);
     seam.VerifyDone();
   }

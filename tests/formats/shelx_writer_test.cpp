@@ -1,5 +1,7 @@
 // The SHELX writer: the whole file for small structures read from SHELX text,
 // site occupation factors, lattice types and the SYMM lines it leaves out.
+#include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -58,9 +60,10 @@ TEST_F(ShelxWriterTest, GeneralAndSpecialPositionsOfPMinus1) {
             "CELL 1.0 5.000000 6.000000 7.000000 80.000000 85.000000 95.000000\n"
             "LATT 1\n"
             "SFAC  C O\n"
-            "C1       1 0.100000 0.200000 0.300000  1.000 0.050000\n"
-            "O1       2 0.000000 0.000000 0.000000  0.500 0.010000 0.020000 =\n"
-            "    0.030000 0.000000 0.000000 0.004000\n",
+            "C1       1 0.100000 0.200000 0.300000 11.00000 0.050000\n"
+            "O1       2 0.000000 0.000000 0.000000 10.50000 0.010000 0.020000 =\n"
+            "    0.030000 0.000000 0.000000 0.004000\n"
+            "END\n",
             Write(Answer::Yes));
 }
 
@@ -69,8 +72,9 @@ TEST_F(ShelxWriterTest, ScatteringNumbersAsTheyAreWithoutSfacLine) {
   EXPECT_EQ("TITL t\n"
             "CELL 1.0 5.000000 6.000000 7.000000 80.000000 85.000000 95.000000\n"
             "LATT -1\n"
-            "C1       2 0.100000 0.200000 0.300000  1.000\n"
-            "O1       3 0.400000 0.200000 0.300000  1.000\n",
+            "C1       2 0.100000 0.200000 0.300000 11.00000\n"
+            "O1       3 0.400000 0.200000 0.300000 11.00000\n"
+            "END\n",
             Write(Answer::No));
   // With the SFAC line the numbers are new, and the structure keeps its own.
   const std::string file = Write(Answer::Yes);
@@ -111,10 +115,9 @@ TEST_F(ShelxWriterTest, CentredLatticesReadBack) {
     kxtest::ResetAllGlobals();
     InitImportFormats();
     SetFactoryDefaults();
-    seam.ExpectMessage("End of file or read error", "Error");
-    Read(file);
+    Read(file);  // it ends with END
     EXPECT_DOUBLE_EQ(1.0, inat[0][0].Occupants[0].Occupancy);
-    EXPECT_NEAR(occupancy, inat[0][1].Occupants[0].Occupancy, 1e-3);
+    EXPECT_NEAR(occupancy, inat[0][1].Occupants[0].Occupancy, 1e-9);
   }
 }
 
@@ -137,10 +140,56 @@ TEST_F(ShelxWriterTest, FullOperatorListIsWrittenAsItsCosets) {
             "CELL 1.0 9.000000 6.000000 7.000000 90.000000 105.000000 90.000000\n"
             "LATT 7\n"
             "SYMM  -X,Y,1/2-Z\n"
-            "C1       1 0.100000 0.200000 0.300000  1.000 0.020000\n"
-            "C2       1 0.000000 0.300000 0.250000  0.500 0.020000\n",
+            "C1       1 0.100000 0.200000 0.300000 11.00000 0.020000\n"
+            "C2       1 0.000000 0.300000 0.250000 10.50000 0.020000\n"
+            "END\n",
             file);
   EXPECT_DOUBLE_EQ(1.0, special);
+}
+
+// A centrosymmetric group given with its inverted copies and the centre
+// option of an acentric structure: SHELX's own form, a positive LATT and no
+// inverted copy, so that the file reads back without the question about
+// the inversion.
+TEST_F(ShelxWriterTest, ACentreAtTheOriginIsWrittenAsAPositiveLatt) {
+  Read("CELL 1 5 6 7 90 100 90\nLATT 1\nSYMM -X, Y, 1/2-Z\n"
+       "SFAC C\nC1 1 0.1 0.2 0.3 11.0 0.02\nC2 1 0 0 0 10.25 0.02\nEND\n");
+  const double special = inat[0][1].Occupants[0].Occupancy;
+  // The same group as four lines of an acentric structure.
+  StructureRecord& s = Structures[0];
+  const char* lines[] = {"X,Y,Z", "-X,Y,1/2-Z", "-X,-Y,-Z", "X,-Y,1/2+Z"};
+  std::memset(s.OperatorLines, 0, sizeof s.OperatorLines);
+  for (int i = 0; i < 4; ++i) kx::CopyToField(s.OperatorLines[i], lines[i]);
+  s.LineCount = 4;
+  s.CentreOption = 1;
+  s.MatricesBuilt = 0;
+  const std::string file = Write(Answer::No);
+  EXPECT_NE(std::string::npos, file.find("\nLATT 1\nSYMM  -X,Y,1/2-Z\nC1 ")) << file;
+  EXPECT_EQ(std::string::npos, file.find("-X,-Y,-Z")) << file;
+
+  kxtest::ResetAllGlobals();
+  InitImportFormats();
+  SetFactoryDefaults();
+  Read(file);  // nothing asked
+  EXPECT_EQ(0, Structures[0].CentreOption);
+  EXPECT_EQ(2, Structures[0].LineCount);
+  EXPECT_NEAR(special, inat[0][1].Occupants[0].Occupancy, 1e-9);
+}
+
+// Numbers keep their point under a locale that writes a decimal comma.
+TEST_F(ShelxWriterTest, NumbersKeepTheirPointUnderACommaLocale) {
+  Read("CELL 1 5 6 7 80 85 95\nLATT 1\nSFAC C\nC1 1 0.1 0.2 0.3 11.0 0.05\nEND\n");
+  struct LocaleBack {
+    ~LocaleBack() {
+      std::setlocale(LC_ALL, "C");
+      unsetenv("LC_ALL");
+    }
+  } back;
+  setenv("LC_ALL", "de_DE.UTF-8", 1);
+  if (!std::setlocale(LC_ALL, "")) GTEST_SKIP() << "the locale de_DE.UTF-8 is not installed";
+  const std::string file = Write(Answer::No);
+  EXPECT_NE(std::string::npos, file.find("CELL 1.0 5.000000 6.000000 7.000000 80.000000")) << file;
+  EXPECT_NE(std::string::npos, file.find("C1       1 0.100000 0.200000 0.300000 11.00000 0.050000")) << file;
 }
 
 // The line of the atom `label`, with its continuation.
@@ -174,8 +223,8 @@ TEST_F(ShelxWriterTest, TemperatureFactorForms) {
     SCOPED_TRACE(c.mode);
     ModelState.ExportOptions.ConvertMode = c.mode;
     const std::string file = Write(Answer::No);
-    EXPECT_EQ(std::string("C1       1 0.100000 0.200000 0.300000  1.000 ") + c.c1, AtomLine(file, "C1"));
-    EXPECT_EQ(std::string("C2       1 0.300000 0.200000 0.100000  1.000 ") + c.c2, AtomLine(file, "C2"));
+    EXPECT_EQ(std::string("C1       1 0.100000 0.200000 0.300000 11.00000 ") + c.c1, AtomLine(file, "C1"));
+    EXPECT_EQ(std::string("C2       1 0.300000 0.200000 0.100000 11.00000 ") + c.c2, AtomLine(file, "C2"));
   }
 }
 

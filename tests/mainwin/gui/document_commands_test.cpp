@@ -181,8 +181,7 @@ TEST_F(DocumentCommandsTest, EachLiveExportItemWritesAFileThatReadsBack) {
     ASSERT_TRUE(std::filesystem::exists(path));
     const StructureRecord kept = Structures[0];
     seam.Clear();
-    // The SHELX file ends without END, which its reader notes.
-    if (c.sfac) seam.ExpectMessage("End of file or read error", "Error");
+    // Each file reads back without a word (the SHELX file ends with END).
     ASSERT_EQ(1, c.reader(path.c_str()));
     seam.VerifyDone();
     seam.Clear();
