@@ -4,10 +4,28 @@
 
 #include "app/base/text_utils.h"
 #include "formats/export_framework.h"
+#include "formats/text_lines.h"
 #include "formats/writer_protocol.h"
 #include "model/general_multiplicity.h"
 #include "model/structure.h"
 #include "model/temperature_factors.h"
+
+namespace {
+
+// An atom's name or element as one word of the atom line: the reader takes
+// the line's words in order and passes over lines that begin with "!", so a
+// blank field would shift the words after it and a leading "!" would hide
+// the whole atom.
+std::string AtomLineWord(const std::string& text, std::size_t width) {
+  std::string word = StarIfBlank(std::string(TrimWhite(text)));
+  if (word.size() > width) word.resize(width);
+  for (char& c : word)
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') c = '_';
+  if (word[0] == '!') word[0] = '_';
+  return word;
+}
+
+}  // namespace
 
 void WriteFullprofLines(std::FILE* out) {
   const int32_t set = ModelState.CurrentSet == 1 ? 1 : 0;
@@ -61,12 +79,11 @@ void WriteFullprofLines(std::FILE* out) {
       for (int k = 0; k < 6; ++k) beta[k] = ModelState.ConvertedAniso[k];
     }
     const int kind = (anisotropic ? 2 : 0) + (a.VectorFlag ? 1 : 0);
-    std::string label = StarIfBlank(FieldText(a.Label, sizeof a.Label));
-    if (label.size() > 4) label.resize(4);
+    const std::string label = AtomLineWord(FieldText(a.Label, sizeof a.Label), 4);
     for (int32_t j = 0; j < OccupantRowsOf(a); ++j) {
       const SiteOccupant& o = a.Occupants[j];
-      std::fprintf(out, "%-4s %-4s 0 0 %9.6f %9.6f %9.6f %5.6f %5.6f %d\n", label.c_str(),
-                   FieldText(o.Element, sizeof o.Element).c_str(), a.Position[0], a.Position[1], a.Position[2], b,
+      const std::string element = AtomLineWord(FieldText(o.Element, sizeof o.Element), sizeof o.Element);
+      std::fprintf(out, "%-4s %-4s 0 0 %9.6f %9.6f %9.6f %5.6f %5.6f %d\n", label.c_str(), element.c_str(), a.Position[0], a.Position[1], a.Position[2], b,
                    SiteOccupationFactorOver(a, j, g), kind);
       std::fprintf(out, "   0.0 0.0 0.0 0.0 0.0\n");
       if (kind & 1) {

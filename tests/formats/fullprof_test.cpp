@@ -505,6 +505,25 @@ TEST_F(FullprofTest, WrittenBlocksReadBackAfterAControlHead) {
   }
 }
 
+TEST_F(FullprofTest, NamesAndElementsAreWrittenAsOneWordEach) {
+  // A name that begins with "!" would make its atom line a comment, and a
+  // blank name or element would shift the words after it.
+  ASSERT_EQ(1, ImportCifFile((std::string(KX_SOURCE_DIR) + "/data/samples/rocksalt.cif").c_str()));
+  ASSERT_GE(ModelState.InputAtomCount, 2);
+  kx::CopyToField(inat[0][0].Label, "!Na1");
+  kx::CopyToField(inat[0][0].Occupants[0].Element, "");
+  kx::CopyToField(inat[0][1].Label, " C l");
+  kx::CopyToField(inat[0][1].Occupants[0].Element, "Cl 1");
+  const std::string block = WriteCore();
+  EXPECT_NE(std::string::npos, block.find("\n_Na1 *    0 0 ")) << block;
+  EXPECT_NE(std::string::npos, block.find("\nC_l  Cl_1 0 0 ")) << block;
+  ASSERT_EQ(1, Import(Head(1) + block)) << block;
+  ASSERT_EQ(2, ModelState.InputAtomCount);
+  EXPECT_STREQ("_Na1", inat[0][0].Label);
+  EXPECT_STREQ("C_l", inat[0][1].Label);
+  EXPECT_NEAR(0.5, inat[0][1].Position[0], 1e-6);
+}
+
 TEST_F(FullprofTest, CutGarbledAndBinaryFilesEndCleanly) {
   // Every cut of the file short of its last lines: an import that succeeds
   // changes the cell cosines of the program, which the check's own restore
