@@ -16,6 +16,7 @@
 #include "model/temperature_factors.h"
 #include "model/unit_cell_atoms.h"
 #include "transform/findsym.h"
+#include "transform/full_cell_index.h"
 #include "transform/transform_run.h"
 
 namespace {
@@ -32,7 +33,12 @@ struct Run {
   double tau[3] = {};
   double volumeRatio = 0.0;
   bool anyVector = false;
+  CellPositionIndex newCell;  // the new-cell array's positions
+  CellPositionIndex unique;   // inat[1]'s positions, during a reduction
 };
+
+const double* NewCellPosition(int32_t e) { return NewCellAtoms[e].Position; }
+const double* UniquePosition(int32_t u) { return inat[1][u].Position; }
 
 // Releases what the run built besides inat[1] and closes the listing.
 void EndRun(Run& run) {
@@ -59,27 +65,6 @@ void* Allocate(int count, std::size_t size) {
   void* p = kx::MalgenAllocator ? kx::MalgenAllocator(bytes) : nullptr;
   if (p) std::memset(p, 0, bytes);
   return p;
-}
-
-// The cyclic per-axis test: P passes against E when every axis is within
-// tau, across the cell edge too; `candidate` is P moved next to E.
-bool CyclicMatch(const double* p, const double* e, const double* tau, double* candidate) {
-  for (int j = 0; j < 3; ++j) candidate[j] = p[j];
-  for (int j = 0; j < 3; ++j) {
-    double d = std::fabs(p[j] - e[j]);
-    if (d > 0.5) {
-      d = 1.0 - d;
-      candidate[j] = p[j] > 0.5 ? p[j] - 1.0 : p[j] + 1.0;
-    }
-    if (!(d <= tau[j])) return false;
-  }
-  return true;
-}
-
-bool PlainMatch(const double* p, const double* e, const double* tau) {
-  for (int j = 0; j < 3; ++j)
-    if (!(std::fabs(p[j] - e[j]) <= tau[j])) return false;
-  return true;
 }
 
 void Average(double* into, const double* with, int n) {
@@ -121,6 +106,7 @@ bool AppendNewCell(Run& run, const UnitCellAtom& entry) {
     capacity += 50;
   }
   NewCellAtoms[count++] = entry;
+  run.newCell.Add(count - 1, entry.Position);
   return true;
 }
 
@@ -145,11 +131,11 @@ bool GenerationPass(Run& run) {
     if (hasVector)
       for (int j = 0; j < 3; ++j)
         for (int k = 0; k < 3; ++k) v[j] += atom.Vector[k] * q[k][j];
-    bool merged = false;
-    for (int e = 0; e < ModelState.NewCellAtomCount && !merged; ++e) {
+    const int32_t e = run.newCell.First(p, CellPositionIndex::Test::Cyclic, NewCellPosition);
+    if (e >= 0) {
       UnitCellAtom& entry = NewCellAtoms[e];
       double candidate[3];
-      if (!CyclicMatch(p, entry.Position, run.tau, candidate)) continue;
+      CyclicPositionMatch(p, entry.Position, run.tau, candidate);
       if (entry.TypeNumber != atom.TypeNumber) WriteCoincidence(run.listing, "new", entry, atom, candidate);
       if (hasVector)
         for (int j = 0; j < 3; ++j)
@@ -160,9 +146,9 @@ bool GenerationPass(Run& run) {
           }
       Average(entry.Position, candidate, entry.Flag);
       ++entry.Flag;
-      merged = true;
+      run.newCell.Move(e, entry.Position);
+      continue;
     }
-    if (merged) continue;
     UnitCellAtom entry = atom;
     std::memcpy(entry.Position, p, sizeof p);
     if (hasVector) std::memcpy(entry.Vector, v, sizeof v);
@@ -181,16 +167,15 @@ bool LatticePass(Run& run, int range) {
           double p[3];
           for (int j = 0; j < 3; ++j)
             p[j] = ReduceIntoCell(NewCellAtoms[e].Position[j] + t1 * q[0][j] + t2 * q[1][j] + t3 * q[2][j]);
-          bool found = false;
-          for (int f = 0; f < ModelState.NewCellAtomCount && !found; ++f) {
+          const int32_t f = run.newCell.First(p, CellPositionIndex::Test::Plain, NewCellPosition);
+          if (f >= 0) {
             UnitCellAtom& other = NewCellAtoms[f];
-            if (!PlainMatch(p, other.Position, run.tau)) continue;
             if (other.TypeNumber != NewCellAtoms[e].TypeNumber)
               WriteCoincidence(run.listing, "old", other, NewCellAtoms[e], p);
             Average(other.Position, p, other.Flag);
-            found = true;
+            run.newCell.Move(f, other.Position);
+            continue;
           }
-          if (found) continue;
           if ((ModelState.NewCellAtomCount + 1) / run.oldCellCount > 1.5 * run.volumeRatio) {
             const kx::Answer answer = kx::Message(kRatioQuestion, "Possible matrix error",
                                                   kx::MessageStyle::YesNoCancel, kx::MessageIcon::Error);
@@ -287,6 +272,7 @@ void ReduceEntries(Run& run, int cycle) {
   const CentringVectors centring = CentringOf(s.LatticeCentring);
   const double (&reciprocal)[12] = cycle == 0 ? Structures[0].ReciprocalCell : s.ReciprocalCell;
   int& unique = ModelState.TransformedAtomCount;
+  run.unique.Reset(run.tau, ModelState.TransformedAtomCapacity, FullCellScansInOrder());
   for (int k = 0; k < ModelState.NewCellAtomCount; ++k) {
     const UnitCellAtom& e = NewCellAtoms[k];
     const bool hasVector = e.VectorFlag != 0;
@@ -316,20 +302,17 @@ void ReduceEntries(Run& run, int cycle) {
             std::fprintf(run.listing, "   Atom %d Sym. elem. %d  not in cell\n", k + 1, op + 1);
             continue;
           }
-          for (int u = 0; u < unique && !done; ++u) {
+          const int32_t u = run.unique.First(last, CellPositionIndex::Test::Cyclic, UniquePosition);
+          if (u >= 0) {
             double candidate[3];
-            if (!CyclicMatch(last, inat[1][u].Position, run.tau, candidate)) continue;
+            CyclicPositionMatch(last, inat[1][u].Position, run.tau, candidate);
             Average(inat[1][u].Position, candidate, inat[1][u].PositionsAveraged);
             ++inat[1][u].PositionsAveraged;
+            run.unique.Move(u, inat[1][u].Position);
             done = true;
-          }
-          if (done) break;
-          for (int u = 0; u < unique && !done; ++u) {
-            double candidate[3];
-            if (CyclicMatch(e.Position, inat[1][u].Position, run.tau, candidate)) {
-              kx::Message("****  Initial atom already in list", "Message");
-              done = true;
-            }
+          } else if (run.unique.First(e.Position, CellPositionIndex::Test::Cyclic, UniquePosition) >= 0) {
+            kx::Message("****  Initial atom already in list", "Message");
+            done = true;
           }
         }
       }
@@ -351,6 +334,7 @@ void ReduceEntries(Run& run, int cycle) {
       atom.OrtepType = kIsoB;
     }
     inat[1][unique++] = atom;
+    run.unique.Add(unique - 1, atom.Position);
   }
 }
 
@@ -412,8 +396,9 @@ bool RunCycles(Run& run, int n0) {
     AllocUnitCellAtoms();
     if (!UnitCellAtoms) return false;
     int generated = 0;
-    GenerateUnitCellAtoms(1, &ModelState.TransformedAtomCount, &generated);
+    const bool complete = GenerateUnitCellAtoms(1, &ModelState.TransformedAtomCount, &generated);
     ModelState.UnitCellAtomCount = generated;
+    if (!complete) return false;
     if (generated == n0) return true;
     const std::string question = "Original atoms in new unit cell: " + std::to_string(n0) +
                                  " - generated atoms in new unit cell: " + std::to_string(generated) +
@@ -451,6 +436,11 @@ void CopyReciprocal(StructureRecord& s) {
 }
 
 }  // namespace
+
+bool& FullCellScansInOrder() {
+  static bool scan = false;
+  return scan;
+}
 
 int TransformUnitCellAtoms(const std::string& listingPath) {
   Run run;
@@ -514,9 +504,10 @@ int TransformUnitCellAtoms(const std::string& listingPath) {
   CopyReciprocal(s0);
   AllocUnitCellAtoms();
   if (!UnitCellAtoms) return FailRun(run);
-  GenerateUnitCellAtoms(2, &run.workingCount, &run.oldCellCount);
+  const bool complete = GenerateUnitCellAtoms(2, &run.workingCount, &run.oldCellCount);
   ModelState.UnitCellAtomCount = run.oldCellCount;
-  if (run.oldCellCount <= 0) return FailRun(run);
+  // A cell cut short by a failed allocation is not carried on with.
+  if (!complete || run.oldCellCount <= 0) return FailRun(run);
   for (int a = 0; a < run.oldCellCount; ++a) run.anyVector = run.anyVector || UnitCellAtoms[a].VectorFlag;
 
   ModelState.CurrentSet = 1;
@@ -548,6 +539,8 @@ int TransformUnitCellAtoms(const std::string& listingPath) {
   WriteTransformCell(f, s1.Cell);
   std::fprintf(f, " volume = %f, vol. ratio = %6.2f\n", newVolume, run.volumeRatio);
   for (int j = 0; j < 3; ++j) run.tau[j] = tolerance / s1.Cell[j];
+  const double expected = std::min(run.oldCellCount * std::max(run.volumeRatio, 1.0), 1e7);
+  run.newCell.Reset(run.tau, static_cast<int32_t>(expected), FullCellScansInOrder());
 
   if (!GenerationPass(run) || !LatticePass(run, range)) return FailRun(run);
   WriteAllAtoms(run);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "model/structure_symmetry.h"
 #include "model/temperature_factors.h"
 #include "model/unit_cell_atoms.h"
+#include "tests/support/answering_seam.h"
 #include "tests/support/kx_test.h"
 #include "transform/full_cell.h"
 #include "transform/transform_run.h"
@@ -70,6 +72,7 @@ class FullCellTest : public kxtest::KxTest {
   }
   void TearDown() override {
     kx::MalgenAllocator = &std::malloc;
+    FullCellScansInOrder() = false;
     KxTest::TearDown();
   }
   static void Group(int set, const char* symbol) {
@@ -120,6 +123,144 @@ class FullCellTest : public kxtest::KxTest {
   static double Deg(double r) { return r / ProgramState.MathConstants.DegToRad; }
   kxtest::TempDir dir;
 };
+
+// ------------------------------------------------ the index and the scan
+
+// A random cell of `n` atoms of three types, with atoms planted within the
+// tolerance of earlier ones (some of another type), on the far side of the
+// cell edge from them, and at the inversion image of earlier ones.
+void RandomAtoms(int n, unsigned seed, double closeBy) {
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const int types[3] = {8, 14, 26};
+  std::free(inat[0]);
+  inat[0] = static_cast<InputAtom*>(std::calloc(n + 1, sizeof(InputAtom)));
+  ModelState.InputAtomCount = n;
+  ModelState.InputAtomCapacity = n + 1;
+  for (int i = 0; i < n; ++i) {
+    InputAtom& a = inat[0][i];
+    a.TypeNumber = types[random() % 3];
+    std::snprintf(a.Label, sizeof a.Label, "%c%d", a.TypeNumber == 8 ? 'O' : a.TypeNumber == 14 ? 'S' : 'F', (i + 1) % 10000);
+    a.OrtepType = kIsoB;
+    a.IsoValue = 0.5 + unit(random);
+    for (double& x : a.Position) x = unit(random);
+    if (i < 10) continue;
+    const InputAtom& earlier = inat[0][random() % i];
+    switch (i % 10) {
+      case 1:  // close by
+        for (int k = 0; k < 3; ++k) a.Position[k] = earlier.Position[k] + closeBy * (unit(random) - 0.5);
+        break;
+      case 2:  // close by, across the cell edge
+        a.Position[0] = 0.99999 - closeBy * unit(random) * 0.4;
+        std::memcpy(&a.Position[1], &earlier.Position[1], 2 * sizeof(double));
+        break;
+      case 3:
+        a.Position[0] = closeBy * unit(random) * 0.4;
+        std::memcpy(&a.Position[1], &earlier.Position[1], 2 * sizeof(double));
+        break;
+      case 4:  // at the inversion image
+        for (int k = 0; k < 3; ++k) a.Position[k] = 1.0 - earlier.Position[k] + closeBy * 0.2 * unit(random);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+struct Outcome {
+  std::string listing;
+  std::vector<std::string> messages;
+  std::vector<std::string> unique;
+};
+
+struct IndexCase {
+  const char* name;
+  const char* oldGroup;
+  int atoms;
+  double cell[6];
+  int matrix;  // a standard matrix, or -1 for the supercell 2 0 0 / 0 1 0 / 0 0 1
+  int entries;  // at least this many in the new cell
+  bool recycles;  // the regenerated cell differs: a recycle and lattice images of another type
+};
+
+class FullCellIndexTest : public FullCellTest, public ::testing::WithParamInterface<IndexCase> {
+ protected:
+  // One run: the first offer to recycle is taken, the second not; the
+  // ratio question (a search that misses entries would make it come) ends
+  // the run.
+  Outcome Run(bool scan) {
+    const IndexCase& c = GetParam();
+    kxtest::ResetAllGlobals();
+    FullCellTest::SetUp();
+    Cell(c.cell[0], c.cell[1], c.cell[2], c.cell[3], c.cell[4], c.cell[5]);
+    Group(0, c.oldGroup);
+    Group(1, "P -1");
+    ModelState.TransformTolerance = 0.05;
+    RandomAtoms(c.atoms, 24, 0.04 / c.cell[0]);
+    if (c.matrix >= 0) {
+      ApplyStandardMatrix(c.matrix);
+    } else {
+      Matrix({2, 0, 0, 0, 1, 0, 0, 0, 1});
+    }
+    int recycles = 0;
+    kxtest::AnsweringSeam answering([&recycles](const std::string& text) {
+      if (text.find("recycle") == std::string::npos) return kx::Answer::No;
+      return ++recycles == 1 ? kx::Answer::Yes : kx::Answer::No;
+    });
+    kx::SetUserSeam(&answering);
+    FullCellScansInOrder() = scan;
+    EXPECT_TRUE(RunTransformation());
+    kx::SetUserSeam(&seam);
+    Outcome out;
+    out.listing = Listing();
+    out.messages = answering.messages;
+    for (int i = 0; i < ModelState.TransformedAtomCount; ++i) {
+      const InputAtom& a = inat[1][i];
+      char text[200];
+      std::snprintf(text, sizeof text, "%s %a %a %a %d %a", a.Label, a.Position[0], a.Position[1], a.Position[2],
+                    a.PositionsAveraged, a.IsoValue);
+      out.unique.push_back(text);
+    }
+    return out;
+  }
+};
+
+TEST_P(FullCellIndexTest, TheIndexFindsWhatTheScanFinds) {
+  const Outcome scanned = Run(true);
+  const Outcome indexed = Run(false);
+  // The cell exercises the searches: merges, atoms of two types on one
+  // place, the reduction (and a recycle).
+  const IndexCase& c = GetParam();
+  EXPECT_NE(std::string::npos, scanned.listing.find("(new lattice vectors)"));
+  EXPECT_EQ(c.recycles, scanned.listing.find("(old lattice vectors)") != std::string::npos);
+  EXPECT_EQ(c.recycles, scanned.listing.find("Recycling - cycle no. 1") != std::string::npos);
+  const std::vector<int> merged = MergeCounts(scanned.listing);
+  EXPECT_GE(merged.size(), static_cast<std::size_t>(c.entries));
+  EXPECT_GT(std::count_if(merged.begin(), merged.end(), [](int n) { return n > 1; }), 20);
+  EXPECT_GT(scanned.unique.size(), merged.size() / 3);
+  EXPECT_TRUE(scanned.listing == indexed.listing);  // a listing of thousands of lines
+  if (scanned.listing != indexed.listing) {
+    std::istringstream a(scanned.listing), b(indexed.listing);
+    std::string la, lb;
+    for (int line = 1; std::getline(a, la) && std::getline(b, lb); ++line)
+      if (la != lb) {
+        ADD_FAILURE() << "line " << line << ":\n" << la << "\n" << lb;
+        break;
+      }
+  }
+  EXPECT_EQ(scanned.messages, indexed.messages);
+  // Only the recycle offers, the first taken.
+  EXPECT_EQ(c.recycles ? 2u : 0u, scanned.messages.size());
+  for (const std::string& m : scanned.messages) EXPECT_NE(std::string::npos, m.find("recycle")) << m;
+  EXPECT_EQ(scanned.unique, indexed.unique);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RandomCells, FullCellIndexTest,
+    ::testing::Values(IndexCase{"P1Supercell", "P 1", 1000, {20, 21, 22, 90, 90, 90}, -1, 1500, true},
+                      // 2,000 atoms in the old cell
+                      IndexCase{"CCentredToP", "C 1 2/m 1", 250, {20, 22, 16, 90, 100, 90}, 11, 650, false}),
+    [](const ::testing::TestParamInfo<IndexCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FullCellTest, RockSaltFToPGivesSpglibsPrimitiveCell) {
   const auto golden = Golden();
