@@ -67,8 +67,11 @@ void* Allocate(int count, std::size_t size) {
   return p;
 }
 
+// ReduceIntoCell, without the call for a coordinate already in the cell.
+inline double IntoCell(double x) { return x >= -1e-5 && x < 0.99999 ? x : ReduceIntoCell(x); }
+
 void Average(double* into, const double* with, int n) {
-  for (int j = 0; j < 3; ++j) into[j] = ReduceIntoCell((n * into[j] + with[j]) / (n + 1));
+  for (int j = 0; j < 3; ++j) into[j] = IntoCell((n * into[j] + with[j]) / (n + 1));
 }
 
 const char* InputLabel(int inputAtom) {
@@ -88,13 +91,15 @@ void WriteCoincidence(std::FILE* f, const char* which, const UnitCellAtom& oldAt
   std::fprintf(f, "\n");
 }
 
-// Appends to the new-cell array, growing it by 50 when the count + 1
-// reaches its room.
+// Appends to the new-cell array, growing it when the count + 1 reaches its
+// room: by 50 records, or by half again once it is larger, so that filling
+// a large cell copies the array only a few times.
 bool AppendNewCell(Run& run, const UnitCellAtom& entry) {
   int& count = ModelState.NewCellAtomCount;
   int& capacity = ModelState.NewCellAtomCapacity;
   if (count + 1 >= capacity) {
-    void* grown = Allocate(capacity + 50, sizeof(UnitCellAtom));
+    const int step = std::max(50, capacity / 2);
+    void* grown = capacity <= INT32_MAX - step ? Allocate(capacity + step, sizeof(UnitCellAtom)) : nullptr;
     if (!grown) {
       kx::Message("New allocation for new unit cell failed", "Message");
       std::fprintf(run.listing, "New allocation for new unit cell failed: %d \n", count);
@@ -103,7 +108,7 @@ bool AppendNewCell(Run& run, const UnitCellAtom& entry) {
     std::memcpy(grown, NewCellAtoms, sizeof(UnitCellAtom) * static_cast<std::size_t>(count));
     std::free(NewCellAtoms);
     NewCellAtoms = static_cast<UnitCellAtom*>(grown);
-    capacity += 50;
+    capacity += step;
   }
   NewCellAtoms[count++] = entry;
   run.newCell.Add(count - 1, entry.Position);
@@ -127,7 +132,7 @@ bool GenerationPass(Run& run) {
     const bool hasVector = atom.VectorFlag != 0;
     double p[3], v[3] = {0, 0, 0};
     ToNewCell(atom.Position, p);
-    for (int j = 0; j < 3; ++j) p[j] = ReduceIntoCell(p[j]);
+    for (int j = 0; j < 3; ++j) p[j] = IntoCell(p[j]);
     if (hasVector)
       for (int j = 0; j < 3; ++j)
         for (int k = 0; k < 3; ++k) v[j] += atom.Vector[k] * q[k][j];
@@ -166,7 +171,7 @@ bool LatticePass(Run& run, int range) {
         for (int t3 = -range; t3 <= range; ++t3) {
           double p[3];
           for (int j = 0; j < 3; ++j)
-            p[j] = ReduceIntoCell(NewCellAtoms[e].Position[j] + t1 * q[0][j] + t2 * q[1][j] + t3 * q[2][j]);
+            p[j] = IntoCell(NewCellAtoms[e].Position[j] + t1 * q[0][j] + t2 * q[1][j] + t3 * q[2][j]);
           const int32_t f = run.newCell.First(p, CellPositionIndex::Test::Plain, NewCellPosition);
           if (f >= 0) {
             UnitCellAtom& other = NewCellAtoms[f];

@@ -6,46 +6,15 @@
 
 namespace {
 
-// Positions farther out than this are not filed: they are looked at in
-// every search, as a scan would.
-constexpr double kFarOut = 1e6;
 constexpr int32_t kMaxBinsPerAxis = 1024;
 
-// A hair added to each bound of a search so that rounding in the tests
-// loses no entry on the bound; the extra entries fail the test.
-double Slack(double x) { return 1e-9 * (2.0 + std::fabs(x)); }
-
-bool Fileable(const double* p) {
-  for (int axis = 0; axis < 3; ++axis)
-    if (!(std::fabs(p[axis]) <= kFarOut)) return false;
-  return true;
-}
 
 }  // namespace
-
-bool CyclicPositionMatch(const double* p, const double* e, const double* tau, double* candidate) {
-  for (int j = 0; j < 3; ++j) candidate[j] = p[j];
-  for (int j = 0; j < 3; ++j) {
-    double d = std::fabs(p[j] - e[j]);
-    if (d > 0.5) {
-      d = 1.0 - d;
-      candidate[j] = p[j] > 0.5 ? p[j] - 1.0 : p[j] + 1.0;
-    }
-    if (!(d <= tau[j])) return false;
-  }
-  return true;
-}
-
-bool PlainPositionMatch(const double* p, const double* e, const double* tau) {
-  for (int j = 0; j < 3; ++j)
-    if (!(std::fabs(p[j] - e[j]) <= tau[j])) return false;
-  return true;
-}
 
 void CellPositionIndex::Reset(const double tau[3], int32_t expected, bool scan) {
   for (int axis = 0; axis < 3; ++axis) tau_[axis] = tau[axis];
   scan_ = scan;
-  positions_.clear();
+  places_.clear();
   unfiled_.clear();
   for (int axis = 0; axis < 3; ++axis) {
     low_[axis] = std::numeric_limits<double>::infinity();
@@ -54,23 +23,21 @@ void CellPositionIndex::Reset(const double tau[3], int32_t expected, bool scan) 
   Rebuild(expected);
 }
 
-bool CellPositionIndex::Searchable(const double* p) { return Fileable(p); }
 
-int32_t CellPositionIndex::BinOf(int axis, double x) const {
-  const double s = x * m_[axis];
-  if (!(s >= 0.0)) return 0;
-  if (s >= m_[axis]) return m_[axis] - 1;
-  return static_cast<int32_t>(s);
+int32_t CellPositionIndex::BinOfPlace(const double* p) const {
+  if (!Searchable(p)) return -1;
+  return static_cast<int32_t>(Flat(BinOf(0, p[0]), BinOf(1, p[1]), BinOf(2, p[2])));
 }
 
 void CellPositionIndex::Rebuild(int32_t expected) {
   sizedFor_ = std::max<int32_t>(expected, 16);
   if (scan_) {
-    bins_.clear();
+    heads_.clear();
     return;
   }
   // Bins at least as wide as a search along the axis, so that one reaches
-  // at most two bins (besides those across the cell edge).
+  // at most two bins (besides those across the cell edge), and about as
+  // many as the entries.
   for (int axis = 0; axis < 3; ++axis) {
     const double width = 2.0 * tau_[axis] + 4.0 * Slack(1.0);
     double m = width > 0.0 ? std::floor(1.0 / width) : 1.0;
@@ -84,15 +51,16 @@ void CellPositionIndex::Rebuild(int32_t expected) {
       if (m_[axis] > m_[largest]) largest = axis;
     m_[largest] = std::max(1, m_[largest] / 2);
   }
-  bins_.assign(static_cast<std::size_t>(m_[0]) * m_[1] * m_[2], {});
+  heads_.assign(static_cast<std::size_t>(m_[0]) * m_[1] * m_[2], -1);
   unfiled_.clear();
   for (int32_t e = 0; e < Count(); ++e) File(e);
 }
 
 void CellPositionIndex::File(int32_t entry) {
-  Place& place = positions_[entry];
-  if (!Fileable(place.p)) {
-    place.bin = -1;
+  Place& place = places_[static_cast<std::size_t>(entry)];
+  place.bin = BinOfPlace(place.p);
+  place.next = -1;
+  if (place.bin < 0) {
     unfiled_.push_back(entry);
     return;
   }
@@ -100,16 +68,32 @@ void CellPositionIndex::File(int32_t entry) {
     low_[axis] = std::min(low_[axis], place.p[axis]);
     high_[axis] = std::max(high_[axis], place.p[axis]);
   }
-  place.bin = static_cast<int64_t>(Flat(BinOf(0, place.p[0]), BinOf(1, place.p[1]), BinOf(2, place.p[2])));
-  bins_[static_cast<std::size_t>(place.bin)].push_back(entry);
+  int32_t& head = heads_[static_cast<std::size_t>(place.bin)];
+  place.next = head;
+  head = entry;
+}
+
+void CellPositionIndex::Unlink(int32_t entry) {
+  Place& place = places_[static_cast<std::size_t>(entry)];
+  if (place.bin < 0) {
+    const auto at = std::find(unfiled_.begin(), unfiled_.end(), entry);
+    if (at != unfiled_.end()) {
+      *at = unfiled_.back();
+      unfiled_.pop_back();
+    }
+    return;
+  }
+  for (int32_t* link = &heads_[static_cast<std::size_t>(place.bin)]; *link >= 0;
+       link = &places_[static_cast<std::size_t>(*link)].next)
+    if (*link == entry) {
+      *link = place.next;
+      break;
+    }
 }
 
 void CellPositionIndex::Add(int32_t entry, const double* p) {
-  Place place;
-  for (int axis = 0; axis < 3; ++axis) place.p[axis] = p[axis];
-  place.bin = -1;
-  positions_.push_back(place);
-  (void)entry;  // entries come in order: it is the index of the new place
+  (void)entry;  // entries come in order: it is the number of the new place
+  places_.push_back(Place{{p[0], p[1], p[2]}, -1, -1});
   if (scan_) return;
   if (Count() > 2 * sizedFor_) {
     Rebuild(2 * Count());
@@ -120,15 +104,19 @@ void CellPositionIndex::Add(int32_t entry, const double* p) {
 
 void CellPositionIndex::Move(int32_t entry, const double* p) {
   if (entry < 0 || entry >= Count()) return;
-  Place& place = positions_[entry];
+  Place& place = places_[static_cast<std::size_t>(entry)];
   for (int axis = 0; axis < 3; ++axis) place.p[axis] = p[axis];
   if (scan_) return;
-  std::vector<int32_t>& from = place.bin >= 0 ? bins_[static_cast<std::size_t>(place.bin)] : unfiled_;
-  const auto at = std::find(from.begin(), from.end(), entry);
-  if (at != from.end()) {
-    *at = from.back();
-    from.pop_back();
+  const int32_t bin = BinOfPlace(p);
+  if (bin >= 0 && bin == place.bin) {
+    // Still in its bin: only the copy changes.
+    for (int axis = 0; axis < 3; ++axis) {
+      low_[axis] = std::min(low_[axis], p[axis]);
+      high_[axis] = std::max(high_[axis], p[axis]);
+    }
+    return;
   }
+  Unlink(entry);
   File(entry);
 }
 
