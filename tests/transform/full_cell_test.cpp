@@ -21,6 +21,7 @@
 #include "model/unit_cell_atoms.h"
 #include "tests/support/answering_seam.h"
 #include "tests/support/kx_test.h"
+#include "tests/support/operator_fixture.h"
 #include "transform/full_cell.h"
 #include "transform/transform_run.h"
 #include "transform/transform_settings.h"
@@ -75,9 +76,11 @@ class FullCellTest : public kxtest::KxTest {
     FullCellScansInOrder() = false;
     KxTest::TearDown();
   }
-  static void Group(int set, const char* symbol) {
+  // The crystal system goes with the symbol's axes: cubic for F, monoclinic
+  // for C, else `system` (triclinic by default).
+  static void Group(int set, const char* symbol, int system = 1) {
     ModelState.CurrentSet = set;
-    Structures[set].CrystalSystem = symbol[0] == 'F' ? 7 : symbol[0] == 'C' ? 2 : 1;
+    Structures[set].CrystalSystem = symbol[0] == 'F' ? 7 : symbol[0] == 'C' ? 2 : system;
     ASSERT_EQ(0, SetSpaceGroupFromSymbol(symbol, 0, 0, 1));
     Structures[set].SymmetryOption = 1;
     ModelState.CurrentSet = 0;
@@ -123,6 +126,213 @@ class FullCellTest : public kxtest::KxTest {
   static double Deg(double r) { return r / ProgramState.MathConstants.DegToRad; }
   kxtest::TempDir dir;
 };
+
+// The lattice pass compares without wrapping round the cell edge: an image
+// at 0.98 is a new entry beside one at 0.02 although the two are within tau
+// (0.05) across the edge, where the generation pass and the reduction would
+// merge them. Old atoms at x 0.96 and 0.04 go to 0.48 and 0.02 in the
+// doubled cell; the first one's image at t1 = -1 is 0.98.
+TEST_F(FullCellTest, TheLatticePassDoesNotWrapRoundTheCellEdge) {
+  Cell(10, 10, 10);
+  Group(0, "P 1");
+  Group(1, "P 1");
+  ModelState.TransformTolerance = 1.0;  // tau 0.05 along the new a
+  Atoms({{"C1", 6, 0.96, 0.3, 0.3}, {"C2", 6, 0.04, 0.3, 0.3}});
+  Matrix({2, 0, 0, 0, 1, 0, 0, 0, 1});
+  seam.ExpectQuestion("Original atoms in new unit cell: 3 - generated atoms in new unit cell: 2 - recycle to "
+                      "refine special positions?",
+                      "", kx::MessageStyle::YesNo, kx::Answer::No);
+  ASSERT_TRUE(RunTransformation());
+  seam.VerifyDone();
+  const std::string listing = Listing();
+  const std::size_t at = listing.find("All atoms in new unit cell");
+  ASSERT_NE(std::string::npos, at);
+  std::istringstream table(listing.substr(listing.find("\n\n", at) + 2));
+  std::vector<double> x;
+  std::string line;
+  while (std::getline(table, line) && !line.empty()) {
+    std::istringstream row(line);
+    std::string number, label, input, type;
+    double value;
+    row >> number >> label >> input >> type >> value;
+    x.push_back(value);
+  }
+  ASSERT_EQ(3u, x.size()) << listing;
+  EXPECT_NEAR(0.02, x[1], 1e-9);
+  EXPECT_NEAR(0.98, x[2], 1e-6);
+  // The reduction, with the cyclic test, takes the two for one atom.
+  EXPECT_EQ(2, ModelState.TransformedAtomCount);
+}
+
+// An image that no shift of 0, +-1, +-2 brings into the cell is listed once
+// for each centring vector, and the search goes on.
+TEST_F(FullCellTest, ImagesOutOfReachAreListedNotInCell) {
+  Cell(10, 10, 10);
+  Group(0, "P 1");
+  Atoms({{"O1", 8, 0.1, 0.2, 0.3}});
+  kxtest::SetCellAndSymmetry(Structures[1], {10, 10, 10, 90, 90, 90}, 4, 1,
+                             {{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 0}},
+                              {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {4.5, 0, 0}}});
+  seam.ExpectQuestion("Original atoms in new unit cell: 1 - generated atoms in new unit cell: 4 - recycle to "
+                      "refine special positions?",
+                      "", kx::MessageStyle::YesNo, kx::Answer::No);
+  ASSERT_TRUE(RunTransformation());
+  seam.VerifyDone();
+  const std::string listing = Listing();
+  EXPECT_NE(std::string::npos,
+            listing.find("   Atom 1 Sym. elem. 2  not in cell\n   Atom 1 Sym. elem. 2  not in cell\n\n Symmetry"))
+      << listing;
+  EXPECT_EQ(std::string::npos, listing.find("Sym. elem. 1  not in cell"));
+  EXPECT_EQ(1, ModelState.TransformedAtomCount);
+}
+
+// Record 1's centre option 0 tries each operator with both signs: the
+// entries at x and -x are one atom; with option 1 they stay two.
+TEST_F(FullCellTest, CentreOptionZeroTriesTheInvertedImages) {
+  struct Row {
+    int centreOption;
+    int unique;
+    int averaged;
+  };
+  for (const Row row : {Row{0, 1, 2}, Row{1, 2, 1}}) {
+    Cell(10, 10, 10);
+    Group(0, "P 1");
+    kxtest::SetCellAndSymmetry(Structures[1], {10, 10, 10, 90, 90, 90}, 1, row.centreOption,
+                               {{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 0}}});
+    Atoms({{"O1", 8, 0.1, 0.2, 0.3}, {"O2", 8, 0.9, 0.8, 0.7}});
+    ASSERT_TRUE(RunTransformation());
+    seam.VerifyDone();
+    ASSERT_EQ(row.unique, ModelState.TransformedAtomCount) << row.centreOption;
+    EXPECT_EQ(row.averaged, inat[1][0].PositionsAveraged) << row.centreOption;
+  }
+}
+
+// ------------------------------------------------ allocation failures
+
+int allocations = 0;
+int failAt = 0;  // the allocation that fails, counted from 1; 0 none
+
+void* CountingAllocator(std::size_t bytes) {
+  ++allocations;
+  return allocations == failAt ? nullptr : std::malloc(bytes);
+}
+
+struct FailureRow {
+  int allocation;
+  std::vector<std::string> messages;  // besides the offers to recycle
+  bool listedInListing;  // "New allocation for new unit cell failed: %d"
+};
+
+class FullCellAllocationTest : public FullCellTest, public ::testing::WithParamInterface<FailureRow> {
+ protected:
+  // 60 atoms in general positions of P 1 2 1 and one on the 2-fold axis,
+  // in a small cell, reduced by P -1: the old cell outgrows its first room,
+  // the new-cell array grows twice, the regenerated cell (twice the built
+  // one) outgrows its room twice, and the offer to recycle, taken once,
+  // copies both arrays.
+  void Structure() {
+    Cell(4, 4, 4);
+    Group(0, "P 1 2 1", 2);
+    Group(1, "P -1");
+    ModelState.TransformTolerance = 0.016;  // tau 0.004
+    std::vector<Atom> atoms;
+    std::vector<std::string> labels;
+    for (int i = 0; i < 60; ++i) labels.push_back("O" + std::to_string(i + 1));
+    for (int i = 0; i < 60; ++i)
+      atoms.push_back({labels[i].c_str(), 8, 0.05 + 0.4 * (i % 4) / 4.0 + 0.01 * i, 0.05 + 0.9 * (i % 7) / 7.0,
+                       0.05 + 0.9 * (i % 11) / 11.0 + 0.002 * i});
+    atoms.push_back({"Fe1", 26, 0.0, 0.37, 0.0});
+    std::free(inat[0]);
+    const int n = static_cast<int>(atoms.size());
+    inat[0] = static_cast<InputAtom*>(std::calloc(n + 1, sizeof(InputAtom)));
+    ModelState.InputAtomCount = n;
+    ModelState.InputAtomCapacity = n + 1;
+    for (int i = 0; i < n; ++i) {
+      InputAtom& at = inat[0][i];
+      std::snprintf(at.Label, sizeof at.Label, "%s", atoms[i].label);
+      at.TypeNumber = atoms[i].type;
+      at.Position[0] = atoms[i].x;
+      at.Position[1] = atoms[i].y;
+      at.Position[2] = atoms[i].z;
+      at.OrtepType = kIsoB;
+      at.IsoValue = 1.0;
+    }
+  }
+  // Runs with the allocation `fail` refused; returns the messages shown
+  // other than the offers to recycle (the first taken, the second not).
+  std::vector<std::string> RunFailing(int fail, int& offers) {
+    allocations = 0;
+    failAt = fail;
+    kx::MalgenAllocator = &CountingAllocator;
+    offers = 0;
+    kxtest::AnsweringSeam answering([&offers](const std::string& text) {
+      if (text.find("recycle") == std::string::npos) return kx::Answer::No;
+      return ++offers == 1 ? kx::Answer::Yes : kx::Answer::No;
+    });
+    kx::SetUserSeam(&answering);
+    EXPECT_TRUE(RunTransformation());
+    kx::SetUserSeam(&seam);
+    kx::MalgenAllocator = &std::malloc;
+    std::vector<std::string> shown;
+    for (const std::string& m : answering.messages)
+      if (m.find("recycle") == std::string::npos) shown.push_back(m);
+    return shown;
+  }
+};
+
+TEST_F(FullCellAllocationTest, TheRunTakesThirteenAllocations) {
+  Structure();
+  int offers = 0;
+  EXPECT_EQ(std::vector<std::string>{}, RunFailing(0, offers));
+  EXPECT_EQ(13, allocations);
+  EXPECT_EQ(2, offers);
+  EXPECT_NE(std::string::npos, Listing().find("Recycling - cycle no. 1"));
+  EXPECT_EQ(121, ModelState.TransformedAtomCount);
+}
+
+TEST_P(FullCellAllocationTest, EachFailureEndsTheRunWithNoAtoms) {
+  const FailureRow& row = GetParam();
+  Structure();
+  int offers = 0;
+  EXPECT_EQ(row.messages, RunFailing(row.allocation, offers));
+  EXPECT_EQ(row.allocation >= 9 ? 1 : 0, offers);
+  EXPECT_EQ(0, ModelState.TransformedAtomCount);
+  EXPECT_EQ(nullptr, inat[1]);
+  EXPECT_EQ(nullptr, inat[2]);
+  EXPECT_EQ(nullptr, NewCellAtoms);
+  EXPECT_EQ(nullptr, UnitCellAtoms);
+  EXPECT_EQ(0, ModelState.NewCellAtomCapacity);
+  EXPECT_EQ(nullptr, ModelState.ListingFile);
+  EXPECT_EQ(61, ModelState.InputAtomCount);  // the input structure stays
+  const std::string listing = Listing();  // closed: everything written is there
+  if (row.allocation > 1) {
+    EXPECT_NE(std::string::npos, listing.find("Conversion matrix:")) << listing;
+  }
+  EXPECT_EQ(row.listedInListing, listing.find("New allocation for new unit cell failed: ") != std::string::npos);
+}
+
+const std::string kGrowth = "** Failure of reallocation in malgen()";
+const std::string kCellGrowth = "New allocation for unit cell failed";
+const std::string kNewCell = "New cell memory allocation failed";
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryAllocation, FullCellAllocationTest,
+    ::testing::Values(FailureRow{1, {"New input (inat[2]) memory allocation failed"}, false},
+                      FailureRow{2, {kGrowth, kCellGrowth}, false},  // the old cell
+                      FailureRow{3, {kNewCell}, false},
+                      FailureRow{4, {"New allocation for new unit cell failed"}, true},
+                      FailureRow{5, {"New allocation for new unit cell failed"}, true},
+                      FailureRow{6, {kNewCell}, false},  // inat[1]
+                      FailureRow{7, {kGrowth, kCellGrowth}, false},  // the regenerated cell
+                      FailureRow{8, {kGrowth, kCellGrowth}, false},
+                      FailureRow{9, {kNewCell}, false},  // the copy of the regenerated cell
+                      FailureRow{10, {"New input (inat[2]) allocation failed"}, false},
+                      FailureRow{11, {kNewCell}, false},  // inat[1] of the second cycle
+                      FailureRow{12, {kGrowth, kCellGrowth}, false},
+                      FailureRow{13, {kGrowth, kCellGrowth}, false}),
+    [](const ::testing::TestParamInfo<FailureRow>& info) {
+      return "Allocation" + std::to_string(info.param.allocation);
+    });
 
 // ------------------------------------------------ the index and the scan
 
