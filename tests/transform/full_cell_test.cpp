@@ -1,4 +1,5 @@
 // The full-unit-cell transformation and its reduction cycles, with rock salt
+// and the corundum sample
 // checked against python3-spglib and python3-gemmi
 // (tests/fixtures/transform/full-cell.txt, made by make_full_cell_golden.py).
 #include <cmath>
@@ -14,6 +15,8 @@
 #include <sys/stat.h>
 
 #include "app/base/program_state.h"
+#include "app/factory_defaults.h"
+#include "formats/cif_reader.h"
 #include "model/record_arrays.h"
 #include "model/structure.h"
 #include "model/structure_symmetry.h"
@@ -507,6 +510,40 @@ TEST_F(FullCellTest, RockSaltFToPGivesSpglibsPrimitiveCell) {
   EXPECT_EQ(nullptr, inat[2]);
   EXPECT_EQ(nullptr, NewCellAtoms);
   EXPECT_EQ(nullptr, ModelState.ListingFile);
+}
+
+// The corundum sample (R -3 c on hexagonal axes) under "Hex -> Rhomb" with
+// record 1 in P1: the 30 atoms of the hexagonal cell become the 10 of the
+// rhombohedral one, whose cell is the one spglib's find_primitive gives.
+TEST_F(FullCellTest, CorundumHexToRhombGivesSpglibsPrimitiveCell) {
+  const auto golden = Golden();
+  InitImportFormats();
+  ASSERT_EQ(1, ImportCifFile(KX_SOURCE_DIR "/data/samples/corundum.cif"));
+  seam.Clear();
+  ModelState.CurrentSet = 0;
+  Group(1, "P 1");
+  ApplyStandardMatrix(2);  // Hex -> Rhomb
+  ASSERT_TRUE(RunTransformation());
+  seam.VerifyDone();
+  EXPECT_EQ(static_cast<int>(golden.at("corundum_cell_atoms")[0]), OldCellListedCount);
+  EXPECT_NE(std::string::npos, Listing().find("vol. ratio =   0.33\n"));
+  const std::vector<int> merged = MergeCounts(Listing());
+  ASSERT_EQ(static_cast<std::size_t>(golden.at("corundum_primitive_atoms")[0]), merged.size());
+  // Each rhombohedral position takes the three of the hexagonal cell.
+  for (int n : merged) EXPECT_EQ(golden.at("corundum_cell_atoms")[0] / golden.at("corundum_primitive_atoms")[0], n);
+  ASSERT_EQ(static_cast<int>(golden.at("corundum_primitive_atoms")[0]), ModelState.TransformedAtomCount);
+  int al = 0, o = 0;
+  for (int i = 0; i < ModelState.TransformedAtomCount; ++i) {
+    al += inat[1][i].TypeNumber == 13;
+    o += inat[1][i].TypeNumber == 8;
+    EXPECT_EQ(1, inat[1][i].PositionsAveraged);
+  }
+  EXPECT_EQ(golden.at("corundum_primitive_al_o")[0], al);
+  EXPECT_EQ(golden.at("corundum_primitive_al_o")[1], o);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(golden.at("corundum_primitive_edges")[k], Structures[1].Cell[k], 1e-4);
+    EXPECT_NEAR(golden.at("corundum_primitive_angles")[k], Deg(Structures[1].Cell[3 + k]), 1e-3);
+  }
 }
 
 TEST_F(FullCellTest, TheUnitMatrixAfterClearFindsSpglibsOrbits) {
