@@ -1,6 +1,5 @@
 // The full-unit-cell transformation and its reduction cycles, with rock salt
-// and the corundum sample
-// checked against python3-spglib and python3-gemmi
+// and the corundum sample checked against python3-spglib and python3-gemmi
 // (tests/fixtures/transform/full-cell.txt, made by make_full_cell_golden.py).
 #include <cmath>
 #include <cstdlib>
