@@ -111,7 +111,7 @@ bool AppendNewCell(Run& run, const UnitCellAtom& entry) {
     capacity += step;
   }
   NewCellAtoms[count++] = entry;
-  run.newCell.Add(count - 1, entry.Position);
+  run.newCell.Add(entry.Position);
   return true;
 }
 
@@ -339,7 +339,7 @@ void ReduceEntries(Run& run, int cycle) {
       atom.OrtepType = kIsoB;
     }
     inat[1][unique++] = atom;
-    run.unique.Add(unique - 1, atom.Position);
+    run.unique.Add(atom.Position);
   }
 }
 

@@ -8,7 +8,6 @@ namespace {
 
 constexpr int32_t kMaxBinsPerAxis = 1024;
 
-
 }  // namespace
 
 void CellPositionIndex::Reset(const double tau[3], int32_t expected, bool scan) {
@@ -36,8 +35,8 @@ void CellPositionIndex::Rebuild(int32_t expected) {
     return;
   }
   // Bins at least as wide as a search along the axis, so that one reaches
-  // at most two bins (besides those across the cell edge), and about as
-  // many as the entries.
+  // at most two bins (besides those across the cell edge), and at most
+  // twice as many bins as entries.
   for (int axis = 0; axis < 3; ++axis) {
     const double width = 2.0 * tau_[axis] + 4.0 * Slack(1.0);
     double m = width > 0.0 ? std::floor(1.0 / width) : 1.0;
@@ -91,8 +90,7 @@ void CellPositionIndex::Unlink(int32_t entry) {
     }
 }
 
-void CellPositionIndex::Add(int32_t entry, const double* p) {
-  (void)entry;  // entries come in order: it is the number of the new place
+void CellPositionIndex::Add(const double* p) {
   places_.push_back(Place{{p[0], p[1], p[2]}, -1, -1});
   if (scan_) return;
   if (Count() > 2 * sizedFor_) {

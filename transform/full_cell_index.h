@@ -42,8 +42,8 @@ class CellPositionIndex {
   // through all entries in order instead.
   void Reset(const double tau[3], int32_t expected, bool scan);
 
-  // Files entry `entry` (the next number: entries are added in order) at `p`.
-  void Add(int32_t entry, const double* p);
+  // Files the next entry (numbered from 0 in the order added) at `p`.
+  void Add(const double* p);
   // Entry `entry` has moved to `p`.
   void Move(int32_t entry, const double* p);
 
