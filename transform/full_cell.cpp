@@ -544,7 +544,9 @@ int TransformUnitCellAtoms(const std::string& listingPath) {
   WriteTransformCell(f, s1.Cell);
   std::fprintf(f, " volume = %f, vol. ratio = %6.2f\n", newVolume, run.volumeRatio);
   for (int j = 0; j < 3; ++j) run.tau[j] = tolerance / s1.Cell[j];
-  const double expected = std::min(run.oldCellCount * std::max(run.volumeRatio, 1.0), 1e7);
+  // The index is sized for the cell the ratio promises and grows past it.
+  const double ratio = run.volumeRatio >= 1.0 ? run.volumeRatio : 1.0;
+  const double expected = std::min(run.oldCellCount * ratio, 1e6);
   run.newCell.Reset(run.tau, static_cast<int32_t>(expected), FullCellScansInOrder());
 
   if (!GenerationPass(run) || !LatticePass(run, range)) return FailRun(run);
