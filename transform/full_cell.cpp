@@ -60,8 +60,12 @@ int FailRun(Run& run) {
   return 0;
 }
 
+// A zeroed block through the allocator of malgen; with the system's own, a
+// large block comes zeroed from the system and is not written over again.
 void* Allocate(int count, std::size_t size) {
-  const std::size_t bytes = static_cast<std::size_t>(count > 0 ? count : 1) * size;
+  const std::size_t n = static_cast<std::size_t>(count > 0 ? count : 1);
+  if (kx::MalgenAllocator == &std::malloc) return std::calloc(n, size);
+  const std::size_t bytes = n * size;
   void* p = kx::MalgenAllocator ? kx::MalgenAllocator(bytes) : nullptr;
   if (p) std::memset(p, 0, bytes);
   return p;

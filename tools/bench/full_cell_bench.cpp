@@ -2,7 +2,7 @@
 // (matrix 2 0 0 / 0 2 0 / 0 0 2, new cell in P1) of P1 cells of 250 and
 // 2,500 atoms at 10 cubic angstrom per atom, beside python3-ase's
 // make_supercell on the same cells (tools/bench/full_cell_outside_bench.py,
-// which the benchmark runs). The atoms sit on a jittered grid, none within
+// which the benchmark runs), each the median of 11 runs. The atoms sit on a jittered grid, none within
 // the tolerance of another, so every one of the 8 N positions is kept.
 // Fails when the 20,000-atom run takes more than 10 times the 2,000-atom one.
 #include <algorithm>
@@ -65,9 +65,9 @@ void WriteCell(const std::string& path, const Cell& cell, const std::vector<Inpu
     out << a.Position[0] << " " << a.Position[1] << " " << a.Position[2] << " " << a.TypeNumber << "\n";
 }
 
-// The best of `runs` transformations, in seconds; -1 when one went wrong.
+// The median of `runs` transformations, in seconds; -1 when one went wrong.
 double TransformSeconds(const Cell& cell, const std::vector<InputAtom>& atoms, int runs) {
-  double best = 1e30;
+  std::vector<double> times;
   for (int run = 0; run < runs; ++run) {
     kxtest::SetAtomArray(0, atoms);
     const std::array<double, 6> cellDegrees = {cell.edge, cell.edge, cell.edge, 90, 90, 90};
@@ -86,9 +86,10 @@ double TransformSeconds(const Cell& cell, const std::vector<InputAtom>& atoms, i
                    ModelState.TransformedAtomCount, 8 * cell.atoms);
       return -1.0;
     }
-    best = std::min(best, seconds);
+    times.push_back(seconds);
   }
-  return best;
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
 }
 
 }  // namespace
@@ -106,7 +107,7 @@ int main() {
   for (const Cell& cell : cells) {
     const std::vector<InputAtom> atoms = GridAtoms(cell.atoms);
     WriteCell(folder + "/p1_" + std::to_string(cell.atoms) + ".txt", cell, atoms);
-    ours.push_back(TransformSeconds(cell, atoms, 7));
+    ours.push_back(TransformSeconds(cell, atoms, 11));
   }
   // The smaller cell once more with every search a scan of the whole array.
   FullCellScansInOrder() = true;
