@@ -2,8 +2,10 @@
 // (matrix 2 0 0 / 0 2 0 / 0 0 2, new cell in P1) of P1 cells of 250 and
 // 2,500 atoms at 10 cubic angstrom per atom, beside python3-ase's
 // make_supercell on the same cells (tools/bench/full_cell_outside_bench.py,
-// which the benchmark runs), each the median of 11 runs. The atoms sit on a jittered grid, none within
-// the tolerance of another, so every one of the 8 N positions is kept.
+// which the benchmark runs): the median of 11 runs of each, the two cells
+// in turn. The atoms sit on a jittered grid, none within the tolerance of
+// another, so every one of the 8 N positions is kept. The smaller cell is
+// run once more with every search a scan of the whole array.
 // Fails when the 20,000-atom run takes more than 10 times the 2,000-atom one.
 #include <algorithm>
 #include <chrono>
@@ -103,15 +105,24 @@ int main() {
   std::snprintf(ProgramState.DataFilePath, sizeof ProgramState.DataFilePath, "%s/cell.kxo", folder.c_str());
 
   const std::vector<Cell> cells = {{250, std::cbrt(250 * 10.0)}, {2500, std::cbrt(2500 * 10.0)}};
-  std::vector<double> ours;
+  std::vector<std::vector<InputAtom>> atoms;
   for (const Cell& cell : cells) {
-    const std::vector<InputAtom> atoms = GridAtoms(cell.atoms);
-    WriteCell(folder + "/p1_" + std::to_string(cell.atoms) + ".txt", cell, atoms);
-    ours.push_back(TransformSeconds(cell, atoms, 11));
+    atoms.push_back(GridAtoms(cell.atoms));
+    WriteCell(folder + "/p1_" + std::to_string(cell.atoms) + ".txt", cell, atoms.back());
+  }
+  // The two cells in turn, so that a busy machine slows both alike; the
+  // median of each.
+  std::vector<std::vector<double>> times(cells.size());
+  for (int run = 0; run < 11; ++run)
+    for (size_t i = 0; i < cells.size(); ++i) times[i].push_back(TransformSeconds(cells[i], atoms[i], 1));
+  std::vector<double> ours;
+  for (std::vector<double>& t : times) {
+    std::sort(t.begin(), t.end());
+    ours.push_back(t.front() < 0.0 ? -1.0 : t[t.size() / 2]);
   }
   // The smaller cell once more with every search a scan of the whole array.
   FullCellScansInOrder() = true;
-  const double scanned = TransformSeconds(cells[0], GridAtoms(cells[0].atoms), 1);
+  const double scanned = TransformSeconds(cells[0], atoms[0], 1);
   FullCellScansInOrder() = false;
 
   const std::string script = std::string(KX_SOURCE_DIR) + "/tools/bench/full_cell_outside_bench.py";
