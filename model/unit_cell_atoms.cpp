@@ -363,6 +363,7 @@ class GlobalSink {
       void* grown = malgen(UnitCellAtoms, sizeof(UnitCellAtom), ModelState.UnitCellAtomCapacity,
                            wanted);
       if (!grown) {
+        failed = true;
         kx::Message("New allocation for unit cell failed", "Message");
         if (listing_) std::fprintf(listing_, "New allocation for unit cell failed: %d \n", count);
         return false;
@@ -373,6 +374,8 @@ class GlobalSink {
     ++atoms_[entry.InputAtom - 1].CellMultiplicity;
     return true;
   }
+
+  bool failed = false;
 
  private:
   InputAtom* atoms_;
@@ -392,7 +395,7 @@ UnitCellAtomsResult GenerateUnitCellAtoms(const StructureRecord& record, const I
   return result;
 }
 
-void GenerateUnitCellAtoms(int32_t set, int32_t* atomCount, int32_t* outCount) {
+bool GenerateUnitCellAtoms(int32_t set, int32_t* atomCount, int32_t* outCount) {
   StructureRecord& rec = CurrentStructureRecord();
   // A structure with Cartesian axes keeps its operators as they are; lines
   // not yet built into operators are built now.
@@ -414,7 +417,7 @@ void GenerateUnitCellAtoms(int32_t set, int32_t* atomCount, int32_t* outCount) {
     atomTotal = ModelState.TransformedAtomCapacity;
   if (atomTotal <= 0 || !atoms) {
     kx::Message("WARNING - no input atoms", "Message");
-    return;
+    return true;
   }
 
   FILE* listing = ModelState.ListUnitCell ? ModelState.ListingFile : nullptr;
@@ -430,12 +433,13 @@ void GenerateUnitCellAtoms(int32_t set, int32_t* atomCount, int32_t* outCount) {
   *outCount = count;
   if (count == 0) {
     kx::Message("WARNING - no atoms found in unit cell", "Message");
-    return;
+    return !sink.failed;
   }
   if (ModelState.ListUnitCell) {
     if (set != 1) OldCellListedCount = count;
     if (listing) WriteListing(listing, set, atoms, count, anyVector);
   }
+  return !sink.failed;
 }
 
 namespace {

@@ -46,8 +46,9 @@ UnitCellAtomsResult GenerateUnitCellAtoms(const StructureRecord& record, const I
 // Fills the unit-cell array from inat[set] (set 0, 1 or 2; *atomCount atoms)
 // and stores the number of entries in *outCount. Sets each atom's
 // CellMultiplicity. Writes its listing to ModelState.ListingFile when
-// ListUnitCell is set and the listing is open.
-void GenerateUnitCellAtoms(int32_t set, int32_t* atomCount, int32_t* outCount);
+// ListUnitCell is set and the listing is open. False when a failed
+// allocation stopped it (the entries made so far are kept).
+bool GenerateUnitCellAtoms(int32_t set, int32_t* atomCount, int32_t* outCount);
 
 // Whether a structure with Cartesian axes may be expanded: always.
 int32_t AllowCartesianCell();

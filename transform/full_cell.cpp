@@ -16,6 +16,7 @@
 #include "model/temperature_factors.h"
 #include "model/unit_cell_atoms.h"
 #include "transform/findsym.h"
+#include "transform/full_cell_index.h"
 #include "transform/transform_run.h"
 
 namespace {
@@ -32,7 +33,12 @@ struct Run {
   double tau[3] = {};
   double volumeRatio = 0.0;
   bool anyVector = false;
+  CellPositionIndex newCell;  // the new-cell array's positions
+  CellPositionIndex unique;   // inat[1]'s positions, during a reduction
 };
+
+const double* NewCellPosition(int32_t e) { return NewCellAtoms[e].Position; }
+const double* UniquePosition(int32_t u) { return inat[1][u].Position; }
 
 // Releases what the run built besides inat[1] and closes the listing.
 void EndRun(Run& run) {
@@ -54,36 +60,22 @@ int FailRun(Run& run) {
   return 0;
 }
 
+// A zeroed block through the allocator of malgen; with the system's own, a
+// large block comes zeroed from the system and is not written over again.
 void* Allocate(int count, std::size_t size) {
-  const std::size_t bytes = static_cast<std::size_t>(count > 0 ? count : 1) * size;
+  const std::size_t n = static_cast<std::size_t>(count > 0 ? count : 1);
+  if (kx::MalgenAllocator == &std::malloc) return std::calloc(n, size);
+  const std::size_t bytes = n * size;
   void* p = kx::MalgenAllocator ? kx::MalgenAllocator(bytes) : nullptr;
   if (p) std::memset(p, 0, bytes);
   return p;
 }
 
-// The cyclic per-axis test: P passes against E when every axis is within
-// tau, across the cell edge too; `candidate` is P moved next to E.
-bool CyclicMatch(const double* p, const double* e, const double* tau, double* candidate) {
-  for (int j = 0; j < 3; ++j) candidate[j] = p[j];
-  for (int j = 0; j < 3; ++j) {
-    double d = std::fabs(p[j] - e[j]);
-    if (d > 0.5) {
-      d = 1.0 - d;
-      candidate[j] = p[j] > 0.5 ? p[j] - 1.0 : p[j] + 1.0;
-    }
-    if (!(d <= tau[j])) return false;
-  }
-  return true;
-}
-
-bool PlainMatch(const double* p, const double* e, const double* tau) {
-  for (int j = 0; j < 3; ++j)
-    if (!(std::fabs(p[j] - e[j]) <= tau[j])) return false;
-  return true;
-}
+// ReduceIntoCell, without the call for a coordinate already in the cell.
+inline double IntoCell(double x) { return x >= -1e-5 && x < 0.99999 ? x : ReduceIntoCell(x); }
 
 void Average(double* into, const double* with, int n) {
-  for (int j = 0; j < 3; ++j) into[j] = ReduceIntoCell((n * into[j] + with[j]) / (n + 1));
+  for (int j = 0; j < 3; ++j) into[j] = IntoCell((n * into[j] + with[j]) / (n + 1));
 }
 
 const char* InputLabel(int inputAtom) {
@@ -103,13 +95,15 @@ void WriteCoincidence(std::FILE* f, const char* which, const UnitCellAtom& oldAt
   std::fprintf(f, "\n");
 }
 
-// Appends to the new-cell array, growing it by 50 when the count + 1
-// reaches its room.
+// Appends to the new-cell array, growing it when the count + 1 reaches its
+// room: by 50 records, or by half again once it is larger, so that filling
+// a large cell copies the array only a few times.
 bool AppendNewCell(Run& run, const UnitCellAtom& entry) {
   int& count = ModelState.NewCellAtomCount;
   int& capacity = ModelState.NewCellAtomCapacity;
   if (count + 1 >= capacity) {
-    void* grown = Allocate(capacity + 50, sizeof(UnitCellAtom));
+    const int step = std::max(50, capacity / 2);
+    void* grown = capacity <= INT32_MAX - step ? Allocate(capacity + step, sizeof(UnitCellAtom)) : nullptr;
     if (!grown) {
       kx::Message("New allocation for new unit cell failed", "Message");
       std::fprintf(run.listing, "New allocation for new unit cell failed: %d \n", count);
@@ -118,9 +112,10 @@ bool AppendNewCell(Run& run, const UnitCellAtom& entry) {
     std::memcpy(grown, NewCellAtoms, sizeof(UnitCellAtom) * static_cast<std::size_t>(count));
     std::free(NewCellAtoms);
     NewCellAtoms = static_cast<UnitCellAtom*>(grown);
-    capacity += 50;
+    capacity += step;
   }
   NewCellAtoms[count++] = entry;
+  run.newCell.Add(entry.Position);
   return true;
 }
 
@@ -141,15 +136,15 @@ bool GenerationPass(Run& run) {
     const bool hasVector = atom.VectorFlag != 0;
     double p[3], v[3] = {0, 0, 0};
     ToNewCell(atom.Position, p);
-    for (int j = 0; j < 3; ++j) p[j] = ReduceIntoCell(p[j]);
+    for (int j = 0; j < 3; ++j) p[j] = IntoCell(p[j]);
     if (hasVector)
       for (int j = 0; j < 3; ++j)
         for (int k = 0; k < 3; ++k) v[j] += atom.Vector[k] * q[k][j];
-    bool merged = false;
-    for (int e = 0; e < ModelState.NewCellAtomCount && !merged; ++e) {
+    const int32_t e = run.newCell.First(p, CellPositionIndex::Test::Cyclic, NewCellPosition);
+    if (e >= 0) {
       UnitCellAtom& entry = NewCellAtoms[e];
       double candidate[3];
-      if (!CyclicMatch(p, entry.Position, run.tau, candidate)) continue;
+      CyclicPositionMatch(p, entry.Position, run.tau, candidate);
       if (entry.TypeNumber != atom.TypeNumber) WriteCoincidence(run.listing, "new", entry, atom, candidate);
       if (hasVector)
         for (int j = 0; j < 3; ++j)
@@ -160,9 +155,9 @@ bool GenerationPass(Run& run) {
           }
       Average(entry.Position, candidate, entry.Flag);
       ++entry.Flag;
-      merged = true;
+      run.newCell.Move(e, entry.Position);
+      continue;
     }
-    if (merged) continue;
     UnitCellAtom entry = atom;
     std::memcpy(entry.Position, p, sizeof p);
     if (hasVector) std::memcpy(entry.Vector, v, sizeof v);
@@ -180,17 +175,16 @@ bool LatticePass(Run& run, int range) {
         for (int t3 = -range; t3 <= range; ++t3) {
           double p[3];
           for (int j = 0; j < 3; ++j)
-            p[j] = ReduceIntoCell(NewCellAtoms[e].Position[j] + t1 * q[0][j] + t2 * q[1][j] + t3 * q[2][j]);
-          bool found = false;
-          for (int f = 0; f < ModelState.NewCellAtomCount && !found; ++f) {
+            p[j] = IntoCell(NewCellAtoms[e].Position[j] + t1 * q[0][j] + t2 * q[1][j] + t3 * q[2][j]);
+          const int32_t f = run.newCell.First(p, CellPositionIndex::Test::Plain, NewCellPosition);
+          if (f >= 0) {
             UnitCellAtom& other = NewCellAtoms[f];
-            if (!PlainMatch(p, other.Position, run.tau)) continue;
             if (other.TypeNumber != NewCellAtoms[e].TypeNumber)
               WriteCoincidence(run.listing, "old", other, NewCellAtoms[e], p);
             Average(other.Position, p, other.Flag);
-            found = true;
+            run.newCell.Move(f, other.Position);
+            continue;
           }
-          if (found) continue;
           if ((ModelState.NewCellAtomCount + 1) / run.oldCellCount > 1.5 * run.volumeRatio) {
             const kx::Answer answer = kx::Message(kRatioQuestion, "Possible matrix error",
                                                   kx::MessageStyle::YesNoCancel, kx::MessageIcon::Error);
@@ -287,6 +281,7 @@ void ReduceEntries(Run& run, int cycle) {
   const CentringVectors centring = CentringOf(s.LatticeCentring);
   const double (&reciprocal)[12] = cycle == 0 ? Structures[0].ReciprocalCell : s.ReciprocalCell;
   int& unique = ModelState.TransformedAtomCount;
+  run.unique.Reset(run.tau, ModelState.TransformedAtomCapacity, FullCellScansInOrder());
   for (int k = 0; k < ModelState.NewCellAtomCount; ++k) {
     const UnitCellAtom& e = NewCellAtoms[k];
     const bool hasVector = e.VectorFlag != 0;
@@ -316,20 +311,17 @@ void ReduceEntries(Run& run, int cycle) {
             std::fprintf(run.listing, "   Atom %d Sym. elem. %d  not in cell\n", k + 1, op + 1);
             continue;
           }
-          for (int u = 0; u < unique && !done; ++u) {
+          const int32_t u = run.unique.First(last, CellPositionIndex::Test::Cyclic, UniquePosition);
+          if (u >= 0) {
             double candidate[3];
-            if (!CyclicMatch(last, inat[1][u].Position, run.tau, candidate)) continue;
+            CyclicPositionMatch(last, inat[1][u].Position, run.tau, candidate);
             Average(inat[1][u].Position, candidate, inat[1][u].PositionsAveraged);
             ++inat[1][u].PositionsAveraged;
+            run.unique.Move(u, inat[1][u].Position);
             done = true;
-          }
-          if (done) break;
-          for (int u = 0; u < unique && !done; ++u) {
-            double candidate[3];
-            if (CyclicMatch(e.Position, inat[1][u].Position, run.tau, candidate)) {
-              kx::Message("****  Initial atom already in list", "Message");
-              done = true;
-            }
+          } else if (run.unique.First(e.Position, CellPositionIndex::Test::Cyclic, UniquePosition) >= 0) {
+            kx::Message("****  Initial atom already in list", "Message");
+            done = true;
           }
         }
       }
@@ -351,6 +343,7 @@ void ReduceEntries(Run& run, int cycle) {
       atom.OrtepType = kIsoB;
     }
     inat[1][unique++] = atom;
+    run.unique.Add(atom.Position);
   }
 }
 
@@ -412,8 +405,9 @@ bool RunCycles(Run& run, int n0) {
     AllocUnitCellAtoms();
     if (!UnitCellAtoms) return false;
     int generated = 0;
-    GenerateUnitCellAtoms(1, &ModelState.TransformedAtomCount, &generated);
+    const bool complete = GenerateUnitCellAtoms(1, &ModelState.TransformedAtomCount, &generated);
     ModelState.UnitCellAtomCount = generated;
+    if (!complete) return false;
     if (generated == n0) return true;
     const std::string question = "Original atoms in new unit cell: " + std::to_string(n0) +
                                  " - generated atoms in new unit cell: " + std::to_string(generated) +
@@ -451,6 +445,11 @@ void CopyReciprocal(StructureRecord& s) {
 }
 
 }  // namespace
+
+bool& FullCellScansInOrder() {
+  static bool scan = false;
+  return scan;
+}
 
 int TransformUnitCellAtoms(const std::string& listingPath) {
   Run run;
@@ -514,9 +513,10 @@ int TransformUnitCellAtoms(const std::string& listingPath) {
   CopyReciprocal(s0);
   AllocUnitCellAtoms();
   if (!UnitCellAtoms) return FailRun(run);
-  GenerateUnitCellAtoms(2, &run.workingCount, &run.oldCellCount);
+  const bool complete = GenerateUnitCellAtoms(2, &run.workingCount, &run.oldCellCount);
   ModelState.UnitCellAtomCount = run.oldCellCount;
-  if (run.oldCellCount <= 0) return FailRun(run);
+  // A cell cut short by a failed allocation is not carried on with.
+  if (!complete || run.oldCellCount <= 0) return FailRun(run);
   for (int a = 0; a < run.oldCellCount; ++a) run.anyVector = run.anyVector || UnitCellAtoms[a].VectorFlag;
 
   ModelState.CurrentSet = 1;
@@ -548,6 +548,10 @@ int TransformUnitCellAtoms(const std::string& listingPath) {
   WriteTransformCell(f, s1.Cell);
   std::fprintf(f, " volume = %f, vol. ratio = %6.2f\n", newVolume, run.volumeRatio);
   for (int j = 0; j < 3; ++j) run.tau[j] = tolerance / s1.Cell[j];
+  // The index is sized for the cell the ratio promises and grows past it.
+  const double ratio = run.volumeRatio >= 1.0 ? run.volumeRatio : 1.0;
+  const double expected = std::min(run.oldCellCount * ratio, 1e6);
+  run.newCell.Reset(run.tau, static_cast<int32_t>(expected), FullCellScansInOrder());
 
   if (!GenerationPass(run) || !LatticePass(run, range)) return FailRun(run);
   WriteAllAtoms(run);

@@ -10,3 +10,8 @@
 // holds the new cell and its crystal system and inat[1] the unique atoms
 // (none when the run failed or was stopped). Returns 0.
 int TransformUnitCellAtoms(const std::string& listingPath);
+
+// The passes and the reduction find the first entry within the tolerance
+// through a grid of positions; set, they scan every entry in order instead.
+// Both find the same entries (the tests compare them).
+bool& FullCellScansInOrder();

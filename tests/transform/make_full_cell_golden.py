@@ -8,7 +8,11 @@ Cl at 1/2 1/2 1/2), from python3-spglib and python3-gemmi:
 - the orbits spglib's equivalent_atoms gives for the conventional cell (the
   unit-matrix case): the number of orbits and the size of each;
 - the number of sites gemmi's get_all_unit_cell_sites makes of each unique
-  atom under F m -3 m (the regenerated cell).
+  atom under F m -3 m (the regenerated cell);
+- for the corundum sample (data/samples/corundum.cif, R -3 c on hexagonal
+  axes, read by gemmi), the sites of its unit cell and the primitive cell
+  that spglib's find_primitive gives (the "Hex -> Rhomb" case): atom count,
+  atoms of each element, edges and angles.
 Each line is "key value ...". Run it once; the output is committed."""
 import os
 
@@ -62,6 +66,23 @@ lines = [
     "regenerated_sites " + " ".join(str(n) for n in sites_per_atom),
     "spacegroup %s %d" % (data["international"], data["number"]),
 ]
-out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "transform", "full-cell.txt")
+here = os.path.dirname(os.path.abspath(__file__))
+corundum = gemmi.read_small_structure(os.path.join(here, "..", "..", "data", "samples", "corundum.cif"))
+sites = corundum.get_all_unit_cell_sites()
+ortho = corundum.cell.orthogonalization_matrix.tolist()
+basis = [[ortho[r][k] for r in range(3)] for k in range(3)]  # the edges a, b, c
+lat, pos, nums = spglib.find_primitive(
+    (basis, [[s.fract.x % 1.0, s.fract.y % 1.0, s.fract.z % 1.0] for s in sites],
+     [s.element.atomic_number for s in sites]), symprec=1e-3)
+lengths = [math.sqrt(sum(x * x for x in v)) for v in lat]
+angles = [angle(lat[1], lat[2]), angle(lat[0], lat[2]), angle(lat[0], lat[1])]
+lines += [
+    "corundum_cell_atoms %d" % len(sites),
+    "corundum_primitive_atoms %d" % len(nums),
+    "corundum_primitive_al_o %d %d" % (list(nums).count(13), list(nums).count(8)),
+    "corundum_primitive_edges %.5f %.5f %.5f" % tuple(lengths),
+    "corundum_primitive_angles %.4f %.4f %.4f" % tuple(angles),
+]
+out = os.path.join(here, "..", "fixtures", "transform", "full-cell.txt")
 with open(out, "w") as f:
     f.write("\n".join(lines) + "\n")

@@ -11,6 +11,7 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
+#include "app/base/gui/drawing_fonts.h"
 #include "app/base/gui/shared_commands.h"
 #include "app/base/gui/font_dialog.h"
 #include "app/base/gui/wx_strings.h"
@@ -53,10 +54,11 @@ namespace {
 // window at a safe place, 500 x 400.
 wxRect TextWindowPlace(const int32_t* record) { return SavedWindowRect(record, 500, 400); }
 
-// The text font: the record's size in points and its face, fixed pitch.
-wxFont TextFontOf(const FontRecord& record) {
-  return wxFont(wxFontInfo(record.Size).Family(wxFONTFAMILY_TELETYPE).FaceName(ToWxString(record.FaceName)));
-}
+// The text font: the record's size in points and its face, or the nearest
+// installed face of its kind (a fixed-pitch one for "Monaco"), so that the
+// listings' columns line up; a size of 0 would show no text at all and is
+// the normal font's size instead.
+wxFont TextFontOf(const FontRecord& record) { return MakeTextFont(record); }
 
 bool ReadFileBytes(const std::string& path, std::string& content) {
   std::ifstream in(path, std::ios::binary);

@@ -69,6 +69,15 @@ class TextFrameTest : public kxtest::DialogTest {
   std::string report_;
 };
 
+// A font record of size 0 (settings that never gave one) would draw the text
+// at no size at all: the window shows it in the normal font's size.
+TEST_F(TextFrameTest, ARecordWithoutASizeStillShowsTheText) {
+  ProgramState.TextFontSettings.Size = 0;
+  Open(report_);
+  EXPECT_EQ(wxNORMAL_FONT->GetPointSize(), frame_->Text()->GetFont().GetPointSize());
+  EXPECT_GT(frame_->Text()->GetFont().GetPointSize(), 0);
+}
+
 TEST_F(TextFrameTest, AWindowShowsItsFileInThePositiveTextFontWithItsMenus) {
   Open(report_);
   ASSERT_TRUE(open_);
@@ -85,6 +94,10 @@ TEST_F(TextFrameTest, AWindowShowsItsFileInThePositiveTextFontWithItsMenus) {
 
   EXPECT_EQ(10, ProgramState.TextFontSettings.Size) << "the size is made positive in the record";
   EXPECT_EQ(10, frame_->Text()->GetFont().GetPointSize());
+
+  // "Monaco" is drawn with an installed fixed-pitch face: the columns of a
+  // listing line up.
+  EXPECT_TRUE(frame_->Text()->GetFont().IsFixedWidth()) << frame_->Text()->GetFont().GetFaceName();
 
   wxMenuBar* bar = frame_->GetMenuBar();
   ASSERT_NE(nullptr, bar);
