@@ -33,6 +33,21 @@ void* AllocateZeroed(std::size_t elementSize, int64_t target) {
   return block;
 }
 
+// `array` of `capacity` records regrown by std::realloc to `target`
+// records, the records past `capacity` zeroed; null (the block left as it
+// was) when the size does not fit in memory or the system refuses.
+void* GrowZeroed(void* array, std::size_t elementSize, int32_t capacity, int64_t target) {
+  if (target <= capacity || elementSize == 0) return nullptr;
+  if (static_cast<uint64_t>(target) > std::numeric_limits<std::size_t>::max() / elementSize) {
+    return nullptr;
+  }
+  const std::size_t kept = static_cast<std::size_t>(capacity) * elementSize;
+  const std::size_t bytes = static_cast<std::size_t>(target) * elementSize;
+  void* block = std::realloc(array, bytes);
+  if (block) std::memset(static_cast<char*>(block) + kept, 0, bytes - kept);
+  return block;
+}
+
 }  // namespace
 
 int32_t CurrentSetIndex() { return ModelState.CurrentSet == 1 ? 1 : 0; }
@@ -42,6 +57,18 @@ StructureRecord& CurrentStructureRecord() { return Structures[CurrentSetIndex()]
 void* malgen(void* array, std::size_t elementSize, int32_t& capacity, int32_t wanted) {
   int64_t target = capacity >= wanted ? int64_t{capacity} + 20 : int64_t{wanted};
   if (target > std::numeric_limits<int32_t>::max()) target = -1;  // no room to count it
+
+  if (array && capacity > 0 && kx::MalgenAllocator == &std::malloc) {
+    // The system's own blocks grow in place where they can, and a large one
+    // moves by remapping its pages: only the new records are written.
+    void* block = GrowZeroed(array, elementSize, capacity, target);
+    if (!block) {
+      kx::Message("** Failure of reallocation in malgen()", "Message");
+      return nullptr;
+    }
+    capacity = static_cast<int32_t>(target);
+    return block;
+  }
 
   if (array && capacity > 0) {
     void* block = AllocateZeroed(elementSize, target);
