@@ -10,10 +10,10 @@ namespace kx {
 // Blocks smaller than this are left to the system's usual pages.
 constexpr std::size_t kLargePageBlockBytes = std::size_t{8} << 20;
 
-// Advises huge pages for the whole 2 MiB pages that lie inside the block
-// [block, block + bytes) when it has at least kLargePageBlockBytes. A hint
-// only: where the system has no such pages, or refuses, nothing changes,
-// and the block's content is never touched.
+// Advises huge pages for the pages that hold the block [block, block +
+// bytes) when it has at least kLargePageBlockBytes. A hint only: where the
+// system has no such pages, or refuses, nothing changes, and no content is
+// touched.
 void AdviseLargePages(void* block, std::size_t bytes);
 
 }  // namespace kx
