@@ -21,15 +21,13 @@
 namespace {
 
 constexpr double kPointsPerInch = 72.0;
-constexpr char kMimePostScript[] = "application/postscript";
 
 long RoundHalfAway(double v) { return std::lround(v); }
 
 float Single(double v) { return static_cast<float>(v); }
 
 int DefaultPrinter(const std::string&, const std::string& mimeType) {
-  std::printf("Mime type %s isn't supported by the printer\n", mimeType.c_str());
-  std::fflush(stdout);
+  NoteMimeTypeNotSupported(mimeType);
   return 0;
 }
 
@@ -207,7 +205,7 @@ bool WriteVectorEps(double x, double y, double w, double h, int kind,
     // No preview: the files of this system have no resource fork to hold one.
   } else {
     SetFileTypeCreator(0, "TEXT", "ttxt", path.c_str());
-    PrintPostScriptFile(path, kMimePostScript);
+    PrintPostScriptFile(path, kPostScriptMimeType);
   }
 
   o.OutputDevice = kDeviceScreen;
@@ -222,4 +220,9 @@ void SetPostScriptFilePrinter(PostScriptFilePrinter printer) {
 
 int PrintPostScriptFile(const std::string& path, const std::string& mimeType) {
   return Printer()(path, mimeType);
+}
+
+void NoteMimeTypeNotSupported(const std::string& mimeType) {
+  std::printf("Mime type %.255s isn't supported by the printer\n", mimeType.c_str());
+  std::fflush(stdout);
 }

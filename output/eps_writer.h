@@ -71,11 +71,17 @@ bool WriteVectorEps(double x, double y, double w, double h, int kind, const EpsP
 using PostScriptFilePrinter =
     std::function<int(const std::string& path, const std::string& mimeType)>;
 
-// The printer in use; an empty one restores the program's own, which has no
-// print service yet and notes on the standard output that the printer takes
-// no PostScript.
+// The printer in use; an empty one restores the one of a program without a
+// print service, which notes on the standard output that the printer takes
+// no PostScript. The GUI program installs GTK's (output/gui/eps_printer.h).
 void SetPostScriptFilePrinter(PostScriptFilePrinter printer);
 int PrintPostScriptFile(const std::string& path, const std::string& mimeType);
+
+// The note on the standard output that a printer does not take `mimeType`.
+void NoteMimeTypeNotSupported(const std::string& mimeType);
+
+// The MIME type of the printed file.
+constexpr char kPostScriptMimeType[] = "application/postscript";
 
 // The name of the printed temporary file inside its private folder.
 constexpr char kEpsPrintFileName[] = "xtemp$$$.eps";

@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
 
+#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -85,23 +86,41 @@ inline int PdfPageCount(const std::string& pdf) {
 
 namespace kxtest {
 
-// The box of the ink (pixels darker than mid-grey) on one page of a PDF
-// rasterised at `dpi` by pdftoppm; all -1 on a blank page.
+// The box of the ink (pixels darker than mid-grey) on one page, all -1 on a
+// blank page: of a PGM file, or of a page of a PDF rasterised at `dpi` by
+// pdftoppm.
 struct InkBox {
   int left = -1, top = -1, right = -1, bottom = -1;  // right and bottom inclusive
   int pageWidth = 0, pageHeight = 0;
   bool Blank() const { return left < 0; }
 };
 
-inline InkBox PdfInk(const std::string& pdf, int page, int dpi, const std::string& pgmBase) {
+// The next number of a PGM header, past blanks and "#" comment lines; -1
+// when there is none.
+inline int PgmHeaderNumber(FILE* in) {
+  int c = std::fgetc(in);
+  while (c == '#' || std::isspace(c)) {
+    if (c == '#') {
+      while (c != '\n' && c != EOF) c = std::fgetc(in);
+    }
+    c = std::fgetc(in);
+  }
+  if (!std::isdigit(c)) return -1;
+  int value = 0;
+  for (; std::isdigit(c) && value < 1000000; c = std::fgetc(in)) value = value * 10 + (c - '0');
+  return value;  // the one blank after the last number has gone with it
+}
+
+// The ink box of a binary PGM file (P5, one byte a pixel).
+inline InkBox PgmInk(const std::string& pgmPath) {
   InkBox box;
-  CommandOutput("pdftoppm -r " + std::to_string(dpi) + " -gray -f " + std::to_string(page) +
-                " -l " + std::to_string(page) + " -singlefile '" + pdf + "' '" + pgmBase + "'");
-  FILE* in = std::fopen((pgmBase + ".pgm").c_str(), "rb");
+  FILE* in = std::fopen(pgmPath.c_str(), "rb");
   if (!in) return box;
-  int width = 0, height = 0, maximum = 0;
-  if (std::fscanf(in, "P5 %d %d %d", &width, &height, &maximum) == 3 && width > 0 && height > 0) {
-    std::fgetc(in);
+  const bool p5 = std::fgetc(in) == 'P' && std::fgetc(in) == '5';
+  const int width = p5 ? PgmHeaderNumber(in) : -1;
+  const int height = width > 0 ? PgmHeaderNumber(in) : -1;
+  const int maximum = height > 0 ? PgmHeaderNumber(in) : -1;
+  if (width > 0 && height > 0 && maximum > 0 && maximum < 256) {
     box.pageWidth = width;
     box.pageHeight = height;
     std::string row(static_cast<size_t>(width), '\0');
@@ -118,6 +137,12 @@ inline InkBox PdfInk(const std::string& pdf, int page, int dpi, const std::strin
   }
   std::fclose(in);
   return box;
+}
+
+inline InkBox PdfInk(const std::string& pdf, int page, int dpi, const std::string& pgmBase) {
+  CommandOutput("pdftoppm -r " + std::to_string(dpi) + " -gray -f " + std::to_string(page) +
+                " -l " + std::to_string(page) + " -singlefile '" + pdf + "' '" + pgmBase + "'");
+  return PgmInk(pgmBase + ".pgm");
 }
 
 }  // namespace kxtest
