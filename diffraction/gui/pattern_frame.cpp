@@ -9,9 +9,10 @@
 #include "app/base/window_slots.h"
 #include "diffraction/band_picture.h"
 #include "diffraction/eps_picture.h"
-#include "output/gui/png_raster_dialog.h"
 #include "model/structure.h"
 #include "output/gui/eps_dialog.h"
+#include "output/gui/pict_dialog.h"
+#include "output/gui/png_raster_dialog.h"
 #include "platform/gui/window_proxy.h"
 #include "platform/window_documents.h"
 
@@ -21,6 +22,7 @@ wxBEGIN_EVENT_TABLE(PatternFrame, wxFrame)
   EVT_MENU(kPatternPageSetupId, PatternFrame::OnPageSetupItem)
   EVT_MENU(kPatternPageMarginsId, PatternFrame::OnPageMarginsItem)
   EVT_MENU(kPatternRasterId, PatternFrame::OnRasterItem)
+  EVT_MENU(kPatternPictId, PatternFrame::OnPictItem)
   EVT_MENU(kPatternHelpTopicsId, PatternFrame::OnPassToMainWindow)
   EVT_MENU_RANGE(kMainWindowItemId, kLastResultWindowItemId, PatternFrame::OnPassToMainWindow)
   EVT_UPDATE_UI_RANGE(kFirstResultWindowItemId, kLastResultWindowItemId,
@@ -63,10 +65,6 @@ PatternFrame::PatternFrame(wxWindow* parent, const wxString& title, const wxPoin
   menuBar_->Append(windowMenu_, "&Window");
   menuBar_->Append(helpMenu_, "&Help");
   SetMenuBar(menuBar_);
-  // The picture output that is not there yet.
-  for (int id : {kPatternPictId}) {
-    menuBar_->Enable(id, false);
-  }
   SetCursor(wxCursor(wxCURSOR_CROSS));
   SetBackgroundColour(*wxWHITE);
 
@@ -104,6 +102,15 @@ void PatternFrame::OnRasterItem(wxCommandEvent&) {
   RunRasterOutput(dialog, pictureKind_, this,
                   pictureKind_ == 2 ? "Precession Diffraction" : "Powder Diffraction",
                   DrawPatternOnPort);
+}
+
+// The PICT file or clipboard picture of the window's own picture.
+void PatternFrame::OnPictItem(wxCommandEvent&) {
+  ModelState.CurrentSet = set_;
+  Cpict dialog;
+  RunPictOutput(dialog, pictureKind_, this,
+                pictureKind_ == 2 ? "Precession Diffraction" : "Powder Diffraction",
+                DrawPatternOnPort);
 }
 
 // Help Topics and the Window items are the main window's commands.

@@ -1,5 +1,5 @@
 // What the two pattern windows share: the File, Window and Help menus with
-// their fixed ids, the outputs present but greyed out until they come, the
+// their fixed ids and their print and picture outputs, the
 // Help Topics and Window items passed to the main window, the cross-hair,
 // the slot's open flag and the geometry record kept when the window goes.
 #pragma once
@@ -56,6 +56,7 @@ class PatternFrame : public wxFrame {
   void OnPageMarginsItem(wxCommandEvent& event);
   void OnAboutItem(wxCommandEvent& event);
   void OnRasterItem(wxCommandEvent& event);
+  void OnPictItem(wxCommandEvent& event);
   void OnPassToMainWindow(wxCommandEvent& event);
   void OnUpdatePassToMainWindow(wxUpdateUIEvent& event);
   void OnSizePattern(wxSizeEvent& event);

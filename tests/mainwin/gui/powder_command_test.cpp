@@ -84,15 +84,13 @@ TEST_F(PowderCommandTest, APatternTwiceMakesTheWindowThenRepaintsIt) {
   Paint(window);
   EXPECT_EQ(32, PowderPlotGeometry[0].OriginX);
 
-  // The menus of the window: the outputs still to come present but greyed out.
+  // The menus of the window, every output enabled.
   wxMenuBar* bar = window->GetMenuBar();
   ASSERT_EQ(3u, bar->GetMenuCount());
   EXPECT_EQ("&File", bar->GetMenuLabel(0));
   EXPECT_EQ("&Close\tAlt-W", bar->FindItem(kPatternCloseId)->GetItemLabel());
-  for (int id : {kPatternPictId}) {
-    ASSERT_NE(nullptr, bar->FindItem(id)) << id;
-    EXPECT_FALSE(bar->IsEnabled(id)) << id;
-  }
+  EXPECT_EQ("&PICT-Clipboard...", bar->FindItem(kPatternPictId)->GetItemLabel());
+  EXPECT_TRUE(bar->IsEnabled(kPatternPictId));
   EXPECT_TRUE(bar->IsEnabled(kPatternPostScriptId));
   EXPECT_TRUE(bar->IsEnabled(kPatternPrintId));
   EXPECT_TRUE(bar->IsEnabled(kPatternRasterId));

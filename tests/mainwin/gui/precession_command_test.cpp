@@ -79,9 +79,7 @@ TEST_F(PrecessionCommandTest, TheWindowOpensClampedAndASecondRunRepaintsIt) {
   EXPECT_EQ(nullptr, window->GetStatusBar());
   wxMenuBar* bar = window->GetMenuBar();
   EXPECT_EQ("&Close\tCtrl+W", bar->FindItem(kPatternCloseId)->GetItemLabel());
-  for (int id : {kPatternPictId}) {
-    EXPECT_FALSE(bar->IsEnabled(id)) << id;
-  }
+  EXPECT_TRUE(bar->IsEnabled(kPatternPictId));
   EXPECT_TRUE(bar->IsEnabled(kPatternRasterId));
   EXPECT_TRUE(bar->IsEnabled(kPatternPostScriptId));
   EXPECT_TRUE(bar->IsEnabled(kPatternPrintId));
