@@ -521,6 +521,9 @@ int32_t ParseCifImport(ReaderContext& context) {
   std::string input;
   std::string error;
   {
+    // Room for the whole file at once, so that it is not copied as it grows.
+    const long bytes = FileBytes(context.file);
+    if (bytes > 0 && bytes < (1L << 34)) input.reserve(static_cast<std::size_t>(bytes) + 1);
     char buffer[65536];
     std::size_t n;
     std::size_t checked = 0;  // start of the first line not yet checked
@@ -564,14 +567,21 @@ int32_t ParseCifImport(ReaderContext& context) {
   };
   // The events of the blocks, kept as the first pass reads them, so that the
   // chosen block is read from them rather than lexed a second time. Names
-  // and values point into `input`.
+  // and values point into `input`. A loop's rows follow each other in the
+  // value pool, as many values each as the loop has names: the loop's event
+  // counts them, and a row needs no event of its own.
   struct KeptEvent {
     CifEventKind kind;
-    CifToken tag, value;   // an item
-    std::size_t first = 0;  // a loop's names or a row's values in their pool
-    std::size_t count = 0;
+    std::size_t first = 0;  // an item's place in `items`; a loop's names in their pool
+    std::size_t count = 0;  // a loop's names
+    std::size_t values = 0;  // a loop's first value in the pool
+    std::size_t rows = 0;
+  };
+  struct KeptItem {
+    CifToken tag, value;
   };
   std::vector<KeptEvent> events;
+  std::vector<KeptItem> items;
   std::vector<std::string_view> columnPool;
   std::vector<KeptWord> valuePool;
   // Most of a large file is loop values: room for them at once (a value
@@ -593,21 +603,26 @@ int32_t ParseCifImport(ReaderContext& context) {
     if (keeping && !blocks.empty()) {
       // Every event after a kept block's data_ line; any other than an
       // item, a loop or a row ends the block when it is read.
-      KeptEvent kept{e, {}, {}, 0, 0};
-      if (e == CifEventKind::Item) {
-        kept.tag = parser.tag;
-        kept.value = parser.value;
-      } else if (e == CifEventKind::Loop) {
-        kept.first = columnPool.size();
-        kept.count = parser.columns.size();
-        columnPool.insert(columnPool.end(), parser.columns.begin(), parser.columns.end());
-      } else if (e == CifEventKind::Row) {
-        kept.first = valuePool.size();
-        kept.count = parser.values.size();
-        for (const CifToken& v : parser.values)
-          valuePool.push_back({v.text.data(), static_cast<uint32_t>(v.text.size()), v.quoted});
+      if (e == CifEventKind::Row) {
+        // A row comes straight after its loop's event or another row.
+        if (!events.empty() && events.back().kind == CifEventKind::Loop) {
+          ++events.back().rows;
+          for (const CifToken& v : parser.values)
+            valuePool.push_back({v.text.data(), static_cast<uint32_t>(v.text.size()), v.quoted});
+        }
+      } else {
+        KeptEvent kept{e, 0, 0, 0, 0};
+        if (e == CifEventKind::Item) {
+          kept.first = items.size();
+          items.push_back({parser.tag, parser.value});
+        } else if (e == CifEventKind::Loop) {
+          kept.first = columnPool.size();
+          kept.count = parser.columns.size();
+          kept.values = valuePool.size();
+          columnPool.insert(columnPool.end(), parser.columns.begin(), parser.columns.end());
+        }
+        events.push_back(kept);
       }
-      events.push_back(kept);
     }
     if (e == CifEventKind::Block && collecting) {
       std::string name(parser.name.substr(0, 127));
@@ -644,7 +659,7 @@ int32_t ParseCifImport(ReaderContext& context) {
   for (std::size_t i = block.firstEvent; i < events.size(); ++i) {
     const KeptEvent& e = events[i];
     if (e.kind == CifEventKind::Item) {
-      ReadSingleItem(st, e.tag, e.value);
+      ReadSingleItem(st, items[e.first].tag, items[e.first].value);
     } else if (e.kind == CifEventKind::Loop) {
       StartLoop(loop, columnPool.data() + e.first, e.count);
       // Room for the loop's atoms at once.
@@ -655,8 +670,8 @@ int32_t ParseCifImport(ReaderContext& context) {
           GrowAtomArray(static_cast<int32_t>(wanted));
       }
       ++loopIndex;
-    } else if (e.kind == CifEventKind::Row) {
-      ReadRow(st, loop, valuePool.data() + e.first, e.count);
+      for (std::size_t r = 0; r < e.rows; ++r)
+        ReadRow(st, loop, valuePool.data() + e.values + r * e.count, e.count);
     } else {
       break;
     }

@@ -1,7 +1,5 @@
 #include "formats/dbws_lhpm_reader.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -28,14 +26,6 @@ const char* const kAtomFormat = "(A4,1X,I4,1X,A4,2X,5F8.0)";
 std::string Trimmed(const std::string& text) { return std::string(TrimWhite(text)); }
 
 bool IsBlankAt(const std::string& text, std::size_t i) { return i < text.size() && text[i] == ' '; }
-
-// Bytes of the open file; the atom count of a phase is believed only as
-// far as the file can hold that many atom cards.
-long FileBytes(std::FILE* file) {
-  struct stat info {};
-  if (!file || fstat(fileno(file), &info) != 0) return 0;
-  return static_cast<long>(info.st_size);
-}
 
 class DbwsLhpmReader {
  public:
@@ -95,6 +85,8 @@ class DbwsLhpmReader {
 
 int32_t DbwsLhpmReader::Run() {
   if (!OpenImportUnit(kUnit, context_.file)) return 0;
+  // The atom count of a phase is believed only as far as the file can hold
+  // that many atom cards.
   fileBytes_ = FileBytes(context_.file);
   bool asked = false;
   for (;;) {

@@ -30,6 +30,7 @@ constexpr int kMaxFreeVariables = 100;
 constexpr int kMaxExyz = 10;
 constexpr long kMaxFileBytes = 32L << 20;     // a file is read no further than this
 constexpr std::size_t kTitleLength = 75;
+constexpr int32_t kReservedLines = 1 << 18;  // at most reserved ahead
 
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
@@ -142,6 +143,11 @@ void ShelxReader::CloseIncludes() {
 }
 
 int32_t ShelxReader::Read(std::FILE* main, const std::string& folder) {
+  // Room for an atom per line of the main file, so that a large file's atoms
+  // are not copied as the array grows.
+  const int32_t lines = LinesAhead(main, kReservedLines);
+  if (lines > ModelState.InputAtomCapacity && !GrowAtomArray(lines)) return 0;
+
   SourceFile first;
   first.file = main;
   first.folder = folder;

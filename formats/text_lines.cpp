@@ -23,6 +23,12 @@ std::FILE* OpenRegularFile(const std::string& path) {
   return file;
 }
 
+long FileBytes(std::FILE* file) {
+  struct stat info {};
+  if (!file || ::fstat(::fileno(file), &info) != 0) return 0;
+  return static_cast<long>(info.st_size);
+}
+
 bool ReadKeptLine(std::FILE* file, std::string& line, std::size_t keep, long* bytes, long limit) {
   line.clear();
   if (!file) return false;

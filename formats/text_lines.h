@@ -13,6 +13,11 @@
 // could be read for ever.
 std::FILE* OpenRegularFile(const std::string& path);
 
+// Bytes of the open `file` as the system counts them (0 when it cannot
+// tell): a size to make room for, never a limit, since the file may change
+// while it is read.
+long FileBytes(std::FILE* file);
+
 // Reads the next line of `file` into `line`, without its line end. Its
 // first `keep` characters are kept; the rest of a longer line is read and
 // passed over, so that it is never taken for a line of its own. CR, LF,

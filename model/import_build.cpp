@@ -480,6 +480,128 @@ class SiteGrid {
   std::vector<int32_t> next_;
 };
 
+// A cell key with the atom it belongs to, and the sides of the cell the
+// atom lies near: a bit per axis (x 4, y 2, z 1) for the lower and the upper
+// side.
+struct CellEntry {
+  uint64_t key;
+  int32_t atom;
+  uint8_t low, high;
+};
+
+// Sorts `entries` by key, a byte at a time from the lowest; bytes that all
+// keys share are passed over.
+void SortByKey(std::vector<CellEntry>& entries) {
+  const std::size_t n = entries.size();
+  std::vector<std::size_t> counts(8 * 256, 0);
+  for (const CellEntry& e : entries)
+    for (int d = 0; d < 8; ++d) ++counts[static_cast<std::size_t>(d) * 256 + ((e.key >> (8 * d)) & 0xFF)];
+  std::vector<CellEntry> other(n);
+  for (int d = 0; d < 8; ++d) {
+    std::size_t* count = &counts[static_cast<std::size_t>(d) * 256];
+    if (count[(entries[0].key >> (8 * d)) & 0xFF] == n) continue;
+    std::size_t at = 0;
+    for (int v = 0; v < 256; ++v) {
+      const std::size_t c = count[v];
+      count[v] = at;
+      at += c;
+    }
+    for (const CellEntry& e : entries) other[count[(e.key >> (8 * d)) & 0xFF]++] = e;
+    entries.swap(other);
+  }
+}
+
+// Whether two atoms of the list may lie within `tolerance` of each other in
+// every coordinate, as the merge compares them. False only when no two do:
+// the merge would then keep every atom as it is. Atoms with a coordinate that
+// is no number never meet any other; positions too far out to count their
+// grid cells make the answer true, and the merge looks for itself.
+//
+// The atoms are sorted by grid cells eight tolerances wide, so that atoms
+// close enough lie in the same or a neighbouring cell, and only an atom near
+// its cell's side can meet one across it. One walk along the sorted cells
+// finds the candidates without the random reads of a hash table that the
+// merge needs.
+bool MayHoldDuplicates(const InputAtom* atoms, int32_t count, double tolerance) {
+  if (count < 2) return false;
+  constexpr int kBits = 21;
+  constexpr int64_t kBias = int64_t{1} << (kBits - 1);
+  constexpr int64_t kLimit = kBias - 2;  // a neighbour's cell must fit as well
+  // Within a quarter of a cell of its side (twice the tolerance, to be safe
+  // from rounding) an atom is near that side.
+  constexpr double kNear = 0.25;
+  const double scale = 1.0 / (8.0 * tolerance);
+  std::vector<CellEntry> entries;
+  entries.reserve(static_cast<std::size_t>(count));
+  for (int32_t i = 0; i < count; ++i) {
+    const double* p = atoms[i].Position;
+    if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) continue;
+    CellEntry e{0, i, 0, 0};
+    for (int axis = 0; axis < 3; ++axis) {
+      const double u = p[axis] * scale;
+      const double c = std::floor(u);
+      if (!(std::fabs(c) <= static_cast<double>(kLimit))) return true;
+      const double f = u - c;
+      e.key = (e.key << kBits) | static_cast<uint64_t>(static_cast<int64_t>(c) + kBias);
+      e.low = static_cast<uint8_t>((e.low << 1) | (f < kNear ? 1 : 0));
+      e.high = static_cast<uint8_t>((e.high << 1) | (f > 1.0 - kNear ? 1 : 0));
+    }
+    entries.push_back(e);
+  }
+  if (entries.size() < 2) return false;
+  SortByKey(entries);
+
+  auto close = [&](int32_t a, int32_t b) {
+    const double* p = atoms[a].Position;
+    const double* q = atoms[b].Position;
+    return std::fabs(p[0] - q[0]) < tolerance && std::fabs(p[1] - q[1]) < tolerance &&
+           std::fabs(p[2] - q[2]) < tolerance;
+  };
+  // The 13 neighbour directions that lead to a larger key (the other 13
+  // meet the same pairs from the far side), with the sides an atom must be
+  // near to meet an atom in that direction. Every cell's count stays within
+  // its field, so a key plus a direction is the key of the neighbour.
+  struct Direction {
+    uint64_t step;
+    uint8_t low, high;
+    std::size_t at;  // the walk's place in the sorted cells
+  };
+  Direction directions[13];
+  int d = 0;
+  for (int dx = 0; dx <= 1; ++dx)
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dz = -1; dz <= 1; ++dz) {
+        if (dx == 0 && (dy < 0 || (dy == 0 && dz <= 0))) continue;
+        // Unsigned arithmetic wraps: adding the step adds -1, 0 or 1 to
+        // each field.
+        directions[d].step = (static_cast<uint64_t>(dx) << (2 * kBits)) +
+                             static_cast<uint64_t>(int64_t{dy}) * (uint64_t{1} << kBits) +
+                             static_cast<uint64_t>(int64_t{dz});
+        directions[d].high =
+            static_cast<uint8_t>((dx > 0 ? 4 : 0) | (dy > 0 ? 2 : 0) | (dz > 0 ? 1 : 0));
+        directions[d].low = static_cast<uint8_t>((dy < 0 ? 2 : 0) | (dz < 0 ? 1 : 0));
+        directions[d].at = 0;
+        ++d;
+      }
+  const std::size_t n = entries.size();
+  for (std::size_t a = 0; a < n; ++a) {
+    const CellEntry& e = entries[a];
+    // Atoms of the same cell.
+    for (std::size_t b = a + 1; b < n && entries[b].key == e.key; ++b)
+      if (close(e.atom, entries[b].atom)) return true;
+    if (!e.low && !e.high) continue;
+    for (Direction& dir : directions) {
+      if ((e.high & dir.high) != dir.high || (e.low & dir.low) != dir.low) continue;
+      const uint64_t target = e.key + dir.step;
+      std::size_t& b = dir.at;
+      while (b < n && entries[b].key < target) ++b;
+      for (std::size_t c = b; c < n && entries[c].key == target; ++c)
+        if (close(e.atom, entries[c].atom)) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 // Each atom that lies within the tolerance of an earlier site joins the first
@@ -494,6 +616,8 @@ void MergeDuplicateAtoms() {
   bool told = false;
   bool full = false;
   const int32_t count = ModelState.InputAtomCount;
+  // Most lists hold no duplicates: they are told apart at less cost.
+  if (!MayHoldDuplicates(atoms, count, p)) return;
   SiteGrid room(p, count);
   SiteGrid filled(p, 0);
   int32_t kept = 0;

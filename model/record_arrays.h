@@ -26,8 +26,9 @@ StructureRecord& CurrentStructureRecord();
 
 // Grows the record array `array` (may be null) whose room is `capacity`
 // records of `elementSize` bytes: to `wanted` records, or to capacity + 20
-// when the capacity already reaches `wanted`. The new block is zero-filled
-// and holds a copy of the old records; the old block is released. On success
+// when the capacity already reaches `wanted`. The new block holds the old
+// records and zeros past them; the old block is released (std::realloc may
+// hand back the same block, grown in place). On success
 // `capacity` becomes the new room and the new block is returned. When the
 // allocation fails the user is told, null is returned, and the old block and
 // `capacity` are left as they were.

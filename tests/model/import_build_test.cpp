@@ -153,6 +153,46 @@ TEST_F(ImportBuildTest, DuplicatesAcrossGridCellsMergeIntoTheFirstSiteInFileOrde
   }
 }
 
+TEST_F(ImportBuildTest, OnePairAmongManyLoneAtomsIsFoundAcrossEveryFaceEdgeAndCornerOfAGridCell) {
+  // The pair straddles the corner of a grid cell 0.004 wide in each of the
+  // 27 ways (the same cell included); 0.0004 apart along each axis it merges,
+  // 0.0006 apart it does not. The lone atoms lie far from any other.
+  for (double apart : {0.0004, 0.0006}) {
+    for (int d = 0; d < 27; ++d) {
+      const int step[3] = {d / 9 - 1, d / 3 % 3 - 1, d % 3 - 1};
+      SCOPED_TRACE(testing::Message() << "apart " << apart << " direction " << step[0] << " "
+                                      << step[1] << " " << step[2]);
+      ResetStructureForImport(0);
+      auto addLone = [](int from, int to) {
+        for (int i = from; i < to; ++i)
+          Add(Atom(("L" + std::to_string(i)).c_str(), 0.01 * (i % 10) + 0.003,
+                   0.01 * (i / 10 % 10) + 0.003, 0.01 * (i / 100) + 0.5));
+      };
+      addLone(0, 500);
+      double a[3], b[3];
+      for (int axis = 0; axis < 3; ++axis) {
+        const double corner = 0.8 + 0.004 * axis;  // a side of the grid along each axis
+        // Across the side in the step's sense, or both within one cell.
+        a[axis] = step[axis] == 0 ? corner + 0.001 : corner - step[axis] * apart / 2;
+        b[axis] = step[axis] == 0 ? corner + 0.001 + apart : corner + step[axis] * apart / 2;
+      }
+      Add(Atom("A", a[0], a[1], a[2]));
+      addLone(500, 600);
+      Add(Atom("B", b[0], b[1], b[2]));
+      const bool merges = apart < 0.0005;
+      if (merges)
+        seam.ExpectMessage("Duplicate atoms (multiple occupancies?) are being consolidated", "Message");
+      MergeDuplicateAtoms();
+      seam.VerifyDone();
+      ASSERT_EQ(merges ? 601 : 602, ModelState.InputAtomCount);
+      const InputAtom& site = inat[0][500];
+      EXPECT_STREQ("A", site.Label);
+      EXPECT_EQ(merges ? 2 : 1, site.OccupantCount);
+      if (merges) EXPECT_STREQ("B", site.Occupants[1].Label);
+    }
+  }
+}
+
 TEST_F(ImportBuildTest, CrystalSystemFromTheCell) {
   const double r = ProgramState.MathConstants.DegToRad;
   struct Case {

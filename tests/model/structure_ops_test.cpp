@@ -121,6 +121,31 @@ TEST_F(MalgenTest, FillingAnArrayOneRecordAtATimeCopiesItOnlyAFewTimes) {
   std::free(array);
 }
 
+TEST_F(MalgenTest, SystemBlocksKeepTheirRecordsAndComeZeroedPastThemWhateverWayTheyGrow) {
+  // The system's blocks grow in place, by remapping, or anew: small steps
+  // and large, from a few records to many, and past the size at which huge
+  // pages are asked for.
+  struct Case {
+    int32_t capacity, wanted;
+  } cases[] = {{3, 4}, {20, 40}, {1000, 1500}, {20, 500000}, {400000, 600000}, {700000, 1000000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.capacity << " wanted " << c.wanted);
+    int32_t capacity = 0;
+    Record* array = static_cast<Record*>(malgen(nullptr, sizeof(Record), capacity, c.capacity));
+    ASSERT_NE(nullptr, array);
+    for (int32_t i = 0; i < c.capacity; ++i) array[i] = Record{i + 1, -i, 7};
+    Record* grown = static_cast<Record*>(malgen(array, sizeof(Record), capacity, c.wanted));
+    ASSERT_NE(nullptr, grown);
+    EXPECT_EQ(c.wanted, capacity);
+    bool kept = true;
+    for (int32_t i = 0; i < c.capacity; ++i)
+      kept = kept && grown[i].a == i + 1 && grown[i].b == -i && grown[i].c == 7;
+    EXPECT_TRUE(kept);
+    EXPECT_TRUE(AllZero(grown + c.capacity, (c.wanted - c.capacity) * sizeof(Record)));
+    std::free(grown);
+  }
+}
+
 TEST_F(MalgenTest, GrowsTheInputAtomsByTwentyAndKeepsThem) {
   int32_t& capacity = ModelState.InputAtomCapacity;
   inat[0] = static_cast<InputAtom*>(malgen(inat[0], sizeof(InputAtom), capacity, 20));

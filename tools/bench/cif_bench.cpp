@@ -2,9 +2,10 @@
 // files of 20,000 and 200,000 atoms with the program's own writer into a
 // temporary folder (removed at the end) and, for each, prints side by side:
 // the first import in a fresh process (cold) for the program and for gemmi
-// (tools/bench/gemmi_cif_bench.py --once), then the best of several imports
-// in one process (warm) for both, with the ratio of the program's time to
-// gemmi's. With file arguments it times those files (a large mmCIF, say).
+// (tools/bench/gemmi_cif_bench.py --once), the median of seven processes,
+// then the best of several imports in one process (warm) for both, with the
+// ratio of the program's time to gemmi's. With file arguments it times those
+// files (a large mmCIF, say).
 //
 //   kx_cif_bench                   both files, cold and warm, beside gemmi
 //   kx_cif_bench --no-gemmi        the same without gemmi
@@ -160,6 +161,17 @@ bool HasGemmi() {
 
 std::string GemmiScript() { return std::string(KX_SOURCE_DIR) + "/tools/bench/gemmi_cif_bench.py"; }
 
+// The median and the smallest of some timings; -1 when there are none.
+double Median(std::vector<double> times) {
+  if (times.empty()) return -1;
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+double Best(const std::vector<double>& times) {
+  return times.empty() ? -1 : *std::min_element(times.begin(), times.end());
+}
+
 void Compare(const char* what, double own, double gemmi) {
   if (gemmi > 0)
     std::printf("  %-5s program %9.3f ms  gemmi %9.3f ms  ratio %.2f (target at most 1.0)\n",
@@ -205,17 +217,20 @@ int main(int argc, char** argv) {
       status = 1;
       break;
     }
-    // Cold: the first import of a fresh process, best of three processes.
-    double coldOwn = -1, coldGemmi = -1;
-    for (int run = 0; run < 3; ++run) {
+    // Cold: the first import of a fresh process, in seven processes taken
+    // in turns with gemmi's; the median is compared, since a first import
+    // meets the machine's memory as it finds it and the best alone flatters.
+    std::vector<double> coldOwnRuns, coldGemmiRuns;
+    for (int run = 0; run < 7; ++run) {
       const double own = RunAndRead("'" + self + "' --once '" + path + "'", "first");
-      if (own > 0 && (coldOwn < 0 || own < coldOwn)) coldOwn = own;
+      if (own > 0) coldOwnRuns.push_back(own);
       if (gemmi) {
         const double g = RunAndRead("/usr/bin/python3 '" + GemmiScript() + "' --once '" + path + "'",
                                     "first");
-        if (g > 0 && (coldGemmi < 0 || g < coldGemmi)) coldGemmi = g;
+        if (g > 0) coldGemmiRuns.push_back(g);
       }
     }
+    const double coldOwn = Median(coldOwnRuns), coldGemmi = Median(coldGemmiRuns);
     // Warm: the best of several imports in one process, taken in turns with
     // gemmi's so that both see the same load of the machine.
     Timing own;
@@ -236,6 +251,10 @@ int main(int argc, char** argv) {
     }
     std::printf("%d atoms (%s)\n", atoms, path.c_str());
     std::printf("  parse   program best %9.3f ms\n", own.parseBest);
+    std::printf("  cold (first import, %zu processes): program best %9.3f ms", coldOwnRuns.size(),
+                Best(coldOwnRuns));
+    if (!coldGemmiRuns.empty()) std::printf("  gemmi best %9.3f ms", Best(coldGemmiRuns));
+    std::printf("; medians:\n");
     Compare("cold", coldOwn, coldGemmi);
     Compare("warm", own.best, warmGemmi);
     std::remove(path.c_str());
