@@ -863,7 +863,11 @@ void FinishImport(bool forceOperators, ImportHeader header) {
     ParseSymmetryOperators();
     if (!HasText(s.HMSymbol, sizeof s.HMSymbol)) CheckCustomSymmetry();
   };
-  if (operatorsThere && (ProgramState.DataSets.SymmetrySource == 0 || forceOperators)) {
+  // A file that names no group by symbol or number keeps its operators,
+  // whatever the import options prefer: P1 would lose its symmetry.
+  const bool symbolGiven = HasText(s.HallSymbol, sizeof s.HallSymbol) || HasText(s.HMSymbol, sizeof s.HMSymbol) ||
+                           (s.ITNumber >= 1 && s.ITNumber <= 232);
+  if (operatorsThere && (ProgramState.DataSets.SymmetrySource == 0 || forceOperators || !symbolGiven)) {
     useOperators();
   } else {
     std::snprintf(s.NumberText, sizeof s.NumberText, "%d", static_cast<int>(s.ITNumber));

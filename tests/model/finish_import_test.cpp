@@ -310,9 +310,15 @@ TEST_F(FinishImportTest, TheImportOptionChoosesBetweenOperatorsAndSymbol) {
     int source;
     bool force;
     int option;
-  } cases[] = {{0, false, 4}, {1, false, 1}, {1, true, 4}};
+    const char* symbol;
+  } cases[] = {{0, false, 4, "P 21/c"},
+               {1, false, 1, "P 21/c"},
+               {1, true, 4, "P 21/c"},
+               // Without a symbol or number the operators are the only
+               // symmetry the file has: never P1.
+               {1, false, 4, ""}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.source << c.force);
+    SCOPED_TRACE(testing::Message() << c.source << c.force << c.symbol);
     ResetStructureForImport(0);
     ProgramState.DataSets.SymmetrySource = c.source;
     header = ImportHeader{};
@@ -322,7 +328,7 @@ TEST_F(FinishImportTest, TheImportOptionChoosesBetweenOperatorsAndSymbol) {
     AddSymmetryLine("X,Y,Z");
     AddSymmetryLine("-X,Y,-Z");
     header.OperatorsGiven = 1;
-    std::strcpy(header.HMSymbol, "P 21/c");
+    std::strcpy(header.HMSymbol, c.symbol);
     FinishImport(c.force, header);
     seam.VerifyDone();
     const StructureRecord& s = Structures[0];
