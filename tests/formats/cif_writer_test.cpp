@@ -19,27 +19,15 @@
 #include "model/structure.h"
 #include "model/temperature_factors.h"
 #include "tests/formats/cif_support.h"
+#include "tests/support/command_output.h"
 #include "tests/support/kx_test.h"
 
 namespace {
 
 using kxtest::KxTest;
+using kxtest::RunCommand;
 
 constexpr double kPi = 3.1415927;
-
-std::string RunCommand(const std::string& command, int& status) {
-  std::string out;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) {
-    status = -1;
-    return out;
-  }
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  status = pclose(pipe);
-  return out;
-}
 
 struct WrittenSite {
   std::string label;

@@ -28,6 +28,7 @@
 #include "model/elements.h"
 #include "model/structure.h"
 #include "tests/formats/cif_support.h"
+#include "tests/support/command_output.h"
 #include "tests/support/kx_test.h"
 #include "tests/support/model_bytes.h"
 
@@ -69,17 +70,7 @@ class RecordingSeam : public kx::UserSeam {
 
 // Runs `command` in the folder `in` (the test's working folder may be gone).
 std::string RunCommand(const std::string& in, const std::string& command, int& status) {
-  std::string out;
-  std::FILE* pipe = popen(("cd '" + in + "' && " + command).c_str(), "r");
-  if (!pipe) {
-    status = -1;
-    return out;
-  }
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  status = pclose(pipe);
-  return out;
+  return kxtest::RunCommand("cd '" + in + "' && " + command, status);
 }
 
 std::string Upper(std::string text) {

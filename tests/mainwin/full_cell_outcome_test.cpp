@@ -13,6 +13,7 @@
 #include "mainwin/new_to_old.h"
 #include "model/structure.h"
 #include "tests/diffraction/diffraction_support.h"
+#include "tests/support/command_output.h"
 #include "tests/support/kx_test.h"
 #include "transform/transform_run.h"
 #include "transform/transform_settings.h"
@@ -21,20 +22,7 @@ namespace {
 
 using kxtest::BuildNaCl;
 using kxtest::BuildStructure;
-
-std::string RunCommand(const std::string& command, int& status) {
-  std::string out;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) {
-    status = -1;
-    return out;
-  }
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  status = pclose(pipe);
-  return out;
-}
+using kxtest::RunCommand;
 
 class FullCellOutcomeTest : public kxtest::KxTest {
  protected:
