@@ -1,6 +1,5 @@
 #include "output/gui/pict_dialog.h"
 
-#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
 #include <wx/radiobox.h>
@@ -55,10 +54,7 @@ void Cpict::CreateControls(wxWindow*, bool fit) {
   colourColumn->Add(OneRowBox(this, kPictColourDepthRadioId, "Color depth", "16-bit", "32-bit"), 0,
                     wxALL | wxEXPAND, border);
   top->Add(colourColumn, 0, wxALL, border);
-  auto* buttons = new wxBoxSizer(wxVERTICAL);
-  buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL, border);
-  buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, border);
-  buttons->Add(new wxButton(this, kHelpButtonId, "Help"), 0, wxALL, border);
+  auto* buttons = BuildButtonColumn(this, {wxID_OK, wxID_CANCEL, kHelpButtonId}, border);
   top->Add(buttons, 0, wxALL, border);
   outer->Add(top, 0, wxALL, border);
 

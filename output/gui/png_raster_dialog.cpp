@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/gdicmn.h>
 #include <wx/radiobox.h>
@@ -55,10 +54,7 @@ void Craster::CreateControls(wxWindow*, bool fit) {
                           wxDefaultSize, 4, sizes, 1, wxRA_SPECIFY_COLS),
            0, wxALL, border);
   top->Add(20, 10, 1);
-  auto* buttons = new wxBoxSizer(wxVERTICAL);
-  buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL, border);
-  buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, border);
-  buttons->Add(new wxButton(this, kHelpButtonId, "Help"), 0, wxALL, border);
+  auto* buttons = BuildButtonColumn(this, {wxID_OK, wxID_CANCEL, kHelpButtonId}, border);
   top->Add(buttons, 0, wxALL, border);
   outer->Add(top, 0, wxALL | wxEXPAND, border);
 
