@@ -73,14 +73,15 @@ int32_t AddImportedAtom(const InputAtom& given, const char* labelText, const cha
     if (ProgramState.DataSets.AtomTypeSource == 1 && typeText && *typeText)
       z = ElementNumberFromSymbol(typeText);
     if (atom.TypeNumber <= 0) atom.TypeNumber = z;
-    // The symbol the lookup matched last: an earlier atom's when this lookup
-    // found nothing.
-    if (noElement) kx::CopyToField(first.Element, FieldText(ModelState.LastElementSymbol));
+    // The symbol this lookup matched. When it matched nothing the symbol
+    // left from an earlier atom is not taken: it would name that atom's
+    // element.
+    if (noElement && z > 0) kx::CopyToField(first.Element, FieldText(ModelState.LastElementSymbol));
   }
   // The occupant's element and the atom's type never disagree: an element
-  // text that names another element than the type number gives way to the
-  // type's symbol.
-  if (!noElement && atom.TypeNumber >= 1 && atom.TypeNumber <= kElementCount) {
+  // text that is empty or names another element than the type number gives
+  // way to the type's symbol.
+  if (atom.TypeNumber >= 1 && atom.TypeNumber <= kElementCount) {
     char last[sizeof ModelState.LastElementSymbol];
     std::memcpy(last, ModelState.LastElementSymbol, sizeof last);
     if (ElementNumberFromSymbol(FieldText(first.Element).c_str()) != atom.TypeNumber)

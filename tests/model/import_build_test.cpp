@@ -349,6 +349,22 @@ TEST_F(ImportBuildTest, TheOccupantsElementNeverDisagreesWithTheTypeNumber) {
   }
 }
 
+TEST_F(ImportBuildTest, AnAtomWhoseLabelNamesNoElementTakesNoEarlierAtomsElement) {
+  // After an oxygen: a label that names nothing leaves type 0 and no
+  // element; a given type with no element text takes the type's symbol.
+  Add(Atom("O1", 0, 0, 0));
+  Add(Atom("?1", 0.1, 0, 0));
+  InputAtom typed = Atom("?2", 0.2, 0, 0);
+  typed.TypeNumber = 11;
+  Add(typed);
+  ASSERT_EQ(3, ModelState.InputAtomCount);
+  EXPECT_STREQ("O", inat[0][0].Occupants[0].Element);
+  EXPECT_EQ(0, inat[0][1].TypeNumber);
+  EXPECT_STREQ("", inat[0][1].Occupants[0].Element);
+  EXPECT_EQ(11, inat[0][2].TypeNumber);
+  EXPECT_STREQ("Na", inat[0][2].Occupants[0].Element);
+}
+
 TEST_F(ImportBuildTest, AGivenTypeAndElementAreKept) {
   InputAtom a = Atom("Q1", 0, 0, 0);
   a.TypeNumber = 14;
