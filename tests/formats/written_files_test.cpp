@@ -28,6 +28,7 @@
 #include "model/elements.h"
 #include "model/structure.h"
 #include "tests/formats/cif_support.h"
+#include "tests/formats/gemmi_reading.h"
 #include "tests/support/command_output.h"
 #include "tests/support/kx_test.h"
 #include "tests/support/model_bytes.h"
@@ -117,13 +118,13 @@ struct Picture {
 
 // What an outside program printed: "cell ...", "op ...", "hallop ...",
 // "hmop ...", "site label x y z occupancy ...".
+// What tests/formats/cctbx_read_shelx.py prints of a SHELX file.
 struct OutsideReading {
   double cell[6] = {};
-  std::vector<std::string> ops, hallOps, hmOps;
+  std::vector<std::string> ops;
   std::vector<Site> sites;
 
-  // `gemmi` lines carry the U before the type symbol.
-  static OutsideReading Parse(const std::string& text, bool gemmi) {
+  static OutsideReading Parse(const std::string& text) {
     OutsideReading r;
     std::istringstream lines(text);
     std::string line;
@@ -133,16 +134,13 @@ struct OutsideReading {
       w >> key;
       if (key == "cell") {
         for (double& v : r.cell) w >> v;
-      } else if (key == "op" || key == "hallop" || key == "hmop") {
+      } else if (key == "op") {
         std::string t;
         w >> t;
-        (key == "op" ? r.ops : key == "hallop" ? r.hallOps : r.hmOps).push_back(t);
+        r.ops.push_back(t);
       } else if (key == "site") {
         Site s;
-        double u = 0;
-        w >> s.label >> s.xyz[0] >> s.xyz[1] >> s.xyz[2] >> s.occupancy;
-        if (gemmi) w >> u;
-        w >> s.element;
+        w >> s.label >> s.xyz[0] >> s.xyz[1] >> s.xyz[2] >> s.occupancy >> s.element;
         r.sites.push_back(s);
       }
     }
@@ -420,24 +418,31 @@ TEST_F(WrittenFilesTest, EveryWrittenFileReadsBackInItsPeerAndInOurReader) {
         const std::string codErrors =
             RunCommand(dir.path(), "cif_parse '" + path + "' 2>&1 >/dev/null | grep -v 'NOTE, 0 error(s) encountered'", status);
         EXPECT_EQ("", codErrors) << text;
-        const std::string out =
-            RunCommand(dir.path(), "/usr/bin/python3 " + source + "/tests/formats/gemmi_read_cif.py '" + path + "'", status);
-        ASSERT_EQ(0, status) << out << text;
-        const OutsideReading r = OutsideReading::Parse(out, true);
+        const cif_test::GemmiReading r = cif_test::ReadWithGemmi(path);
+        ASSERT_EQ(0, r.status) << r.output << text;
         ExpectSameCell(written.cell, r.cell);
         EXPECT_TRUE(cif_test::GroupOfTexts(r.ops) == written.group) << text;
         EXPECT_EQ(c.cifSymbolsKnown, !r.hmOps.empty()) << text;
         EXPECT_EQ(c.cifSymbolsKnown, !r.hallOps.empty()) << text;
         if (!r.hmOps.empty()) EXPECT_TRUE(cif_test::GroupOfTexts(r.hmOps) == written.group) << text;
         if (!r.hallOps.empty()) EXPECT_TRUE(cif_test::GroupOfTexts(r.hallOps) == written.group) << text;
-        ExpectSameSites(written.sites, r.sites, 1e-6, false);
-        for (std::size_t i = 0; i < r.sites.size() && i < written.sites.size(); ++i)
-          EXPECT_EQ(written.sites[i].element, r.sites[i].element);
+        std::vector<Site> read;
+        for (const cif_test::GemmiSite& g : r.sites) {
+          Site site;
+          site.label = g.label;
+          site.element = g.type;
+          std::copy(g.xyz, g.xyz + 3, site.xyz);
+          site.occupancy = g.occupancy;
+          read.push_back(site);
+        }
+        ExpectSameSites(written.sites, read, 1e-6, false);
+        for (std::size_t i = 0; i < read.size() && i < written.sites.size(); ++i)
+          EXPECT_EQ(written.sites[i].element, read[i].element);
       } else if (w == Writer::Shelx) {
         const std::string out =
             RunCommand(dir.path(), "/usr/bin/python3 " + source + "/tests/formats/cctbx_read_shelx.py '" + path + "'", status);
         ASSERT_EQ(0, status) << out << text;
-        const OutsideReading r = OutsideReading::Parse(out, false);
+        const OutsideReading r = OutsideReading::Parse(out);
         ExpectSameCell(written.cell, r.cell);
         EXPECT_TRUE(cif_test::GroupOfTexts(r.ops) == written.group) << text;
         std::vector<Site> expected;
