@@ -19,7 +19,7 @@
 #include "model/structure.h"
 #include "model/temperature_factors.h"
 #include "tests/formats/cif_support.h"
-#include "tests/formats/gemmi_reading.h"
+#include "tests/formats/outside_reading.h"
 #include "tests/support/command_output.h"
 #include "tests/support/kx_test.h"
 
@@ -136,11 +136,11 @@ TEST_F(CifWriterTest, WrittenFilesPassOutsideReadersAndReadBackToTheSameStructur
     EXPECT_EQ("", codErrors) << kxtest::ReadWholeFile(path);
 
     // gemmi: the same cell, group and sites.
-    const cif_test::GemmiReading gemmi = cif_test::ReadWithGemmi(path);
+    const cif_test::OutsideReading gemmi = cif_test::ReadWithGemmi(path);
     ASSERT_EQ(0, gemmi.status) << gemmi.output << kxtest::ReadWholeFile(path);
     const std::vector<std::string>& ops = gemmi.ops;
     const std::vector<std::string>& hallOps = gemmi.hallOps;
-    const std::vector<cif_test::GemmiSite>& sites = gemmi.sites;
+    const std::vector<cif_test::OutsideSite>& sites = gemmi.sites;
     const double* cell = gemmi.cell;
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(before.Cell[i], cell[i], 1e-5);
     for (int i = 3; i < 6; ++i) EXPECT_NEAR(before.Cell[i] * 180 / kPi, cell[i], 1e-5);

@@ -28,7 +28,7 @@
 #include "model/elements.h"
 #include "model/structure.h"
 #include "tests/formats/cif_support.h"
-#include "tests/formats/gemmi_reading.h"
+#include "tests/formats/outside_reading.h"
 #include "tests/support/command_output.h"
 #include "tests/support/kx_test.h"
 #include "tests/support/model_bytes.h"
@@ -116,37 +116,19 @@ struct Picture {
   }
 };
 
-// What an outside program printed: "cell ...", "op ...", "hallop ...",
-// "hmop ...", "site label x y z occupancy ...".
-// What tests/formats/cctbx_read_shelx.py prints of a SHELX file.
-struct OutsideReading {
-  double cell[6] = {};
-  std::vector<std::string> ops;
+// The sites an outside program read, as the structure's sites.
+std::vector<Site> SitesOf(const cif_test::OutsideReading& r) {
   std::vector<Site> sites;
-
-  static OutsideReading Parse(const std::string& text) {
-    OutsideReading r;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-      std::istringstream w(line);
-      std::string key;
-      w >> key;
-      if (key == "cell") {
-        for (double& v : r.cell) w >> v;
-      } else if (key == "op") {
-        std::string t;
-        w >> t;
-        r.ops.push_back(t);
-      } else if (key == "site") {
-        Site s;
-        w >> s.label >> s.xyz[0] >> s.xyz[1] >> s.xyz[2] >> s.occupancy >> s.element;
-        r.sites.push_back(s);
-      }
-    }
-    return r;
+  for (const cif_test::OutsideSite& read : r.sites) {
+    Site site;
+    site.label = read.label;
+    site.element = read.type;
+    std::copy(read.xyz, read.xyz + 3, site.xyz);
+    site.occupancy = read.occupancy;
+    sites.push_back(site);
   }
-};
+  return sites;
+}
 
 void ExpectSameCell(const double* expected, const double* found) {
   for (int i = 0; i < 6; ++i) EXPECT_NEAR(expected[i], found[i], 1e-5) << "cell value " << i;
@@ -370,7 +352,6 @@ void ExpectSameSites(const std::vector<Site>& expected, const std::vector<Site>&
 }
 
 TEST_F(WrittenFilesTest, EveryWrittenFileReadsBackInItsPeerAndInOurReader) {
-  const std::string source(KX_SOURCE_DIR);
   for (const Case& c : Cases()) {
     for (Writer w : {Writer::Cif, Writer::Shelx, Writer::FreeForm}) {
       const char* writerName = w == Writer::Cif ? "CIF" : w == Writer::Shelx ? "SHELX" : "free-form";
@@ -418,7 +399,7 @@ TEST_F(WrittenFilesTest, EveryWrittenFileReadsBackInItsPeerAndInOurReader) {
         const std::string codErrors =
             RunCommand(dir.path(), "cif_parse '" + path + "' 2>&1 >/dev/null | grep -v 'NOTE, 0 error(s) encountered'", status);
         EXPECT_EQ("", codErrors) << text;
-        const cif_test::GemmiReading r = cif_test::ReadWithGemmi(path);
+        const cif_test::OutsideReading r = cif_test::ReadWithGemmi(path);
         ASSERT_EQ(0, r.status) << r.output << text;
         ExpectSameCell(written.cell, r.cell);
         EXPECT_TRUE(cif_test::GroupOfTexts(r.ops) == written.group) << text;
@@ -426,32 +407,23 @@ TEST_F(WrittenFilesTest, EveryWrittenFileReadsBackInItsPeerAndInOurReader) {
         EXPECT_EQ(c.cifSymbolsKnown, !r.hallOps.empty()) << text;
         if (!r.hmOps.empty()) EXPECT_TRUE(cif_test::GroupOfTexts(r.hmOps) == written.group) << text;
         if (!r.hallOps.empty()) EXPECT_TRUE(cif_test::GroupOfTexts(r.hallOps) == written.group) << text;
-        std::vector<Site> read;
-        for (const cif_test::GemmiSite& g : r.sites) {
-          Site site;
-          site.label = g.label;
-          site.element = g.type;
-          std::copy(g.xyz, g.xyz + 3, site.xyz);
-          site.occupancy = g.occupancy;
-          read.push_back(site);
-        }
+        const std::vector<Site> read = SitesOf(r);
         ExpectSameSites(written.sites, read, 1e-6, false);
         for (std::size_t i = 0; i < read.size() && i < written.sites.size(); ++i)
           EXPECT_EQ(written.sites[i].element, read[i].element);
       } else if (w == Writer::Shelx) {
-        const std::string out =
-            RunCommand(dir.path(), "/usr/bin/python3 " + source + "/tests/formats/cctbx_read_shelx.py '" + path + "'", status);
-        ASSERT_EQ(0, status) << out << text;
-        const OutsideReading r = OutsideReading::Parse(out);
+        const cif_test::OutsideReading r = cif_test::ReadWithCctbx(path);
+        ASSERT_EQ(0, r.status) << r.output << text;
+        const std::vector<Site> read = SitesOf(r);
         ExpectSameCell(written.cell, r.cell);
         EXPECT_TRUE(cif_test::GroupOfTexts(r.ops) == written.group) << text;
         std::vector<Site> expected;
         for (const Site& s : written.sites) expected.push_back(AsShelxWrites(s, c));
-        ExpectSameSites(expected, r.sites, 1e-5, true);
-        for (std::size_t i = 0; i < r.sites.size() && i < expected.size(); ++i)
+        ExpectSameSites(expected, read, 1e-5, true);
+        for (std::size_t i = 0; i < read.size() && i < expected.size(); ++i)
           EXPECT_EQ(ElementNumberFromSymbol(expected[i].element.c_str()),
-                    ElementNumberFromSymbol(r.sites[i].element.c_str()))
-              << expected[i].element << " / " << r.sites[i].element;
+                    ElementNumberFromSymbol(read[i].element.c_str()))
+              << expected[i].element << " / " << read[i].element;
       }
 
       // Our own reader, with the import option of the factory (the file's

@@ -14,7 +14,7 @@
 #include "mainwin/new_to_old.h"
 #include "model/structure.h"
 #include "tests/diffraction/diffraction_support.h"
-#include "tests/formats/gemmi_reading.h"
+#include "tests/formats/outside_reading.h"
 #include "tests/support/kx_test.h"
 #include "transform/transform_run.h"
 #include "transform/transform_settings.h"
@@ -50,12 +50,12 @@ class FullCellOutcomeTest : public kxtest::KxTest {
     if (!out) return e;
     WriteExportToStream(CifWriterSteps(), WriteCifCore, out);
     std::fclose(out);
-    const cif_test::GemmiReading gemmi = cif_test::ReadWithGemmi(path);
+    const cif_test::OutsideReading gemmi = cif_test::ReadWithGemmi(path);
     EXPECT_EQ(0, gemmi.status) << gemmi.output << kxtest::ReadWholeFile(path);
     std::copy(gemmi.cell, gemmi.cell + 6, e.cell);
     e.ops = gemmi.ops;
     e.ops.insert(e.ops.end(), gemmi.hallOps.begin(), gemmi.hallOps.end());
-    for (const cif_test::GemmiSite& site : gemmi.sites) {
+    for (const cif_test::OutsideSite& site : gemmi.sites) {
       char text[64];
       std::snprintf(text, sizeof text, "%.4f %.4f %.4f", site.xyz[0], site.xyz[1], site.xyz[2]);
       e.sites.push_back(text);
