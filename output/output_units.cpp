@@ -76,3 +76,60 @@ void ConvertOutputUnits(OutputUnitsDialog dialog, OutputUnitsView& view, int sel
   }
   view.previousUnits = newUnits;
 }
+
+double CentimetresPerInchOf(const GraphicsOutputSettings& settings) {
+  return settings.CentimetresPerInch > 0.0 ? settings.CentimetresPerInch : 2.54;
+}
+
+int FrameUnitsOrDots(int units) {
+  return (units < kUnitsDots || units > kUnitsCentimetres) ? kUnitsDots : units;
+}
+
+FrameFields FrameFieldsInUnits(double widthInches, double heightInches, double resolution,
+                               int units, double cmPerInch) {
+  FrameFields fields;
+  if (units == kUnitsDots) {
+    fields.width = widthInches * resolution;
+    fields.height = heightInches * resolution;
+    fields.dotsPerUnit = 1.0;
+  } else if (units == kUnitsInches) {
+    fields.width = widthInches;
+    fields.height = heightInches;
+    fields.dotsPerUnit = resolution;
+  } else {
+    fields.width = widthInches * cmPerInch;
+    fields.height = heightInches * cmPerInch;
+    fields.dotsPerUnit = resolution / cmPerInch;
+  }
+  return fields;
+}
+
+FrameInDots FrameFieldsInDots(const FrameFields& fields, int units, double resolution,
+                              double cmPerInch) {
+  FrameInDots dots{resolution, fields.width, fields.height};
+  if (units == kUnitsInches) {
+    dots.resolution = fields.dotsPerUnit;
+    dots.width = fields.width * dots.resolution;
+    dots.height = fields.height * dots.resolution;
+  } else if (units == kUnitsCentimetres) {
+    dots.resolution = fields.dotsPerUnit * cmPerInch;
+    dots.width = fields.width * fields.dotsPerUnit;
+    dots.height = fields.height * fields.dotsPerUnit;
+  }
+  return dots;
+}
+
+void ConvertFrameUnits(OutputUnitsDialog dialog, FrameFields& fields, int& previousUnits,
+                       int selection, GraphicsOutputSettings& settings) {
+  OutputUnitsView view;
+  view.lengths[0] = fields.width;
+  view.lengths[1] = fields.height;
+  view.lengthCount = 2;
+  view.previousUnits = previousUnits;
+  view.resolutionField = fields.dotsPerUnit;
+  ConvertOutputUnits(dialog, view, selection, settings);
+  fields.width = view.lengths[0];
+  fields.height = view.lengths[1];
+  fields.dotsPerUnit = view.resolutionField;
+  previousUnits = view.previousUnits;
+}

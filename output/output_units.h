@@ -45,3 +45,39 @@ int UnitsOfSelection(OutputUnitsDialog dialog, int selection);
 // whatever the dialog does later.
 void ConvertOutputUnits(OutputUnitsDialog dialog, OutputUnitsView& view, int selection,
                         GraphicsOutputSettings& settings);
+
+// The frame of a dialog with a dots-per-unit field (Pict, Raster) as the
+// dialog shows it: width and height in the units shown and the field.
+struct FrameFields {
+  double width = 0.0;
+  double height = 0.0;
+  double dotsPerUnit = 1.0;
+};
+
+// The frame in dots and the resolution (dots per inch) that the fields
+// stand for.
+struct FrameInDots {
+  double resolution = 0.0;
+  double width = 0.0;
+  double height = 0.0;
+};
+
+// The settings' centimetres per inch, 2.54 where they hold none.
+double CentimetresPerInchOf(const GraphicsOutputSettings& settings);
+
+// `units` where it is one of the codes above, else dots.
+int FrameUnitsOrDots(int units);
+
+// A frame of `widthInches` by `heightInches` at `resolution` dots per inch
+// shown in `units` (dots, inches or centimetres of `cmPerInch`).
+FrameFields FrameFieldsInUnits(double widthInches, double heightInches, double resolution,
+                               int units, double cmPerInch);
+
+// The frame `fields` shown in `units` in dots, with the resolution they
+// stand for: in dots the fields say nothing of it and `resolution` stays.
+FrameInDots FrameFieldsInDots(const FrameFields& fields, int units, double resolution,
+                              double cmPerInch);
+
+// ConvertOutputUnits for a dialog with two lengths and a dots-per-unit field.
+void ConvertFrameUnits(OutputUnitsDialog dialog, FrameFields& fields, int& previousUnits,
+                       int selection, GraphicsOutputSettings& settings);

@@ -95,22 +95,22 @@ void PatternFrame::OnPageMarginsItem(wxCommandEvent&) { ::OnPageMargins(); }
 
 void PatternFrame::OnAboutItem(wxCommandEvent&) { ::OnAbout(); }
 
+const char* PatternFrame::PictureName() const {
+  return pictureKind_ == 2 ? "Precession Diffraction" : "Powder Diffraction";
+}
+
 // The PNG file of the window's own picture.
 void PatternFrame::OnRasterItem(wxCommandEvent&) {
   ModelState.CurrentSet = set_;
   Craster dialog;
-  RunRasterOutput(dialog, pictureKind_, this,
-                  pictureKind_ == 2 ? "Precession Diffraction" : "Powder Diffraction",
-                  DrawPatternOnPort);
+  RunRasterOutput(dialog, pictureKind_, this, PictureName(), DrawPatternOnPort);
 }
 
 // The PICT file or clipboard picture of the window's own picture.
 void PatternFrame::OnPictItem(wxCommandEvent&) {
   ModelState.CurrentSet = set_;
   Cpict dialog;
-  RunPictOutput(dialog, pictureKind_, this,
-                pictureKind_ == 2 ? "Precession Diffraction" : "Powder Diffraction",
-                DrawPatternOnPort);
+  RunPictOutput(dialog, pictureKind_, this, PictureName(), DrawPatternOnPort);
 }
 
 // Help Topics and the Window items are the main window's commands.

@@ -61,6 +61,8 @@ class PatternFrame : public wxFrame {
   void OnUpdatePassToMainWindow(wxUpdateUIEvent& event);
   void OnSizePattern(wxSizeEvent& event);
   void OnCloseWindow(wxCloseEvent& event);
+  // The name the PNG and PICT dialogs give the window's picture.
+  const char* PictureName() const;
 
   wxMenu* fileMenu_ = nullptr;
   wxMenu* windowMenu_ = nullptr;

@@ -52,10 +52,7 @@ void Cpostsc::CreateControls() {
   options->Add(RowRadio(this, kEpsOrientationRadioId, "Orientation", "Portrait", "Landscape"), 0,
                wxALL, border);
   top->Add(options, 0, wxALL, border);
-  auto* buttons = new wxBoxSizer(wxVERTICAL);
-  buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL, border);
-  buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, border);
-  buttons->Add(new wxButton(this, kHelpButtonId, "Help"), 0, wxALL, border);
+  auto* buttons = BuildButtonColumn(this, {wxID_OK, wxID_CANCEL, kHelpButtonId}, border);
   buttons->Add(new wxButton(this, kEpsSettingsButtonId, "Settings..."), 0, wxALL, border);
   top->Add(buttons, 0, wxALL, border);
   outer->Add(top, 0, wxALL, border);

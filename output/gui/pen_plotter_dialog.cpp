@@ -56,10 +56,7 @@ void Cpenplot::CreateControls() {
   plotter->Add(MakeStaticText(this, kPenNameLabelId, "HPGL plotter"), 0, wxALL, border);
   plotter->Add(new wxButton(this, kPenSettingsButtonId, "Settings..."), 0, wxALL, border);
   top->Add(plotter, 0, wxALL, border);
-  auto* buttons = new wxBoxSizer(wxVERTICAL);
-  buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL, border);
-  buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, border);
-  buttons->Add(new wxButton(this, kHelpButtonId, "Help"), 0, wxALL, border);
+  auto* buttons = BuildButtonColumn(this, {wxID_OK, wxID_CANCEL, kHelpButtonId}, border);
   top->AddStretchSpacer();
   top->Add(buttons, 0, wxALL, border);
   outer->Add(top, 0, wxEXPAND | wxALL, border);

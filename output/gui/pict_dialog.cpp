@@ -1,6 +1,5 @@
 #include "output/gui/pict_dialog.h"
 
-#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
 #include <wx/radiobox.h>
@@ -55,10 +54,7 @@ void Cpict::CreateControls(wxWindow*, bool fit) {
   colourColumn->Add(OneRowBox(this, kPictColourDepthRadioId, "Color depth", "16-bit", "32-bit"), 0,
                     wxALL | wxEXPAND, border);
   top->Add(colourColumn, 0, wxALL, border);
-  auto* buttons = new wxBoxSizer(wxVERTICAL);
-  buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL, border);
-  buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, border);
-  buttons->Add(new wxButton(this, kHelpButtonId, "Help"), 0, wxALL, border);
+  auto* buttons = BuildButtonColumn(this, {wxID_OK, wxID_CANCEL, kHelpButtonId}, border);
   top->Add(buttons, 0, wxALL, border);
   outer->Add(top, 0, wxALL, border);
 
@@ -106,17 +102,8 @@ void Cpict::OnPaintDialog(wxPaintEvent&) { wxPaintDC dc(this); }
 
 void Cpict::OnUnitsChanged(wxCommandEvent& event) {
   TransferDataFromWindow();
-  OutputUnitsView view;
-  view.lengths[0] = FrameWidth;
-  view.lengths[1] = FrameHeight;
-  view.lengthCount = 2;
-  view.previousUnits = PreviousUnits;
-  view.resolutionField = DotsPerUnit;
-  ConvertOutputUnits(OutputUnitsDialog::Pict, view, event.GetSelection(), OutputSettings);
-  FrameWidth = view.lengths[0];
-  FrameHeight = view.lengths[1];
-  DotsPerUnit = view.resolutionField;
-  PreviousUnits = view.previousUnits;
+  ConvertFrameUnits(OutputUnitsDialog::Pict, Frame, PreviousUnits, event.GetSelection(),
+                    OutputSettings);
   UnitsIndex = event.GetSelection();
   TransferDataToWindow();
   UpdateTitle();
@@ -126,25 +113,12 @@ void Cpict::OnUnitsChanged(wxCommandEvent& event) {
 int RunPictOutput(Cpict& dialog, int kind, wxWindow* parent, const wxString& name,
                   const PictureDrawer& drawer) {
   GraphicsOutputSettings& o = OutputSettings;
-  const double cm = o.CentimetresPerInch > 0.0 ? o.CentimetresPerInch : 2.54;
+  const double cm = CentimetresPerInchOf(o);
   const double R = o.PictResolution;
-  int u = o.OutputUnits;
-  if (u < kUnitsDots || u > kUnitsCentimetres) u = kUnitsDots;
+  const int u = FrameUnitsOrDots(o.OutputUnits);
   dialog.WidthInches = o.PictSizeAcross;
   dialog.HeightInches = o.PictSizeDown;
-  if (u == kUnitsDots) {
-    dialog.FrameWidth = o.PictSizeAcross * R;
-    dialog.FrameHeight = o.PictSizeDown * R;
-    dialog.DotsPerUnit = 1.0;
-  } else if (u == kUnitsInches) {
-    dialog.FrameWidth = o.PictSizeAcross;
-    dialog.FrameHeight = o.PictSizeDown;
-    dialog.DotsPerUnit = R;
-  } else {
-    dialog.FrameWidth = o.PictSizeAcross * cm;
-    dialog.FrameHeight = o.PictSizeDown * cm;
-    dialog.DotsPerUnit = R / cm;
-  }
+  dialog.Frame = FrameFieldsInUnits(o.PictSizeAcross, o.PictSizeDown, R, u, cm);
   dialog.PreviousUnits = u;
   dialog.UnitsIndex = u - 1;
   dialog.Destination = o.PictDestination == kPictToClipboard ? 1 : 0;
@@ -158,9 +132,9 @@ int RunPictOutput(Cpict& dialog, int kind, wxWindow* parent, const wxString& nam
 
   if (!dialog.CreateValidialog(parent, "Pict Files/Clipboard", kResourceName)) return 0;
   dialog.CreateControls(parent, true);
-  dialog.BindDouble(kPictAcrossFieldId, &dialog.FrameWidth, 0, 0.0, 0.0);
-  dialog.BindDouble(kPictDownFieldId, &dialog.FrameHeight, 0, 0.0, 0.0);
-  dialog.BindDouble(kPictDotsPerUnitFieldId, &dialog.DotsPerUnit, 0, 0.0, 0.0);
+  dialog.BindDouble(kPictAcrossFieldId, &dialog.Frame.width, 0, 0.0, 0.0);
+  dialog.BindDouble(kPictDownFieldId, &dialog.Frame.height, 0, 0.0, 0.0);
+  dialog.BindDouble(kPictDotsPerUnitFieldId, &dialog.Frame.dotsPerUnit, 0, 0.0, 0.0);
   dialog.BindInt(kPictMemoryFieldId, &dialog.MaximumMemory, 0, 0, 0);
   BindRadioBox(&dialog, kPictDestinationRadioId, &dialog.Destination);
   BindRadioBox(&dialog, kPictImageTypeRadioId, &dialog.ImageType);
@@ -183,18 +157,10 @@ int RunPictOutput(Cpict& dialog, int kind, wxWindow* parent, const wxString& nam
   o.PictColourDepth = dialog.ColourDepthChoice;
   o.MaximumMemoryKB = dialog.MaximumMemory;
 
-  double resolution = o.PictResolution;
-  double widthDots = dialog.FrameWidth;
-  double heightDots = dialog.FrameHeight;
-  if (o.OutputUnits == kUnitsInches) {
-    resolution = dialog.DotsPerUnit;
-    widthDots = dialog.FrameWidth * resolution;
-    heightDots = dialog.FrameHeight * resolution;
-  } else if (o.OutputUnits == kUnitsCentimetres) {
-    resolution = dialog.DotsPerUnit * cm;
-    widthDots = dialog.FrameWidth * dialog.DotsPerUnit;
-    heightDots = dialog.FrameHeight * dialog.DotsPerUnit;
-  }
+  const FrameInDots dots = FrameFieldsInDots(dialog.Frame, o.OutputUnits, o.PictResolution, cm);
+  const double resolution = dots.resolution;
+  const double widthDots = dots.width;
+  const double heightDots = dots.height;
   dialog.WidthDots = widthDots;
   dialog.HeightDots = heightDots;
   o.PictResolution = resolution;

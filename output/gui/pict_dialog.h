@@ -8,6 +8,7 @@
 
 #include "app/base/gui/validialog.h"
 #include "output/band_drawing.h"
+#include "output/output_units.h"
 
 constexpr int kPictDestinationRadioId = 18468;
 constexpr int kPictImageTypeRadioId = 18536;
@@ -27,15 +28,13 @@ class Cpict : public Validialog {
  public:
   ~Cpict() override;
 
-  double FrameWidth = 0.0;   // in the dialog's units
-  double FrameHeight = 0.0;
+  FrameFields Frame;         // in the dialog's units
   int Destination = 0;       // 0 PICT file, 1 clipboard
   int ColourChoice = 1;      // 0 black and white, 1 colour
   int UnitsIndex = 0;        // 0 dots, 1 inches, 2 centimetres
   int ImageType = 0;         // 0 metafile, 1 bitmap
   int PatternChoice = 0;     // 0 fine, 1 coarse
   int ColourDepthChoice = 0; // 0 16-bit, 1 32-bit
-  double DotsPerUnit = 1.0;
   int MaximumMemory = 0;     // kilobytes
   bool Background = false;
   double WidthDots = 0.0;

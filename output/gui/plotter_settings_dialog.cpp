@@ -41,10 +41,7 @@ void Cppset::CreateControls() {
                border);
   plotter->Add(nameRow, 0, wxALL, border);
   top->Add(plotter, 0, wxALL, border);
-  auto* buttons = new wxBoxSizer(wxVERTICAL);
-  buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL, border);
-  buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, border);
-  buttons->Add(new wxButton(this, kHelpButtonId, "Help"), 0, wxALL, border);
+  auto* buttons = BuildButtonColumn(this, {wxID_OK, wxID_CANCEL, kHelpButtonId}, border);
   buttons->AddSpacer(10);
   buttons->Add(new wxButton(this, kPpsCommandsId, "Commands..."), 0, wxALL, border);
   top->Add(buttons, 0, wxALL, border);

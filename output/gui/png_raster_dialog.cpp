@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/gdicmn.h>
 #include <wx/radiobox.h>
@@ -55,10 +54,7 @@ void Craster::CreateControls(wxWindow*, bool fit) {
                           wxDefaultSize, 4, sizes, 1, wxRA_SPECIFY_COLS),
            0, wxALL, border);
   top->Add(20, 10, 1);
-  auto* buttons = new wxBoxSizer(wxVERTICAL);
-  buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL, border);
-  buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, border);
-  buttons->Add(new wxButton(this, kHelpButtonId, "Help"), 0, wxALL, border);
+  auto* buttons = BuildButtonColumn(this, {wxID_OK, wxID_CANCEL, kHelpButtonId}, border);
   top->Add(buttons, 0, wxALL, border);
   outer->Add(top, 0, wxALL | wxEXPAND, border);
 
@@ -126,17 +122,8 @@ void Craster::UpdateTitle() {
 
 void Craster::OnUnitsChanged(wxCommandEvent& event) {
   TransferDataFromWindow();
-  OutputUnitsView view;
-  view.lengths[0] = FrameWidth;
-  view.lengths[1] = FrameHeight;
-  view.lengthCount = 2;
-  view.previousUnits = PreviousUnits;
-  view.resolutionField = DotsPerUnit;
-  ConvertOutputUnits(OutputUnitsDialog::Raster, view, event.GetSelection(), OutputSettings);
-  FrameWidth = view.lengths[0];
-  FrameHeight = view.lengths[1];
-  DotsPerUnit = view.resolutionField;
-  PreviousUnits = view.previousUnits;
+  ConvertFrameUnits(OutputUnitsDialog::Raster, Frame, PreviousUnits, event.GetSelection(),
+                    OutputSettings);
   UnitsIndex = event.GetSelection();
   TransferDataToWindow();
   UpdateTitle();
@@ -149,25 +136,12 @@ int RunRasterOutput(Craster& dialog, int kind, wxWindow* parent, const wxString&
   const int screenDepth = wxDisplayDepth();
   o.ScreenDepth = screenDepth < 15 ? screenDepth : 32;
 
-  const double cm = o.CentimetresPerInch > 0.0 ? o.CentimetresPerInch : 2.54;
+  const double cm = CentimetresPerInchOf(o);
   const double R = o.RasterResolution;
-  int u = o.OutputUnits;
-  if (u < kUnitsDots || u > kUnitsCentimetres) u = kUnitsDots;
+  const int u = FrameUnitsOrDots(o.OutputUnits);
   dialog.WidthInches = o.RasterSizeAcross;
   dialog.HeightInches = o.RasterSizeDown;
-  if (u == kUnitsDots) {
-    dialog.FrameWidth = o.RasterSizeAcross * R;
-    dialog.FrameHeight = o.RasterSizeDown * R;
-    dialog.DotsPerUnit = 1.0;
-  } else if (u == kUnitsInches) {
-    dialog.FrameWidth = o.RasterSizeAcross;
-    dialog.FrameHeight = o.RasterSizeDown;
-    dialog.DotsPerUnit = R;
-  } else {
-    dialog.FrameWidth = o.RasterSizeAcross * cm;
-    dialog.FrameHeight = o.RasterSizeDown * cm;
-    dialog.DotsPerUnit = R / cm;
-  }
+  dialog.Frame = FrameFieldsInUnits(o.RasterSizeAcross, o.RasterSizeDown, R, u, cm);
   dialog.UnitsIndex = u - 1;
   dialog.PreviousUnits = u;
   dialog.PixelSizeIndex = IndexOfBits(o.RasterBitsPerPixel);
@@ -179,9 +153,9 @@ int RunRasterOutput(Craster& dialog, int kind, wxWindow* parent, const wxString&
 
   if (!dialog.CreateValidialog(parent, "PNG Raster Files", kResourceName)) return 0;
   dialog.CreateControls(parent, true);
-  dialog.BindDouble(kRasterAcrossFieldId, &dialog.FrameWidth, 0, 0.0, 0.0);
-  dialog.BindDouble(kRasterDownFieldId, &dialog.FrameHeight, 0, 0.0, 0.0);
-  dialog.BindDouble(kRasterDpiFieldId, &dialog.DotsPerUnit, 0, 0.0, 0.0);
+  dialog.BindDouble(kRasterAcrossFieldId, &dialog.Frame.width, 0, 0.0, 0.0);
+  dialog.BindDouble(kRasterDownFieldId, &dialog.Frame.height, 0, 0.0, 0.0);
+  dialog.BindDouble(kRasterDpiFieldId, &dialog.Frame.dotsPerUnit, 0, 0.0, 0.0);
   dialog.BindInt(kRasterMemoryFieldId, &dialog.MaximumMemory, 0, 0, 0);
   BindRadioBox(&dialog, kRasterPixelSizeRadioId, &dialog.PixelSizeIndex);
   BindRadioBox(&dialog, kRasterPatternRadioId, &dialog.PatternChoice);
@@ -199,18 +173,10 @@ int RunRasterOutput(Craster& dialog, int kind, wxWindow* parent, const wxString&
   o.OutputUnits = dialog.UnitsIndex + 1;
   o.PatternSeries = dialog.PatternChoice != 0 ? 32 : 0;
 
-  double resolution = o.RasterResolution;
-  double widthDots = dialog.FrameWidth;
-  double heightDots = dialog.FrameHeight;
-  if (o.OutputUnits == kUnitsInches) {
-    resolution = dialog.DotsPerUnit;
-    widthDots = dialog.FrameWidth * resolution;
-    heightDots = dialog.FrameHeight * resolution;
-  } else if (o.OutputUnits == kUnitsCentimetres) {
-    resolution = dialog.DotsPerUnit * cm;
-    widthDots = dialog.FrameWidth * dialog.DotsPerUnit;
-    heightDots = dialog.FrameHeight * dialog.DotsPerUnit;
-  }
+  const FrameInDots dots = FrameFieldsInDots(dialog.Frame, o.OutputUnits, o.RasterResolution, cm);
+  const double resolution = dots.resolution;
+  const double widthDots = dots.width;
+  const double heightDots = dots.height;
   dialog.WidthDots = widthDots;
   dialog.HeightDots = heightDots;
   o.RasterResolution = resolution;

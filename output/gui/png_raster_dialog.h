@@ -7,6 +7,7 @@
 
 #include "app/base/gui/validialog.h"
 #include "output/band_drawing.h"
+#include "output/output_units.h"
 
 constexpr int kRasterPixelSizeRadioId = 18496;
 constexpr int kRasterUnitsRadioId = 18484;
@@ -24,9 +25,7 @@ class Craster : public Validialog {
   ~Craster() override;
 
   int PixelSizeIndex = 3;   // 0 1-bit, 1 8-bit, 2 16-bit, 3 24-bit
-  double FrameWidth = 0.0;  // in the dialog's units
-  double FrameHeight = 0.0;
-  double DotsPerUnit = 1.0;
+  FrameFields Frame;        // in the dialog's units
   int UnitsIndex = 0;       // 0 dots, 1 inches, 2 centimetres
   int PatternChoice = 0;    // 0 fine, 1 coarse
   int MaximumMemory = 0;    // kilobytes

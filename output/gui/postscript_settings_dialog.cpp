@@ -51,10 +51,7 @@ void Cpsset::CreateControls() {
                 wxALL | wxALIGN_CENTER_VERTICAL, border);
   left->Add(transfer, 0, wxALL, border);
   top->Add(left, 0, wxALL, border);
-  auto* buttons = new wxBoxSizer(wxVERTICAL);
-  buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL, border);
-  buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, border);
-  buttons->Add(new wxButton(this, kHelpButtonId, "Help"), 0, wxALL, border);
+  auto* buttons = BuildButtonColumn(this, {wxID_OK, wxID_CANCEL, kHelpButtonId}, border);
   top->Add(buttons, 0, wxALL, border);
   outer->Add(top, 0, wxALL, border);
 

@@ -1,6 +1,5 @@
 #include "output/gui/print_settings_dialog.h"
 
-#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/radiobox.h>
@@ -45,10 +44,7 @@ void Cgprint::CreateControls() {
   row1->Add(new wxRadioBox(this, kPrintModeRadioId, "Print Mode", wxDefaultPosition,
                            wxDefaultSize, 3, modes, 1, wxRA_SPECIFY_COLS),
             0, wxALL, border);
-  auto* buttons = new wxBoxSizer(wxVERTICAL);
-  buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL, border);
-  buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, border);
-  buttons->Add(new wxButton(this, kHelpButtonId, "Help"), 0, wxALL, border);
+  auto* buttons = BuildButtonColumn(this, {wxID_OK, wxID_CANCEL, kHelpButtonId}, border);
   row1->Add(buttons, 0, wxALL, border);
   outer->Add(row1, 0, wxALL, border);
 

@@ -1,6 +1,5 @@
 #include "output/gui/transfer_function_dialog.h"
 
-#include <wx/button.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -51,10 +50,7 @@ void Ctransfer::CreateControls() {
   left->Add(columns, 0, wxALL, border);
   outer->Add(left, 0, wxALL, border);
 
-  auto* buttons = new wxBoxSizer(wxVERTICAL);
-  buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL, border);
-  buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, border);
-  buttons->Add(new wxButton(this, kHelpButtonId, "Help"), 0, wxALL, border);
+  auto* buttons = BuildButtonColumn(this, {wxID_OK, wxID_CANCEL, kHelpButtonId}, border);
   outer->Add(buttons, 0, wxALL, border);
   FinishDialogLayout(this, outer, true);
 }

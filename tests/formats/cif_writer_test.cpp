@@ -19,27 +19,16 @@
 #include "model/structure.h"
 #include "model/temperature_factors.h"
 #include "tests/formats/cif_support.h"
+#include "tests/formats/outside_reading.h"
+#include "tests/support/command_output.h"
 #include "tests/support/kx_test.h"
 
 namespace {
 
 using kxtest::KxTest;
+using kxtest::RunCommand;
 
 constexpr double kPi = 3.1415927;
-
-std::string RunCommand(const std::string& command, int& status) {
-  std::string out;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) {
-    status = -1;
-    return out;
-  }
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  status = pclose(pipe);
-  return out;
-}
 
 struct WrittenSite {
   std::string label;
@@ -147,38 +136,12 @@ TEST_F(CifWriterTest, WrittenFilesPassOutsideReadersAndReadBackToTheSameStructur
     EXPECT_EQ("", codErrors) << kxtest::ReadWholeFile(path);
 
     // gemmi: the same cell, group and sites.
-    const std::string gemmi = RunCommand(
-        "/usr/bin/python3 " + std::string(KX_SOURCE_DIR) + "/tests/formats/gemmi_read_cif.py '" +
-            path + "'",
-        status);
-    ASSERT_EQ(0, status) << gemmi << kxtest::ReadWholeFile(path);
-    std::istringstream lines(gemmi);
-    std::string line;
-    std::vector<std::string> ops, hallOps;
-    std::vector<WrittenSite> sites;
-    std::vector<std::vector<double>> gemmiAniso;
-    double cell[6] = {};
-    while (std::getline(lines, line)) {
-      std::istringstream w(line);
-      std::string key;
-      w >> key;
-      if (key == "cell") {
-        for (double& v : cell) w >> v;
-      } else if (key == "op" || key == "hallop") {
-        std::string t;
-        w >> t;
-        (key == "op" ? ops : hallOps).push_back(t);
-      } else if (key == "site") {
-        WrittenSite s;
-        w >> s.label >> s.xyz[0] >> s.xyz[1] >> s.xyz[2] >> s.occupancy >> s.uIso >> s.type;
-        sites.push_back(s);
-        gemmiAniso.emplace_back(6, 0.0);
-      } else if (key == "aniso") {
-        std::string label;
-        w >> label;
-        for (double& v : gemmiAniso.back()) w >> v;
-      }
-    }
+    const cif_test::OutsideReading gemmi = cif_test::ReadWithGemmi(path);
+    ASSERT_EQ(0, gemmi.status) << gemmi.output << kxtest::ReadWholeFile(path);
+    const std::vector<std::string>& ops = gemmi.ops;
+    const std::vector<std::string>& hallOps = gemmi.hallOps;
+    const std::vector<cif_test::OutsideSite>& sites = gemmi.sites;
+    const double* cell = gemmi.cell;
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(before.Cell[i], cell[i], 1e-5);
     for (int i = 3; i < 6; ++i) EXPECT_NEAR(before.Cell[i] * 180 / kPi, cell[i], 1e-5);
     EXPECT_TRUE(cif_test::GroupOfTexts(ops) == group) << cif_test::GroupText(cif_test::GroupOfTexts(ops));
@@ -191,7 +154,7 @@ TEST_F(CifWriterTest, WrittenFilesPassOutsideReadersAndReadBackToTheSameStructur
       EXPECT_NEAR(expected[n].occupancy, sites[n].occupancy, 1e-6);
       EXPECT_NEAR(expected[n].uIso, sites[n].uIso, 1e-6);
       EXPECT_EQ(expected[n].type, sites[n].type);
-      for (int k = 0; k < 6; ++k) EXPECT_NEAR(expectedAniso[n][k], gemmiAniso[n][k], 1e-6);
+      for (int k = 0; k < 6; ++k) EXPECT_NEAR(expectedAniso[n][k], sites[n].aniso[k], 1e-6);
     }
 
     // Our own reader: the structure that was written, in both modes.

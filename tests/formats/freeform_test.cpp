@@ -1,6 +1,5 @@
 // The free-form reader on small files, each showing one feature of the
 // format, and the writer, whose files read back to the structure written.
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +25,7 @@
 #include "model/structure_ops.h"
 #include "model/temperature_factors.h"
 #include "tests/support/answering_seam.h"
+#include "tests/support/comma_locale.h"
 #include "tests/support/kx_test.h"
 
 namespace {
@@ -522,14 +522,8 @@ TEST_F(FreeFormTest, AWrittenFileReadsBackToTheStructureWritten) {
 }
 
 TEST_F(FreeFormTest, NumbersKeepTheirPointUnderACommaLocale) {
-  struct LocaleBack {
-    ~LocaleBack() {
-      std::setlocale(LC_ALL, "C");
-      unsetenv("LC_ALL");
-    }
-  } back;
-  setenv("LC_ALL", "de_DE.UTF-8", 1);
-  if (!std::setlocale(LC_ALL, "")) GTEST_SKIP() << "the locale de_DE.UTF-8 is not installed";
+  const kxtest::CommaLocale comma;
+  if (!comma.installed) GTEST_SKIP() << "the locale de_DE.UTF-8 is not installed";
 
   ASSERT_EQ(1, ImportFreeFormFile(kxtest::Fixture("freeform/roundtrip.inp").c_str()));
   ExpectPosition(Atom(0), 0.1, 0.2, 0.3);

@@ -1,6 +1,5 @@
 // The SHELX writer: the whole file for small structures read from SHELX text,
 // site occupation factors, lattice types and the SYMM lines it leaves out.
-#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -12,6 +11,7 @@
 #include "formats/shelx_reader.h"
 #include "formats/shelx_writer.h"
 #include "model/structure.h"
+#include "tests/support/comma_locale.h"
 #include "tests/support/kx_test.h"
 
 namespace {
@@ -179,14 +179,8 @@ TEST_F(ShelxWriterTest, ACentreAtTheOriginIsWrittenAsAPositiveLatt) {
 // Numbers keep their point under a locale that writes a decimal comma.
 TEST_F(ShelxWriterTest, NumbersKeepTheirPointUnderACommaLocale) {
   Read("CELL 1 5 6 7 80 85 95\nLATT 1\nSFAC C\nC1 1 0.1 0.2 0.3 11.0 0.05\nEND\n");
-  struct LocaleBack {
-    ~LocaleBack() {
-      std::setlocale(LC_ALL, "C");
-      unsetenv("LC_ALL");
-    }
-  } back;
-  setenv("LC_ALL", "de_DE.UTF-8", 1);
-  if (!std::setlocale(LC_ALL, "")) GTEST_SKIP() << "the locale de_DE.UTF-8 is not installed";
+  const kxtest::CommaLocale comma;
+  if (!comma.installed) GTEST_SKIP() << "the locale de_DE.UTF-8 is not installed";
   const std::string file = Write(Answer::No);
   EXPECT_NE(std::string::npos, file.find("CELL 1.0 5.000000 6.000000 7.000000 80.000000")) << file;
   EXPECT_NE(std::string::npos, file.find("C1       1 0.100000 0.200000 0.300000 11.00000 0.050000")) << file;

@@ -28,6 +28,8 @@
 #include "model/elements.h"
 #include "model/structure.h"
 #include "tests/formats/cif_support.h"
+#include "tests/formats/outside_reading.h"
+#include "tests/support/command_output.h"
 #include "tests/support/kx_test.h"
 #include "tests/support/model_bytes.h"
 
@@ -69,17 +71,7 @@ class RecordingSeam : public kx::UserSeam {
 
 // Runs `command` in the folder `in` (the test's working folder may be gone).
 std::string RunCommand(const std::string& in, const std::string& command, int& status) {
-  std::string out;
-  std::FILE* pipe = popen(("cd '" + in + "' && " + command).c_str(), "r");
-  if (!pipe) {
-    status = -1;
-    return out;
-  }
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  status = pclose(pipe);
-  return out;
+  return kxtest::RunCommand("cd '" + in + "' && " + command, status);
 }
 
 std::string Upper(std::string text) {
@@ -124,40 +116,19 @@ struct Picture {
   }
 };
 
-// What an outside program printed: "cell ...", "op ...", "hallop ...",
-// "hmop ...", "site label x y z occupancy ...".
-struct OutsideReading {
-  double cell[6] = {};
-  std::vector<std::string> ops, hallOps, hmOps;
+// The sites an outside program read, as the structure's sites.
+std::vector<Site> SitesOf(const cif_test::OutsideReading& r) {
   std::vector<Site> sites;
-
-  // `gemmi` lines carry the U before the type symbol.
-  static OutsideReading Parse(const std::string& text, bool gemmi) {
-    OutsideReading r;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-      std::istringstream w(line);
-      std::string key;
-      w >> key;
-      if (key == "cell") {
-        for (double& v : r.cell) w >> v;
-      } else if (key == "op" || key == "hallop" || key == "hmop") {
-        std::string t;
-        w >> t;
-        (key == "op" ? r.ops : key == "hallop" ? r.hallOps : r.hmOps).push_back(t);
-      } else if (key == "site") {
-        Site s;
-        double u = 0;
-        w >> s.label >> s.xyz[0] >> s.xyz[1] >> s.xyz[2] >> s.occupancy;
-        if (gemmi) w >> u;
-        w >> s.element;
-        r.sites.push_back(s);
-      }
-    }
-    return r;
+  for (const cif_test::OutsideSite& read : r.sites) {
+    Site site;
+    site.label = read.label;
+    site.element = read.type;
+    std::copy(read.xyz, read.xyz + 3, site.xyz);
+    site.occupancy = read.occupancy;
+    sites.push_back(site);
   }
-};
+  return sites;
+}
 
 void ExpectSameCell(const double* expected, const double* found) {
   for (int i = 0; i < 6; ++i) EXPECT_NEAR(expected[i], found[i], 1e-5) << "cell value " << i;
@@ -381,7 +352,6 @@ void ExpectSameSites(const std::vector<Site>& expected, const std::vector<Site>&
 }
 
 TEST_F(WrittenFilesTest, EveryWrittenFileReadsBackInItsPeerAndInOurReader) {
-  const std::string source(KX_SOURCE_DIR);
   for (const Case& c : Cases()) {
     for (Writer w : {Writer::Cif, Writer::Shelx, Writer::FreeForm}) {
       const char* writerName = w == Writer::Cif ? "CIF" : w == Writer::Shelx ? "SHELX" : "free-form";
@@ -429,33 +399,31 @@ TEST_F(WrittenFilesTest, EveryWrittenFileReadsBackInItsPeerAndInOurReader) {
         const std::string codErrors =
             RunCommand(dir.path(), "cif_parse '" + path + "' 2>&1 >/dev/null | grep -v 'NOTE, 0 error(s) encountered'", status);
         EXPECT_EQ("", codErrors) << text;
-        const std::string out =
-            RunCommand(dir.path(), "/usr/bin/python3 " + source + "/tests/formats/gemmi_read_cif.py '" + path + "'", status);
-        ASSERT_EQ(0, status) << out << text;
-        const OutsideReading r = OutsideReading::Parse(out, true);
+        const cif_test::OutsideReading r = cif_test::ReadWithGemmi(path);
+        ASSERT_EQ(0, r.status) << r.output << text;
         ExpectSameCell(written.cell, r.cell);
         EXPECT_TRUE(cif_test::GroupOfTexts(r.ops) == written.group) << text;
         EXPECT_EQ(c.cifSymbolsKnown, !r.hmOps.empty()) << text;
         EXPECT_EQ(c.cifSymbolsKnown, !r.hallOps.empty()) << text;
         if (!r.hmOps.empty()) EXPECT_TRUE(cif_test::GroupOfTexts(r.hmOps) == written.group) << text;
         if (!r.hallOps.empty()) EXPECT_TRUE(cif_test::GroupOfTexts(r.hallOps) == written.group) << text;
-        ExpectSameSites(written.sites, r.sites, 1e-6, false);
-        for (std::size_t i = 0; i < r.sites.size() && i < written.sites.size(); ++i)
-          EXPECT_EQ(written.sites[i].element, r.sites[i].element);
+        const std::vector<Site> read = SitesOf(r);
+        ExpectSameSites(written.sites, read, 1e-6, false);
+        for (std::size_t i = 0; i < read.size() && i < written.sites.size(); ++i)
+          EXPECT_EQ(written.sites[i].element, read[i].element);
       } else if (w == Writer::Shelx) {
-        const std::string out =
-            RunCommand(dir.path(), "/usr/bin/python3 " + source + "/tests/formats/cctbx_read_shelx.py '" + path + "'", status);
-        ASSERT_EQ(0, status) << out << text;
-        const OutsideReading r = OutsideReading::Parse(out, false);
+        const cif_test::OutsideReading r = cif_test::ReadWithCctbx(path);
+        ASSERT_EQ(0, r.status) << r.output << text;
+        const std::vector<Site> read = SitesOf(r);
         ExpectSameCell(written.cell, r.cell);
         EXPECT_TRUE(cif_test::GroupOfTexts(r.ops) == written.group) << text;
         std::vector<Site> expected;
         for (const Site& s : written.sites) expected.push_back(AsShelxWrites(s, c));
-        ExpectSameSites(expected, r.sites, 1e-5, true);
-        for (std::size_t i = 0; i < r.sites.size() && i < expected.size(); ++i)
+        ExpectSameSites(expected, read, 1e-5, true);
+        for (std::size_t i = 0; i < read.size() && i < expected.size(); ++i)
           EXPECT_EQ(ElementNumberFromSymbol(expected[i].element.c_str()),
-                    ElementNumberFromSymbol(r.sites[i].element.c_str()))
-              << expected[i].element << " / " << r.sites[i].element;
+                    ElementNumberFromSymbol(read[i].element.c_str()))
+              << expected[i].element << " / " << read[i].element;
       }
 
       // Our own reader, with the import option of the factory (the file's

@@ -1,6 +1,7 @@
 // What a full-unit-cell transformation leaves for New to Old: rock salt
 // "F -> P" into P1, made the input structure and exported as CIF, read by
 // python3-gemmi: the two transformed atoms, the identity its only operator.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "mainwin/new_to_old.h"
 #include "model/structure.h"
 #include "tests/diffraction/diffraction_support.h"
+#include "tests/formats/outside_reading.h"
 #include "tests/support/kx_test.h"
 #include "transform/transform_run.h"
 #include "transform/transform_settings.h"
@@ -21,20 +23,6 @@ namespace {
 
 using kxtest::BuildNaCl;
 using kxtest::BuildStructure;
-
-std::string RunCommand(const std::string& command, int& status) {
-  std::string out;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) {
-    status = -1;
-    return out;
-  }
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  status = pclose(pipe);
-  return out;
-}
 
 class FullCellOutcomeTest : public kxtest::KxTest {
  protected:
@@ -56,37 +44,22 @@ class FullCellOutcomeTest : public kxtest::KxTest {
   // The input structure written as CIF and read by gemmi.
   Exported ExportAndRead(const std::string& name) {
     Exported e;
-    std::vector<std::string>& ops = e.ops;
-    std::vector<std::string>& sites = e.sites;
-  const std::string path = dir.File(name);
-  std::FILE* out = std::fopen(path.c_str(), "w");
-  EXPECT_NE(nullptr, out);
+    const std::string path = dir.File(name);
+    std::FILE* out = std::fopen(path.c_str(), "w");
+    EXPECT_NE(nullptr, out);
     if (!out) return e;
-  WriteExportToStream(CifWriterSteps(), WriteCifCore, out);
-  std::fclose(out);
-  int status = 0;
-  const std::string gemmi = RunCommand(
-      "/usr/bin/python3 " + std::string(KX_SOURCE_DIR) + "/tests/formats/gemmi_read_cif.py '" + path + "'", status);
-  EXPECT_EQ(0, status) << gemmi << kxtest::ReadWholeFile(path);
-  std::istringstream lines(gemmi);
-  std::string line;
-    while (std::getline(lines, line)) {
-    std::istringstream w(line);
-    std::string key;
-    w >> key;
-    if (key == "cell") {
-      for (double& v : e.cell) w >> v;
-    } else if (key == "op" || key == "hallop") {
-      ops.push_back(line);
-    } else if (key == "site") {
-      std::string label;
-      double x, y, z;
-      w >> label >> x >> y >> z;
+    WriteExportToStream(CifWriterSteps(), WriteCifCore, out);
+    std::fclose(out);
+    const cif_test::OutsideReading gemmi = cif_test::ReadWithGemmi(path);
+    EXPECT_EQ(0, gemmi.status) << gemmi.output << kxtest::ReadWholeFile(path);
+    std::copy(gemmi.cell, gemmi.cell + 6, e.cell);
+    e.ops = gemmi.ops;
+    e.ops.insert(e.ops.end(), gemmi.hallOps.begin(), gemmi.hallOps.end());
+    for (const cif_test::OutsideSite& site : gemmi.sites) {
       char text[64];
-      std::snprintf(text, sizeof text, "%.4f %.4f %.4f", x, y, z);
-      sites.push_back(text);
+      std::snprintf(text, sizeof text, "%.4f %.4f %.4f", site.xyz[0], site.xyz[1], site.xyz[2]);
+      e.sites.push_back(text);
     }
-  }
     return e;
   }
   // New to Old, answered OK and then No to the save. The record comes over

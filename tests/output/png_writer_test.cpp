@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "output/png_writer.h"
+#include "tests/support/command_output.h"
 #include "tests/support/kx_test.h"
 
 namespace {
@@ -52,16 +53,6 @@ Decoded Decode(const std::string& path) {
   return d;
 }
 
-std::string RunTool(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return out;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
-  pclose(p);
-  return out;
-}
-
 // Writes a width x height picture: white with a black column at x = 1 and a
 // colour ramp in the last row.
 bool WriteTest(const std::string& path, int width, int height, int bits, double dpi) {
@@ -103,7 +94,7 @@ TEST_F(PngWriterTest, ChunksInOrderForEveryDepth) {
     SCOPED_TRACE(c.bits);
     const std::string path = dir.File("d" + std::to_string(c.bits) + ".png");
     ASSERT_TRUE(WriteTest(path, 10, 4, c.bits, 300.0));
-    const std::string report = RunTool("pngcheck -vt '" + path + "' 2>&1");
+    const std::string report = kxtest::CommandOutput("pngcheck -vt '" + path + "' 2>&1");
     EXPECT_NE(std::string::npos, report.find("No errors detected")) << report;
     std::string order;
     for (size_t at = report.find("chunk "); at != std::string::npos;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/gui/print_service.h"
+#include "tests/support/command_output.h"
 #include "tests/support/gui_testing.h"
 
 namespace kxtest {
@@ -57,18 +58,6 @@ class PrintDialogAnswer {
   int ticks_ = 0;
   guint source_ = 0;
 };
-
-// The standard output of a command.
-inline std::string CommandOutput(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    pclose(pipe);
-  }
-  return out;
-}
 
 // The text of a PDF file, pages ended by form feeds (pdftotext -layout).
 inline std::string PdfText(const std::string& pdf) {

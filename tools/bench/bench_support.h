@@ -1,11 +1,17 @@
 // What the benchmarks of tools/bench share: the clock, a fresh model before
-// each import, the best of several timed imports and a folder for the files
-// they write.
+// each import, the best of several timed imports, a folder for the files
+// they write, and the cubic P1 cells handed to an outside script with the
+// times it reads back.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
 #include <string>
+#include <vector>
 
 #include <stdlib.h>
 
@@ -79,6 +85,40 @@ inline std::string MakeTempFolder(const std::string& name) {
 // The folder named by the first argument, else a new one (MakeTempFolder).
 inline std::string FolderArgument(int argc, char** argv, const std::string& name) {
   return argc > 1 ? std::string(argv[1]) : MakeTempFolder(name);
+}
+
+// A cubic P1 cell of `atoms` atoms with edge `edge` (angstrom).
+struct CubicCell {
+  int atoms;
+  double edge;
+};
+
+// Writes the cell for an outside script: its edge on the first line, then
+// "x y z Z" (fractional coordinates and atomic number) for each atom.
+inline void WriteCubicCell(const std::string& path, const CubicCell& cell,
+                           const std::vector<InputAtom>& atoms) {
+  std::ofstream out(path);
+  out.precision(17);
+  out << cell.edge << "\n";
+  for (const InputAtom& a : atoms)
+    out << a.Position[0] << " " << a.Position[1] << " " << a.Position[2] << " " << a.TypeNumber << "\n";
+}
+
+// Runs the outside script `script` on `folder` with Debian's python3 and
+// reads the "<atoms> <seconds>" lines of the times.txt it writes there. Where
+// the script fails, no times and a message naming the packages it `needs`.
+inline std::map<int, double> OutsideTimes(const std::string& script, const std::string& folder,
+                                          const char* needs) {
+  std::map<int, double> times;
+  if (std::system(("/usr/bin/python3 " + script + " " + folder).c_str()) == 0) {
+    std::ifstream in(folder + "/times.txt");
+    int n;
+    double seconds;
+    while (in >> n >> seconds) times[n] = seconds;
+  } else {
+    std::fprintf(stderr, "The outside benchmark failed (%s needed).\n", needs);
+  }
+  return times;
 }
 
 }  // namespace bench

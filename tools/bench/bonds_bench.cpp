@@ -3,13 +3,11 @@
 // atom, beside python3-ase's neighbor_list on the same cells
 // (tools/bench/bonds_outside_bench.py, which the benchmark runs). Fails when
 // the 20,000-atom listing takes more than 15 times the 2,000-atom one.
-#include <stdlib.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,14 +16,12 @@
 #include "app/factory_defaults.h"
 #include "model/structure.h"
 #include "tests/support/operator_fixture.h"
+#include "tools/bench/bench_support.h"
 #include "transform/bonds_listing.h"
 
 namespace {
 
-struct Cell {
-  int atoms;
-  double edge;
-};
+using Cell = bench::CubicCell;
 
 std::vector<InputAtom> RandomAtoms(int n) {
   std::vector<InputAtom> atoms;
@@ -39,13 +35,6 @@ std::vector<InputAtom> RandomAtoms(int n) {
     atoms.push_back(kxtest::MakeAtom("C", x, y, z, 6));
   }
   return atoms;
-}
-
-void WriteCell(const std::string& path, const Cell& cell, const std::vector<InputAtom>& atoms) {
-  std::ofstream out(path);
-  out.precision(17);
-  out << cell.edge << "\n";
-  for (const InputAtom& a : atoms) out << a.Position[0] << " " << a.Position[1] << " " << a.Position[2] << "\n";
 }
 
 double ListingSeconds(const Cell& cell, const std::vector<InputAtom>& atoms) {
@@ -71,29 +60,20 @@ int main() {
   ModelState.BondOptions.DistanceLimits[0] = 3.0;
   ModelState.BondOptions.AtomSet = 0;
 
-  char pattern[] = "/tmp/kx_bonds_bench_XXXXXX";
-  if (!mkdtemp(pattern)) return 1;
-  const std::string folder = pattern;
+  const std::string folder = bench::MakeTempFolder("bonds_bench");
+  if (folder.empty()) return 1;
   std::snprintf(ProgramState.ProgramFolder, sizeof ProgramState.ProgramFolder, "%s", folder.c_str());
 
   const std::vector<Cell> cells = {{2000, std::cbrt(2000 * 10.0)}, {20000, std::cbrt(20000 * 10.0)}};
   std::vector<double> ours;
   for (const Cell& cell : cells) {
     const std::vector<InputAtom> atoms = RandomAtoms(cell.atoms);
-    WriteCell(folder + "/p1_" + std::to_string(cell.atoms) + ".txt", cell, atoms);
+    bench::WriteCubicCell(folder + "/p1_" + std::to_string(cell.atoms) + ".txt", cell, atoms);
     ours.push_back(ListingSeconds(cell, atoms));
   }
 
   const std::string script = std::string(KX_SOURCE_DIR) + "/tools/bench/bonds_outside_bench.py";
-  std::map<int, double> outside;
-  if (std::system(("/usr/bin/python3 " + script + " " + folder).c_str()) == 0) {
-    std::ifstream in(folder + "/times.txt");
-    int n;
-    double seconds;
-    while (in >> n >> seconds) outside[n] = seconds;
-  } else {
-    std::fprintf(stderr, "The outside benchmark failed (python3-ase needed).\n");
-  }
+  std::map<int, double> outside = bench::OutsideTimes(script, folder, "python3-ase");
 
   for (size_t i = 0; i < cells.size(); ++i) {
     std::printf("P1, %6d atoms, limit 3 A: listing %8.3f s   ase neighbor_list %8.3f s\n", cells[i].atoms,

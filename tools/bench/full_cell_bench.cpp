@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <random>
 #include <string>
@@ -30,10 +29,7 @@
 
 namespace {
 
-struct Cell {
-  int atoms;
-  double edge;
-};
+using Cell = bench::CubicCell;
 
 const std::vector<kxtest::IntegerOperator> kIdentity = {{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 0}}};
 
@@ -57,14 +53,6 @@ std::vector<InputAtom> GridAtoms(int n) {
     atoms.push_back(kxtest::MakeAtom("A", x, y, z, types[i % 3]));
   }
   return atoms;
-}
-
-void WriteCell(const std::string& path, const Cell& cell, const std::vector<InputAtom>& atoms) {
-  std::ofstream out(path);
-  out.precision(17);
-  out << cell.edge << "\n";
-  for (const InputAtom& a : atoms)
-    out << a.Position[0] << " " << a.Position[1] << " " << a.Position[2] << " " << a.TypeNumber << "\n";
 }
 
 // The median of `runs` transformations, in seconds; -1 when one went wrong.
@@ -108,7 +96,7 @@ int main() {
   std::vector<std::vector<InputAtom>> atoms;
   for (const Cell& cell : cells) {
     atoms.push_back(GridAtoms(cell.atoms));
-    WriteCell(folder + "/p1_" + std::to_string(cell.atoms) + ".txt", cell, atoms.back());
+    bench::WriteCubicCell(folder + "/p1_" + std::to_string(cell.atoms) + ".txt", cell, atoms.back());
   }
   // The two cells in turn, so that a busy machine slows both alike; the
   // median of each.
@@ -126,15 +114,7 @@ int main() {
   FullCellScansInOrder() = false;
 
   const std::string script = std::string(KX_SOURCE_DIR) + "/tools/bench/full_cell_outside_bench.py";
-  std::map<int, double> outside;
-  if (std::system(("/usr/bin/python3 " + script + " " + folder).c_str()) == 0) {
-    std::ifstream in(folder + "/times.txt");
-    int n;
-    double seconds;
-    while (in >> n >> seconds) outside[n] = seconds;
-  } else {
-    std::fprintf(stderr, "The outside benchmark failed (python3-ase needed).\n");
-  }
+  std::map<int, double> outside = bench::OutsideTimes(script, folder, "python3-ase");
 
   for (size_t i = 0; i < cells.size(); ++i)
     std::printf("P1, %5d atoms -> 2 x 2 x 2, %6d atoms: transformation %8.3f s   ase make_supercell %8.4f s\n",

@@ -197,15 +197,30 @@ wxFont DialogListFont() {
 
 int DialogBorder() { return ProgramState.DialogBorder > 0 ? ProgramState.DialogBorder : 4; }
 
-wxBoxSizer* BuildButtonRow(wxWindow* parent, std::initializer_list<int> ids, int border) {
-  auto* row = new wxBoxSizer(wxHORIZONTAL);
+namespace {
+
+// The buttons of `ids` in a box sizer of `orientation`, each added with
+// `flags` and `border`.
+wxBoxSizer* BuildButtons(wxWindow* parent, std::initializer_list<int> ids, int orientation,
+                         int flags, int border) {
+  auto* box = new wxBoxSizer(orientation);
   for (int id : ids) {
     wxString label = id == wxID_OK ? "OK" : id == wxID_CANCEL ? "Cancel" : "Help";
     auto* button = new wxButton(parent, id, label, wxDefaultPosition, wxDefaultSize, 0,
                                 wxDefaultValidator, "button");
-    row->Add(button, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
+    box->Add(button, 0, flags, border);
   }
-  return row;
+  return box;
+}
+
+}  // namespace
+
+wxBoxSizer* BuildButtonRow(wxWindow* parent, std::initializer_list<int> ids, int border) {
+  return BuildButtons(parent, ids, wxHORIZONTAL, wxALL | wxALIGN_CENTER_VERTICAL, border);
+}
+
+wxBoxSizer* BuildButtonColumn(wxWindow* parent, std::initializer_list<int> ids, int border) {
+  return BuildButtons(parent, ids, wxVERTICAL, wxALL, border);
 }
 
 void AddButtonRow(wxSizer* outer, wxSizer* row, int border) {

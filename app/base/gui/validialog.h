@@ -127,6 +127,8 @@ int DialogBorder();
 // kHelpButtonId "Help"), each with `border` on all sides, centred. Add it to
 // the outer sizer with AddButtonRow.
 wxBoxSizer* BuildButtonRow(wxWindow* parent, std::initializer_list<int> ids, int border);
+// The same buttons one below the other, each with `border` on all sides.
+wxBoxSizer* BuildButtonColumn(wxWindow* parent, std::initializer_list<int> ids, int border);
 void AddButtonRow(wxSizer* outer, wxSizer* row, int border);
 // A text control holding `placeholder` until the dialog shows its member.
 wxTextCtrl* MakeTextField(wxWindow* parent, int id, const wxString& placeholder,

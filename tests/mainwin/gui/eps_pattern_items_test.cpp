@@ -3,11 +3,9 @@
 // structure's window is open, and its screen geometry stays as it was.
 #include <wx/menu.h>
 
-#include <cstring>
 #include <string>
 
 #include "app/base/output_settings.h"
-#include "app/factory_defaults.h"
 #include "diffraction/gui/powder_dialog.h"
 #include "diffraction/gui/powder_window.h"
 #include "diffraction/gui/precession_dialog.h"
@@ -31,11 +29,7 @@ class EpsPatternItemsTest : public PatternCommandTest {
  protected:
   void SetUp() override {
     PatternCommandTest::SetUp();
-    for (int r = 3; r <= 8; ++r) {
-      const int32_t rect[5] = {40 + 30 * r, 40, 500, 400, 0};
-      std::memcpy(ModelState.ChildWindowRects[r], rect, sizeof rect);
-    }
-    SetWindowAndOutputDefaults();
+    PlaceWindowsForOutput();
     OutputSettings.EpsDestination = 1;
     frame = Open();
   }
@@ -43,11 +37,6 @@ class EpsPatternItemsTest : public PatternCommandTest {
   void OpenPattern(int set, int command, const char* dialogName, const char* title) {
     if (command == kPowderId) PowderSettings.PowderOutputType = 1;
     RunPatternCommand(set, command, dialogName, title);
-  }
-
-  wxFrame* Window(int slot) {
-    if (!frame->ChildOpenFlags[slot]) return nullptr;
-    return dynamic_cast<wxFrame*>(frame->ChildWindows[slot]);
   }
 
   // PostScript... of `window`, the EPS dialog answered with File, Frame and
@@ -71,8 +60,8 @@ class EpsPatternItemsTest : public PatternCommandTest {
 TEST_F(EpsPatternItemsTest, ThePowderWindowOfTheTransformedStructureWritesItsOwnPicture) {
   OpenPattern(0, kPowderId, kPowderDialogName, "Powder Diffraction");
   OpenPattern(1, kPowderId, kPowderDialogName, "Powder Diffraction");
-  wxFrame* input = Window(kPowderPatternSlot);
-  wxFrame* transformed = Window(kPowderPatternSlot + 1);
+  wxFrame* input = ChildFrame(kPowderPatternSlot);
+  wxFrame* transformed = ChildFrame(kPowderPatternSlot + 1);
   ASSERT_NE(nullptr, input);
   ASSERT_NE(nullptr, transformed);
   Paint(transformed);
@@ -105,8 +94,8 @@ TEST_F(EpsPatternItemsTest, ThePrecessionWindowsWriteTheirOwnPhotographs) {
   PrecessionSettings.PrecessionWavelength = 0.7107;
   OpenPattern(0, kPrecessionId, kPrecessionDialogName, "Precession Pattern");
   OpenPattern(1, kPrecessionId, kPrecessionDialogName, "Precession Pattern");
-  wxFrame* input = Window(kPrecessionPatternSlot);
-  wxFrame* transformed = Window(kPrecessionPatternSlot + 1);
+  wxFrame* input = ChildFrame(kPrecessionPatternSlot);
+  wxFrame* transformed = ChildFrame(kPrecessionPatternSlot + 1);
   ASSERT_NE(nullptr, input);
   ASSERT_NE(nullptr, transformed);
   ModelState.CurrentSet = 0;

@@ -7,6 +7,7 @@
 
 #include <wx/dialog.h>
 
+#include "app/factory_defaults.h"
 #include "diffraction/precession_drawing.h"
 #include "diffraction/scattering_factors.h"
 #include "model/unit_cell_atoms.h"
@@ -51,6 +52,23 @@ class PatternCommandTest : public MainWindowTest {
     });
     Command(frame, id);
     Settle();
+  }
+
+  // The places of the pattern windows (slots 3 to 8) side by side and the
+  // window and output settings at their defaults, as the tests of the
+  // windows' output items want them before they Open() the main window.
+  static void PlaceWindowsForOutput() {
+    for (int r = 3; r <= 8; ++r) {
+      const int32_t rect[5] = {40 + 30 * r, 40, 500, 400, 0};
+      std::memcpy(ModelState.ChildWindowRects[r], rect, sizeof rect);
+    }
+    SetWindowAndOutputDefaults();
+  }
+
+  // The window open in child slot `slot`, or null.
+  wxFrame* ChildFrame(int slot) {
+    if (!frame->ChildOpenFlags[slot]) return nullptr;
+    return dynamic_cast<wxFrame*>(frame->ChildWindows[slot]);
   }
 
   // Paints the window now.

@@ -4,11 +4,9 @@
 // their screen geometry afterwards.
 #include <wx/menu.h>
 
-#include <cstring>
 #include <string>
 
 #include "app/base/output_settings.h"
-#include "app/factory_defaults.h"
 #include "diffraction/gui/powder_dialog.h"
 #include "diffraction/gui/powder_window.h"
 #include "diffraction/gui/precession_dialog.h"
@@ -30,17 +28,8 @@ class PictPatternItemsTest : public PatternCommandTest {
  protected:
   void SetUp() override {
     PatternCommandTest::SetUp();
-    for (int r = 3; r <= 8; ++r) {
-      const int32_t rect[5] = {40 + 30 * r, 40, 500, 400, 0};
-      std::memcpy(ModelState.ChildWindowRects[r], rect, sizeof rect);
-    }
-    SetWindowAndOutputDefaults();
+    PlaceWindowsForOutput();
     frame = Open();
-  }
-
-  wxFrame* Window(int slot) {
-    if (!frame->ChildOpenFlags[slot]) return nullptr;
-    return dynamic_cast<wxFrame*>(frame->ChildWindows[slot]);
   }
 
   // PICT-Clipboard... of `window`: a metafile of 3 x 2 in at 100 dots per
@@ -79,8 +68,8 @@ TEST_F(PictPatternItemsTest, ThePowderWindowOfTheTransformedStructureWritesItsOw
   PowderSettings.PowderOutputType = 1;
   RunPatternCommand(0, kPowderId, kPowderDialogName, "Powder Diffraction");
   RunPatternCommand(1, kPowderId, kPowderDialogName, "Powder Diffraction");
-  wxFrame* input = Window(kPowderPatternSlot);
-  wxFrame* transformed = Window(kPowderPatternSlot + 1);
+  wxFrame* input = ChildFrame(kPowderPatternSlot);
+  wxFrame* transformed = ChildFrame(kPowderPatternSlot + 1);
   ASSERT_NE(nullptr, input);
   ASSERT_NE(nullptr, transformed);
   Paint(transformed);
@@ -109,7 +98,7 @@ TEST_F(PictPatternItemsTest, ThePrecessionWindowWritesItsOwnPhotograph) {
   PrecessionSettings.PrecessionWavelength = 0.7107;
   RunPatternCommand(0, kPrecessionId, kPrecessionDialogName, "Precession Pattern");
   RunPatternCommand(1, kPrecessionId, kPrecessionDialogName, "Precession Pattern");
-  wxFrame* transformed = Window(kPrecessionPatternSlot + 1);
+  wxFrame* transformed = ChildFrame(kPrecessionPatternSlot + 1);
   ASSERT_NE(nullptr, transformed);
   ModelState.CurrentSet = 0;
   const std::string texts = WritePict(transformed, "PICT File/Clipboard - Precession Diffraction",

@@ -29,6 +29,7 @@
 #include "output/pict_output.h"
 #include "output/png_raster_output.h"
 #include "tests/output/pict_parser.h"
+#include "tests/support/command_output.h"
 #include "tests/support/dialog_harness.h"
 
 namespace {
@@ -58,16 +59,6 @@ void TestDrawer(DrawingPort& port, int, int width, int height) {
 std::string Tool(const char* name) {
   const std::string debian = std::string("/usr/bin/") + name;
   return access(debian.c_str(), X_OK) == 0 ? debian : std::string(name);
-}
-
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
-  }
-  return out;
 }
 
 class PictDialogTest : public DialogTest {
@@ -312,8 +303,9 @@ TEST_F(PictDialogTest, ImageMagickReadsEachBitmapAsThePngOfTheSamePicture) {
 
     const std::string decoded = dir.File("from-pict.png");
     ASSERT_EQ(0, std::system((convert + " 'pict:" + pict + "' '" + decoded + "' 2>&1").c_str()));
-    EXPECT_EQ("301x203", Output(convert + " '" + decoded + "' -format %wx%h info:"));
-    EXPECT_EQ("0", Output(compare + " -metric AE '" + decoded + "' '" + png + "' null: 2>&1"));
+    EXPECT_EQ("301x203", CommandOutput(convert + " '" + decoded + "' -format %wx%h info:"));
+    EXPECT_EQ("0",
+              CommandOutput(compare + " -metric AE '" + decoded + "' '" + png + "' null: 2>&1"));
   }
 }
 
@@ -328,8 +320,8 @@ TEST_F(PictDialogTest, ImageMagickReadsAMetafileThrough) {
   ASSERT_TRUE(WriteVectorPict(1, kPictToFile, 240.0, 160.0, Sources(&texts)));
   ASSERT_TRUE(ReadPict(pict).ok);
   const std::string decoded = dir.File("metafile.png");
-  EXPECT_EQ("", Output(convert + " 'pict:" + pict + "' '" + decoded + "' 2>&1"));
-  EXPECT_EQ("240x160", Output(convert + " '" + decoded + "' -format %wx%h info:"));
+  EXPECT_EQ("", CommandOutput(convert + " 'pict:" + pict + "' '" + decoded + "' 2>&1"));
+  EXPECT_EQ("240x160", CommandOutput(convert + " '" + decoded + "' -format %wx%h info:"));
 }
 
 TEST_F(PictDialogTest, TheClipboardHoldsTheFileBytesAndABitmap) {
