@@ -7,6 +7,8 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "app/base/alerts.h"
@@ -86,18 +88,50 @@ std::string ElementName(const InputAtom& atom, const SiteOccupant& o) {
   return "X";
 }
 
+// The names tried for a row whose label does not serve, in order: the name
+// made from the label, its first three places with A to Z, then the element
+// with the numbers 1 to 999.
+constexpr std::size_t kNameTries = 1 + 26 + 999;
+
+std::string NameTry(const std::string& base, const std::string& element, std::size_t k) {
+  if (k == 0) return base;
+  if (k <= 26) return base.substr(0, 3) + static_cast<char>('A' + (k - 1));
+  const std::string number = std::to_string(k - 26);
+  return element.substr(0, 4 - number.size()) + number;
+}
+
+// The names past those tries: a letter and three letters or digits, in one
+// run for the whole file.
+std::string SpareName(std::size_t k) {
+  static const char kPlaces[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string name(4, 'A');
+  name[0] = kPlaces[(k / (36 * 36 * 36)) % 26];
+  name[1] = kPlaces[(k / (36 * 36)) % 36];
+  name[2] = kPlaces[(k / 36) % 36];
+  name[3] = kPlaces[k % 36];
+  return name;
+}
+constexpr std::size_t kSpareNames = 26 * 36 * 36 * 36;
+
 // One name per occupant row: the label where SHELX takes it as it stands
 // and no row before has it (SHELX compares names without regard to case);
 // else a name made from it: its letters, digits and primes, cut to four,
 // led by the element when it does not begin with a letter, and changed in
-// its last place (A to Z, then numbers) until no other row has it.
+// its last place (A to Z, then numbers) until no other row has it. A name
+// once taken stays taken, so each row's tries go on where the last row with
+// the same tries stopped: many rows of one label cost no more than one.
 std::vector<std::string> ShelxAtomNames(const std::vector<std::string>& labels,
                                         const std::vector<std::string>& elements) {
   std::vector<std::string> names(labels.size());
-  std::set<std::string> taken;
-  for (std::size_t i = 0; i < labels.size(); ++i) {
+  std::unordered_set<std::string> taken;
+  auto take = [&taken](const std::string& name) {
+    return IsShelxAtomName(name) && taken.insert(UpperCase(name)).second;
+  };
+  for (std::size_t i = 0; i < labels.size(); ++i)
     if (IsShelxAtomName(labels[i]) && taken.insert(UpperCase(labels[i])).second) names[i] = labels[i];
-  }
+
+  std::unordered_map<std::string, std::size_t> nextTry;
+  std::size_t nextSpare = 0;
   for (std::size_t i = 0; i < labels.size(); ++i) {
     if (!names[i].empty()) continue;
     std::string base;
@@ -106,18 +140,14 @@ std::vector<std::string> ShelxAtomNames(const std::vector<std::string>& labels,
     if (base.empty() || !std::isalpha(static_cast<unsigned char>(base[0])) || base[0] == 'Q' || base[0] == 'q')
       base = elements[i] + base;
     if (base.size() > 4) base.resize(4);
-    std::vector<std::string> tries = {base};
-    const std::string stem = base.substr(0, 3);
-    for (char c = 'A'; c <= 'Z'; ++c) tries.push_back(stem + c);
-    for (int n = 1; n < 1000; ++n) {
-      const std::string number = std::to_string(n);
-      tries.push_back(elements[i].substr(0, 4 - number.size()) + number);
+    std::size_t& k = nextTry[base + '\n' + elements[i]];
+    for (; k < kNameTries && names[i].empty(); ++k) {
+      const std::string name = NameTry(base, elements[i], k);
+      if (take(name)) names[i] = name;
     }
-    for (const std::string& t : tries) {
-      if (IsShelxAtomName(t) && taken.insert(UpperCase(t)).second) {
-        names[i] = t;
-        break;
-      }
+    for (; nextSpare < kSpareNames && names[i].empty(); ++nextSpare) {
+      const std::string name = SpareName(nextSpare);
+      if (take(name)) names[i] = name;
     }
   }
   return names;

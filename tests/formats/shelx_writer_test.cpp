@@ -1,7 +1,9 @@
 // The SHELX writer: the whole file for small structures read from SHELX text,
 // site occupation factors, lattice types and the SYMM lines it leaves out.
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "app/factory_defaults.h"
@@ -194,6 +196,34 @@ std::string AtomLine(const std::string& file, const std::string& label) {
   std::size_t end = file.find('\n', start);
   if (file.compare(end - 1, 1, "=") == 0) end = file.find('\n', end + 1);
   return file.substr(start, end - start);
+}
+
+TEST_F(ShelxWriterTest, ManyAtomsOfOneLabelGetNamesOfTheirOwn) {
+  // 1,200 atoms all labelled C1: more than the label's own tries (C1A to C1Z,
+  // C2 to C999) can name. Every atom line still has a name of at most four
+  // places that no other line has, without regard to case.
+  std::string text = "TITL many\nCELL 0.7 50 51 52 80 85 95\nLATT -1\nSFAC C\n";
+  for (int i = 0; i < 1200; ++i) text += "C1 1 " + std::to_string(i / 1500.0) + " 0.1 0.2 11.0 0.05\n";
+  Read(text + "END\n");
+  ASSERT_EQ(1200, ModelState.InputAtomCount);
+  const std::string file = Write(Answer::Yes);
+  std::set<std::string> names;
+  std::size_t lines = 0;
+  for (std::size_t at = file.find("\nSFAC") + 1; (at = file.find('\n', at)) != std::string::npos; ++at) {
+    const std::string name = file.substr(at + 1, file.find_first_of(" \n", at + 1) - at - 1);
+    if (name.empty() || name == "END") continue;
+    ++lines;
+    SCOPED_TRACE(name);
+    EXPECT_LE(name.size(), 4u);
+    std::string upper;
+    for (char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_TRUE(names.insert(upper).second);
+  }
+  EXPECT_EQ(1200u, lines);
+  EXPECT_EQ(1u, names.count("C1"));
+  EXPECT_EQ(1u, names.count("C1Z"));
+  EXPECT_EQ(1u, names.count("C999"));
+  EXPECT_EQ(1u, names.count("AAAA"));
 }
 
 TEST_F(ShelxWriterTest, TemperatureFactorForms) {
