@@ -23,8 +23,6 @@ constexpr int32_t kAtomLineLength = 80;
 const char* const kOldAtomFormat = "(2A4,8X,5F8.0)";
 const char* const kAtomFormat = "(A4,1X,I4,1X,A4,2X,5F8.0)";
 
-std::string Trimmed(const std::string& text) { return std::string(TrimWhite(text)); }
-
 bool IsBlankAt(const std::string& text, std::size_t i) { return i < text.size() && text[i] == ' '; }
 
 class DbwsLhpmReader {
@@ -116,7 +114,7 @@ int32_t DbwsLhpmReader::Run() {
   CloseFortranUnit(kUnit);
 
   ImportHeader& h = context_.header;
-  kx::CopyToField(h.HMSymbol, Trimmed(symbol_));
+  kx::CopyToField(h.HMSymbol, TrimmedString(symbol_));
   kx::CopyToField(h.Title, title_);
   return 1;
 }
@@ -221,7 +219,7 @@ DbwsLhpmReader::Outcome DbwsLhpmReader::Phase(int32_t number, bool taken) {
   std::string name;
   int32_t atoms = 0;
   if (!Card(11.1, "(A60)", "%S ", &name)) return Outcome::Failed;
-  name = Trimmed(name);
+  name = TrimmedString(name);
   phaseNames_[number - 1] = name;
   AddDataSetLabel(name.c_str(), number);
   if (!Card(11.2, "(I4)", "%ld ", &atoms)) return Outcome::Failed;

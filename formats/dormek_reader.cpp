@@ -39,8 +39,6 @@ std::string Columns(const std::string& line, std::size_t first, std::size_t last
   return line.substr(first - 1, last - first + 1);
 }
 
-std::string Trimmed(const std::string& text) { return std::string(TrimWhite(text)); }
-
 double DegreesPerRadian() {
   const double r = ProgramState.MathConstants.DegToRad;
   return r > 0.0 ? r : 3.1415927 / 180.0;
@@ -140,7 +138,7 @@ int AtomRecord(const char* text, int& converted) {
 // integers from the text that follows.
 void CartesianRecord(const std::string& line, std::FILE* file, ImportHeader& header,
                      DormekRead& read) {
-  kx::CopyToField(header.SymmetryFileName, Trimmed(Columns(line, 6, 132)));
+  kx::CopyToField(header.SymmetryFileName, TrimmedString(Columns(line, 6, 132)));
   read.symmetryKind = 3;
   int matrices = 0, unused = 0;
   if (ScanFile(file, "%d %d ", &matrices, &unused) != 2) {
@@ -181,7 +179,7 @@ int32_t ReadDormekFile(ReaderContext& context) {
 
   std::string line;
   if (!ReadKeptLine(file, line, kTitleChars)) return ReadError(std::string());
-  kx::CopyToField(header.Title, Trimmed(TextOf(line)));
+  kx::CopyToField(header.Title, TrimmedString(TextOf(line)));
 
   for (;;) {
     if (!ReadKeptLine(file, line, kRecordChars)) {
@@ -205,9 +203,9 @@ int32_t ReadDormekFile(ReaderContext& context) {
     } else if (keyword == "SSTR") {
       n = SymbolTextRecord(text, header, read);
     } else if (keyword == "INTN") {
-      kx::CopyToField(header.HMSymbol, Trimmed(Columns(line, 5, 43)));
+      kx::CopyToField(header.HMSymbol, TrimmedString(Columns(line, 5, 43)));
     } else if (keyword == "HALL") {
-      kx::CopyToField(header.HallSymbol, Trimmed(Columns(line, 5, 43)));
+      kx::CopyToField(header.HallSymbol, TrimmedString(Columns(line, 5, 43)));
     } else if (keyword == "OPER") {
       OperatorRecord(line, header);
     } else if (keyword == "CELL") {

@@ -20,8 +20,6 @@ namespace {
 constexpr int kUnit = 4;
 constexpr std::size_t kListLength = 80;
 
-std::string Trimmed(const std::string& text) { return std::string(TrimWhite(text)); }
-
 std::string WithoutBlanks(const std::string& text) {
   std::string out;
   for (char c : text)
@@ -144,7 +142,7 @@ int32_t ReadFdatFile(ReaderContext& context) {
   const int32_t further = std::max(v[11], 0);
   const bool cellGiven = v[14] != 0;
   const int32_t centreCode = v[17];
-  kx::CopyToField(h.Title, Trimmed(code.substr(0, 8)));
+  kx::CopyToField(h.Title, TrimmedString(code.substr(0, 8)));
   // Centre code 1 is centric, 2 acentric; anything else keeps the preset.
   if (centreCode == 1 || centreCode == 2) h.CentreOption = centreCode - 1;
   if (!GrowAtomArray(atoms + 10)) {
@@ -163,7 +161,7 @@ int32_t ReadFdatFile(ReaderContext& context) {
     ConvertFortranFields(kUnit, "%d", &number);
     ConvertFortranFields(kUnit, "%S", &symbol);
     if (Failed()) return Fail(2);
-    symbol = Trimmed(symbol.substr(0, 16));
+    symbol = TrimmedString(symbol.substr(0, 16));
     kx::CopyToField(h.HMSymbol, symbol);
     h.ITNumber = number;
     FdatCrystalSystem(systemCode, symbol.c_str(), h.CrystalSystem, h.RhombohedralCode);

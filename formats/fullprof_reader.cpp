@@ -31,8 +31,6 @@ constexpr long kShortestAtomLine = 6;
 // The reader's radians per degree, as FullProf users' files have been read.
 constexpr double kRadiansPerDegree = 0.01745329277777778;
 
-std::string Trimmed(const char* text) { return std::string(TrimWhite(text)); }
-
 // Values of a line that do not scan, or are not finite, are 0 for that line.
 void ZeroBad(double* values, int count) {
   for (int i = 0; i < count; ++i)
@@ -126,7 +124,7 @@ bool FullprofReader::Pass() {
     offset = first.size() > 5 && first[5] == ' ' ? 6 : first.size() > 4 && first[4] == ' ' ? 5 : 4;
   }
   const std::string title = offset < first.size() ? first.substr(offset, kTitleLength) : std::string();
-  kx::CopyToField(context_.header.Title, Trimmed(title.c_str()));
+  kx::CopyToField(context_.header.Title, TrimmedString(title.c_str()));
 
   if (!Line(2)) return false;
   int c[17] = {};
@@ -204,7 +202,7 @@ bool FullprofReader::Phase(int j) {
   if (!Line(11.1)) return false;
   char name[kNameLength + 1] = {};
   std::strncpy(name, line_, kNameLength);
-  AddDataSetLabel(Trimmed(name).c_str(), j);
+  AddDataSetLabel(TrimmedString(name).c_str(), j);
 
   if (!Line(11.2)) return false;
   int p[15] = {};
@@ -236,7 +234,7 @@ bool FullprofReader::Phase(int j) {
   if (taken) {
     char symbol[kSymbolLength + 1] = {};
     std::strncpy(symbol, line_, kSymbolLength);
-    kx::CopyToField(h.HMSymbol, Trimmed(symbol));
+    kx::CopyToField(h.HMSymbol, TrimmedString(symbol));
   }
   if (jbt_ == 10 || jbt_ == -10) {
     const std::size_t length = std::strlen(line_);

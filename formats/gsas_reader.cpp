@@ -40,8 +40,6 @@ std::string From(const std::string& line, std::size_t index, std::size_t length 
   return index < line.size() ? line.substr(index, length) : std::string();
 }
 
-std::string Trimmed(const std::string& text) { return std::string(TrimWhite(text)); }
-
 // The number of values read, ended before the first that is not finite.
 int FiniteCount(int read, const double* values) {
   for (int i = 0; i < read; ++i)
@@ -89,7 +87,7 @@ void GsasReader::CollectPhases() {
   int32_t next = 1;
   while (ReadKeptLine(file_, line, kLineRoom)) {
     if (!At(line, 8, "PNAM")) continue;
-    const std::string name = Trimmed(From(line, 14, kNameLength));
+    const std::string name = TrimmedString(From(line, 14, kNameLength));
     if (!AddDataSetLabel(name.c_str(), next)) break;
     digits_.push_back(line.size() > 3 ? line[3] : ' ');
     ++next;
@@ -182,7 +180,7 @@ void GsasReader::ConvertMoments() {
 bool GsasReader::Record(const std::string& line) {
   ImportHeader& h = context_.header;
   if (At(line, 8, "PNAM")) {
-    kx::CopyToField(h.Title, Trimmed(From(line, 12, kTitleLength)));
+    kx::CopyToField(h.Title, TrimmedString(From(line, 12, kTitleLength)));
   } else if (At(line, 7, "NATOM")) {
     int count = 0;
     long wanted = 100;
@@ -211,7 +209,7 @@ bool GsasReader::Record(const std::string& line) {
   } else if (At(line, 6, "AT") && At(line, 11, "M")) {
     Moment(line);
   } else if (At(line, 6, "SG")) {
-    kx::CopyToField(h.HMSymbol, Trimmed(From(line, 12, kSymbolLength)));
+    kx::CopyToField(h.HMSymbol, TrimmedString(From(line, 12, kSymbolLength)));
   }
   return true;
 }

@@ -10,9 +10,9 @@
 
 namespace {
 
-class DatedReader {
+class DatedReader : public IcsdShiftedReader {
  public:
-  explicit DatedReader(ImportHeader& header) : header_(header) {}
+  using IcsdShiftedReader::IcsdShiftedReader;
   void Line(const std::string& shifted);
 
  private:
@@ -20,13 +20,7 @@ class DatedReader {
   void AnisoRow(const std::string& line);
   bool IsoRow(const std::string& line);
 
-  ImportHeader& header_;
-  IcsdTitleState titles_;
-  IcsdAtomIndex atoms_;
-  bool atomBlock_ = false;
-  bool anisoBlock_ = false;
   bool isoBlock_ = false;
-  int32_t anisoForm_ = 0;
 };
 
 void DatedReader::Line(const std::string& p) {

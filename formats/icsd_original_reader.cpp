@@ -15,22 +15,15 @@ bool EndsBlock(const std::string& line) {
   return line.compare(0, 3, "REM") == 0 || line.compare(0, 4, "RVAL") == 0;
 }
 
-class OriginalReader {
+class OriginalReader : public IcsdShiftedReader {
  public:
-  explicit OriginalReader(ImportHeader& header) : header_(header) {}
+  using IcsdShiftedReader::IcsdShiftedReader;
   void Line(const std::string& shifted);
 
  private:
   void AtomRow(const std::string& line);
   void AnisoRow(const std::string& line);
   void IsoRow(const std::string& line);
-
-  ImportHeader& header_;
-  IcsdTitleState titles_;
-  IcsdAtomIndex atoms_;
-  bool atomBlock_ = false;
-  bool anisoBlock_ = false;
-  int32_t anisoForm_ = 0;
 };
 
 void OriginalReader::Line(const std::string& p) {

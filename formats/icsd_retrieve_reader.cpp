@@ -11,22 +11,15 @@
 
 namespace {
 
-class RetrieveReader {
+class RetrieveReader : public IcsdShiftedReader {
  public:
-  explicit RetrieveReader(ImportHeader& header) : header_(header) {}
+  using IcsdShiftedReader::IcsdShiftedReader;
   void Line(const std::string& shifted);
 
  private:
   void AtomRow(const std::string& line);
   void AnisoRow(const std::string& line);
   void IsoRecord(const std::string& line);
-
-  ImportHeader& header_;
-  IcsdTitleState titles_;
-  IcsdAtomIndex atoms_;
-  bool atomBlock_ = false;
-  bool anisoBlock_ = false;
-  int32_t anisoForm_ = 0;
 };
 
 void RetrieveReader::Line(const std::string& p) {

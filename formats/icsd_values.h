@@ -166,3 +166,21 @@ void ReadIcsdSymbolRecord(const std::string& shifted, ImportHeader& header);
 void ReadIcsdCellRecord(const std::string& shifted, bool prefixToEquals, ImportHeader& header);
 // "SYM": one operator, from the sixth character, without blanks.
 void ReadIcsdOperatorRecord(const std::string& shifted, ImportHeader& header);
+
+// What a reader of the shifted layouts (Original, RETRIEVE, dated RETRIEVE)
+// keeps while it goes through an entry: the header it fills, the titles
+// taken, the atoms by key, and whether the lines are in the atom rows or the
+// anisotropic rows (with their form). A reader derives from it and adds its
+// own `Line`, for ReadShiftedIcsdEntry.
+class IcsdShiftedReader {
+ public:
+  explicit IcsdShiftedReader(ImportHeader& header) : header_(header) {}
+
+ protected:
+  ImportHeader& header_;
+  IcsdTitleState titles_;
+  IcsdAtomIndex atoms_;
+  bool atomBlock_ = false;
+  bool anisoBlock_ = false;
+  int32_t anisoForm_ = 0;
+};

@@ -49,8 +49,6 @@ std::string WithoutBlanks(const std::string& text) {
   return out;
 }
 
-std::string Trimmed(const std::string& text) { return std::string(TrimWhite(text)); }
-
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The atomic number of an element symbol of one or two letters, compared
@@ -82,8 +80,8 @@ struct PdbReadState {
 void ReadHeaderRecord(const char* line, ImportHeader& header) {
   // The ID, a blank, then the classification and the date.
   const std::string id = Columns(line, 63, 66);
-  std::string title = Trimmed(id);
-  const std::string rest = Trimmed(Columns(line, 11, 62));
+  std::string title = TrimmedString(id);
+  const std::string rest = TrimmedString(Columns(line, 11, 62));
   if (!rest.empty()) title += (title.empty() ? "" : " ") + rest;
   kx::CopyToField(header.Title, title);
 }
@@ -155,7 +153,7 @@ int32_t ReadAtomRecord(const char* line, PdbReadState& state) {
   // carbon, not calcium).
   atom.TypeNumber = ElementNumberFromSymbol(element.c_str());
   if (atom.TypeNumber > 0 && atom.TypeNumber <= kElementCount)
-    kx::CopyToField(occupant.Element, Trimmed(ElementSymbols[atom.TypeNumber - 1]));
+    kx::CopyToField(occupant.Element, TrimmedString(ElementSymbols[atom.TypeNumber - 1]));
   if (!AddPdbAtom(atom, element)) return 0;
   ++state.atoms;
   return 1;
@@ -179,14 +177,14 @@ void ReserveForFile(std::FILE* file) {
 }  // namespace
 
 std::string PdbElementText(const char* line) {
-  const std::string given = Trimmed(Columns(line, 77, 78));
+  const std::string given = TrimmedString(Columns(line, 77, 78));
   if (ExactElementNumber(given) > 0) return given;
   const char c13 = Column(line, 13);
   const char c14 = Column(line, 14);
   if (c14 == 'H' && c13 != 'R' && c13 != 'T') return "H";
   if (IsBlank(c13)) return IsBlank(c14) ? std::string() : std::string(1, c14);
-  if (Columns(line, 18, 20) == "NAD") return Trimmed(Columns(line, 14, 16));
-  return Trimmed(Columns(line, 13, 16));
+  if (Columns(line, 18, 20) == "NAD") return TrimmedString(Columns(line, 14, 16));
+  return TrimmedString(Columns(line, 13, 16));
 }
 
 int32_t ParsePdbFile(ReaderContext& context) {

@@ -92,6 +92,8 @@ std::string_view TrimWhite(std::string_view text) {
   return text.substr(begin, text.find_last_not_of(white) - begin + 1);
 }
 
+std::string TrimmedString(std::string_view text) { return std::string(TrimWhite(text)); }
+
 std::string Squeezed(std::string_view text, std::size_t keep) {
   std::string out;
   for (std::size_t i = 0; i < text.size() && i < keep; ++i) {

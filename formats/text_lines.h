@@ -42,6 +42,9 @@ int32_t LinesAhead(std::FILE* file, int32_t limit);
 // feed, carriage return, vertical tab, form feed).
 std::string_view TrimWhite(std::string_view text);
 
+// TrimWhite's text as a string of its own.
+std::string TrimmedString(std::string_view text);
+
 // The first `keep` characters of the text without their blanks, tabs, line
 // feeds and carriage returns.
 std::string Squeezed(std::string_view text, std::size_t keep);

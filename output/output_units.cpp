@@ -133,3 +133,14 @@ void ConvertFrameUnits(OutputUnitsDialog dialog, FrameFields& fields, int& previ
   fields.dotsPerUnit = view.resolutionField;
   previousUnits = view.previousUnits;
 }
+
+void ConvertFrameLengths(OutputUnitsDialog dialog, double* const lengths[4], int& previousUnits,
+                         int selection, GraphicsOutputSettings& settings) {
+  OutputUnitsView view;
+  view.lengthCount = 4;
+  for (int i = 0; i < 4; ++i) view.lengths[i] = *lengths[i];
+  view.previousUnits = previousUnits;
+  ConvertOutputUnits(dialog, view, selection, settings);
+  for (int i = 0; i < 4; ++i) *lengths[i] = view.lengths[i];
+  previousUnits = view.previousUnits;
+}

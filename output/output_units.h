@@ -81,3 +81,8 @@ FrameInDots FrameFieldsInDots(const FrameFields& fields, int units, double resol
 // ConvertOutputUnits for a dialog with two lengths and a dots-per-unit field.
 void ConvertFrameUnits(OutputUnitsDialog dialog, FrameFields& fields, int& previousUnits,
                        int selection, GraphicsOutputSettings& settings);
+
+// ConvertOutputUnits for a dialog whose view is four lengths and nothing
+// else (size across and down, offset across and down), converted in place.
+void ConvertFrameLengths(OutputUnitsDialog dialog, double* const lengths[4], int& previousUnits,
+                         int selection, GraphicsOutputSettings& settings);

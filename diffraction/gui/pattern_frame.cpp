@@ -1,9 +1,12 @@
 #include "diffraction/gui/pattern_frame.h"
 
+#include <wx/dcclient.h>
+#include <wx/gdicmn.h>
 #include <wx/menu.h>
 
 #include "app/base/gui/shared_commands.h"
 #include "app/base/gui/window_geometry.h"
+#include "app/base/output_settings.h"
 #include "app/base/program_state.h"
 #include "app/base/window_handles.h"
 #include "app/base/window_slots.h"
@@ -13,6 +16,8 @@
 #include "output/gui/eps_dialog.h"
 #include "output/gui/pict_dialog.h"
 #include "output/gui/png_raster_dialog.h"
+#include "output/output_state.h"
+#include "platform/gui/wx_drawing_port.h"
 #include "platform/gui/window_proxy.h"
 #include "platform/window_documents.h"
 
@@ -85,6 +90,19 @@ void PatternFrame::RunPostScriptItem(int kind, const char* name) {
   ModelState.CurrentSet = set_;
   Cpostsc dialog;
   RunPostScriptOutput(dialog, 0, kind, this, name, DrawPatternEpsPicture);
+}
+
+void PatternFrame::PaintPattern(PatternDrawing draw) {
+  wxPaintDC dc(this);
+  // An output of a pattern window is using the model state.
+  if (OutputSettings.OutputInProgress) return;
+  ModelState.CurrentSet = set_;
+  const wxSize client = GetClientSize();
+  SetScreenDrawingState(OutputSettings, wxDisplayDepth());
+  dc.SetBackground(*wxWHITE_BRUSH);
+  dc.Clear();
+  WxDrawingPort port(dc);
+  draw(&port, nullptr, client.x, client.y, 0, kScreenDotsPerInch, 0);
 }
 
 void PatternFrame::OnCloseItem(wxCommandEvent&) { Close(true); }

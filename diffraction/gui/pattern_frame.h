@@ -8,6 +8,8 @@
 
 #include <wx/frame.h>
 
+class DrawingPort;
+class PostScriptEmitter;
 class wxMenu;
 class wxMenuBar;
 
@@ -47,6 +49,13 @@ class PatternFrame : public wxFrame {
   // The PostScript item: the window's structure made current, then the EPS
   // dialog and output of picture `kind` named `name`.
   void RunPostScriptItem(int kind, const char* name);
+
+  // A paint handler's drawing: the window's structure made current and its
+  // picture drawn by `draw` on a white window at the client size, the
+  // screen's dots per inch. Nothing while an output is using the model state.
+  using PatternDrawing = int (*)(DrawingPort* port, PostScriptEmitter* emitter, int width,
+                                 int height, int postscript, double dpi, int top);
+  void PaintPattern(PatternDrawing draw);
 
   int set_ = 0;
 

@@ -2,19 +2,14 @@
 
 #include <string>
 
-#include <wx/dcclient.h>
-#include <wx/gdicmn.h>
 #include <wx/statusbr.h>
 
 #include "app/base/gui/wx_strings.h"
-#include "app/base/output_settings.h"
 #include "app/base/window_slots.h"
 #include "diffraction/gui/pattern_print.h"
 #include "diffraction/powder_drawing.h"
 #include "model/structure.h"
 #include "output/eps_writer.h"
-#include "output/output_state.h"
-#include "platform/gui/wx_drawing_port.h"
 
 wxBEGIN_EVENT_TABLE(powframe, PatternFrame)
   EVT_MENU(kPatternPostScriptId, powframe::OnPowderPostScript)
@@ -31,18 +26,7 @@ powframe::powframe(wxWindow* parent, const wxString& title, const wxPoint& posit
   status->SetStatusText("Status bar text", 0);
 }
 
-void powframe::OnPaintPowder(wxPaintEvent&) {
-  wxPaintDC dc(this);
-  // An output of a pattern window is using the model state.
-  if (OutputSettings.OutputInProgress) return;
-  ModelState.CurrentSet = set_;
-  const wxSize client = GetClientSize();
-  SetScreenDrawingState(OutputSettings, wxDisplayDepth());
-  dc.SetBackground(*wxWHITE_BRUSH);
-  dc.Clear();
-  WxDrawingPort port(dc);
-  DrawPowderPattern(&port, nullptr, client.x, client.y, 0, kScreenDotsPerInch, 0);
-}
+void powframe::OnPaintPowder(wxPaintEvent&) { PaintPattern(DrawPowderPattern); }
 
 void powframe::OnPrintPowder(wxCommandEvent&) { PrintPatternWindow(*this, set_, 1); }
 

@@ -109,13 +109,7 @@ void Cprecess::BuildControls() {
 }
 
 void Cprecess::OnPrecessionOk(wxCommandEvent&) {
-  if (!Validate() || !TransferDataFromWindow()) return;
-  const std::string refusal = PrecessionOkRefusal(Members);
-  if (!refusal.empty()) {
-    kx::Message(refusal, "Message");
-    return;
-  }
-  EndModal(wxID_OK);
+  EndOkUnlessRefused([this] { return PrecessionOkRefusal(Members); });
 }
 
 int ShowPrecessionDialog(Cprecess& dialog, PrecessionDialogMembers& members, wxWindow* parent) {

@@ -2,18 +2,12 @@
 
 #include <string>
 
-#include <wx/dcclient.h>
-#include <wx/gdicmn.h>
-
-#include "app/base/output_settings.h"
 #include "app/base/user_seam.h"
 #include "app/base/window_slots.h"
 #include "diffraction/gui/pattern_print.h"
 #include "diffraction/precession_drawing.h"
 #include "model/structure.h"
 #include "output/eps_writer.h"
-#include "output/output_state.h"
-#include "platform/gui/wx_drawing_port.h"
 
 wxBEGIN_EVENT_TABLE(preframe, PatternFrame)
   EVT_MENU(kPatternPostScriptId, preframe::OnPrecessionPostScript)
@@ -28,18 +22,7 @@ preframe::preframe(wxWindow* parent, const wxString& title, const wxPoint& posit
     : PatternFrame(parent, title, position, size, openFlag, kPrecessionPatternSlot,
                    {"&Close\tCtrl+W", "&Print\tCtrl+P", true}) {}
 
-void preframe::OnPaintPrecession(wxPaintEvent&) {
-  wxPaintDC dc(this);
-  // An output of a pattern window is using the model state.
-  if (OutputSettings.OutputInProgress) return;
-  ModelState.CurrentSet = set_;
-  const wxSize client = GetClientSize();
-  SetScreenDrawingState(OutputSettings, wxDisplayDepth());
-  dc.SetBackground(*wxWHITE_BRUSH);
-  dc.Clear();
-  WxDrawingPort port(dc);
-  DrawPrecessionPattern(&port, nullptr, client.x, client.y, 0, kScreenDotsPerInch, 0);
-}
+void preframe::OnPaintPrecession(wxPaintEvent&) { PaintPattern(DrawPrecessionPattern); }
 
 void preframe::OnPrintPrecession(wxCommandEvent&) { PrintPatternWindow(*this, set_, 2); }
 

@@ -109,14 +109,9 @@ void Cpenplot::OnSettings(wxCommandEvent&) {
 
 void Cpenplot::OnUnitsChanged(wxCommandEvent& event) {
   TransferDataFromWindow();
-  OutputUnitsView view;
-  double* lengths[] = {&SizeAcross, &SizeDown, &OffsetAcross, &OffsetDown};
-  view.lengthCount = 4;
-  for (int i = 0; i < 4; ++i) view.lengths[i] = *lengths[i];
-  view.previousUnits = PreviousUnits;
-  ConvertOutputUnits(OutputUnitsDialog::PenPlotter, view, event.GetSelection(), OutputSettings);
-  for (int i = 0; i < 4; ++i) *lengths[i] = view.lengths[i];
-  PreviousUnits = view.previousUnits;
+  double* const lengths[] = {&SizeAcross, &SizeDown, &OffsetAcross, &OffsetDown};
+  ConvertFrameLengths(OutputUnitsDialog::PenPlotter, lengths, PreviousUnits, event.GetSelection(),
+                      OutputSettings);
   TransferDataToWindow();
   Refresh();
 }

@@ -94,14 +94,9 @@ void Cgprint::CreateControls() {
 
 void Cgprint::OnUnitsChanged(wxCommandEvent& event) {
   TransferDataFromWindow();
-  OutputUnitsView view;
-  double* lengths[] = {&SizeAcross, &SizeDown, &OffsetAcross, &OffsetDown};
-  view.lengthCount = 4;
-  for (int i = 0; i < 4; ++i) view.lengths[i] = *lengths[i];
-  view.previousUnits = PreviousUnits;
-  ConvertOutputUnits(OutputUnitsDialog::Print, view, event.GetSelection(), OutputSettings);
-  for (int i = 0; i < 4; ++i) *lengths[i] = view.lengths[i];
-  PreviousUnits = view.previousUnits;
+  double* const lengths[] = {&SizeAcross, &SizeDown, &OffsetAcross, &OffsetDown};
+  ConvertFrameLengths(OutputUnitsDialog::Print, lengths, PreviousUnits, event.GetSelection(),
+                      OutputSettings);
   UnitsIndex = PreviousUnits;
   TransferDataToWindow();
   Refresh();

@@ -69,13 +69,7 @@ void Cexpand::LayoutExpandDialog() {
 }
 
 void Cexpand::OnExpandOk(wxCommandEvent&) {
-  if (!Validate() || !TransferDataFromWindow()) return;
-  const std::string refusal = ExpandOkRefusal(Members);
-  if (!refusal.empty()) {
-    kx::Message(refusal, "Message");
-    return;
-  }
-  EndModal(wxID_OK);
+  EndOkUnlessRefused([this] { return ExpandOkRefusal(Members); });
 }
 
 int ShowExpandDialog(Cexpand& dialog, ExpandSettingsRecord& members, wxWindow* parent) {

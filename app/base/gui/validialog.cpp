@@ -90,6 +90,16 @@ bool Validialog::CreateValidialog(wxWindow* parent, const wxString& title,
   return true;
 }
 
+void Validialog::EndOkUnlessRefused(const std::function<std::string()>& refusal) {
+  if (!Validate() || !TransferDataFromWindow()) return;
+  const std::string text = refusal();
+  if (!text.empty()) {
+    kx::Message(text, "Message");
+    return;
+  }
+  EndModal(wxID_OK);
+}
+
 int Validialog::ShowModalWithDefault() {
   if (!GetHandle()) return wxID_CANCEL;
   if (auto* ok = dynamic_cast<wxButton*>(FindWindow(wxID_OK))) {

@@ -21,6 +21,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -68,6 +69,10 @@ class Validialog : public wxDialog {
 
  protected:
   void ShowDialogHelp(wxCommandEvent& event);
+  // The OK handler of a dialog whose values are checked as a whole: the
+  // fields checked and read, then the text `refusal` makes of them said
+  // (the dialog stays open), or the dialog ended with OK when it is empty.
+  void EndOkUnlessRefused(const std::function<std::string()>& refusal);
 
  private:
   std::string helpTopic_;
