@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/base/line_reader.h"
+#include "app/base/text_utils.h"
 
 namespace {
 
@@ -17,12 +18,7 @@ constexpr Columns kNumberColumns{3, 8};
 constexpr Columns kHMColumns{14, 13};
 constexpr Columns kHallColumns{28, 18};
 
-std::string Trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return "";
-  const std::size_t last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
+std::string Trimmed(const std::string& text) { return std::string(TrimBlanksAndTabs(text)); }
 
 std::string Field(const std::string& line, Columns c) {
   if (c.first >= line.size()) return "";

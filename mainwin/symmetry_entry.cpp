@@ -12,12 +12,7 @@
 
 namespace {
 
-std::string Trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return "";
-  const std::size_t last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
+std::string Trimmed(const std::string& text) { return std::string(TrimBlanksAndTabs(text)); }
 
 int LineLimit() {
   const int limit = ModelState.MaxOperatorLines;

@@ -140,12 +140,7 @@ const int* ConversionMatrix(char lattice, int axis) {
   }
 }
 
-// The text without the blanks and tabs at either end.
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t begin = text.find_first_not_of(" \t");
-  if (begin == std::string_view::npos) return std::string_view();
-  return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
-}
+std::string_view Trimmed(std::string_view text) { return TrimBlanksAndTabs(text); }
 
 }  // namespace
 

@@ -41,6 +41,12 @@ std::string FieldText(const char* field, std::size_t size) {
   return std::string(field, strnlen(field, size));
 }
 
+std::string_view TrimBlanksAndTabs(std::string_view text) {
+  const std::size_t begin = text.find_first_not_of(" \t");
+  if (begin == std::string_view::npos) return std::string_view();
+  return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
+}
+
 int CompareNoCaseN(const char* a, const char* b, std::size_t n) {
   if (!a) a = "";
   if (!b) b = "";

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 namespace kx {
 
@@ -28,6 +29,9 @@ template <std::size_t N>
 std::string FieldText(const char (&field)[N]) {
   return FieldText(field, N);
 }
+
+// The text without the blanks and tabs at either end.
+std::string_view TrimBlanksAndTabs(std::string_view text);
 
 // Case-blind comparisons with the sign convention of strncmp and strcmp.
 // A null text compares like an empty one.
