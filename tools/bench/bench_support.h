@@ -1,13 +1,15 @@
 // What the benchmarks of tools/bench share: the clock, a fresh model before
-// each import, the best of several timed imports, a folder for the files
-// they write, and the cubic P1 cells handed to an outside script with the
-// times it reads back.
+// each import, a large structure written by one of the program's writers,
+// the best of several timed imports, a folder for the files they write, and
+// the cubic P1 cells handed to an outside script with the times it reads
+// back.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <string>
@@ -15,10 +17,14 @@
 
 #include <stdlib.h>
 
+#include "app/base/program_state.h"
 #include "app/factory_defaults.h"
 #include "formats/reader_protocol.h"
+#include "formats/writer_protocol.h"
+#include "model/import_build.h"
 #include "model/structure.h"
 #include "model/structure_ops.h"
+#include "model/structure_symmetry.h"
 
 namespace bench {
 
@@ -40,6 +46,79 @@ inline void Fresh() {
   ModelState = ModelStateRecord{};
   InitImportFormats();
   SetFactoryDefaults();
+}
+
+// How the atoms of a large benchmark structure are made: labels number
+// from 0 and repeat past `labelWrap`; the ORTEP type of the isotropic value
+// and the range it is drawn from; whether the record names its group by
+// symbol, as an import leaves it.
+struct LargeAtoms {
+  int labelWrap = 99999;
+  int ortepType = 6;  // B
+  double isoLow = 0.5;
+  double isoSpan = 2.0;
+  bool namesGroup = false;
+};
+
+// A fresh model holding `atoms` atoms C, N, O, S in general positions of
+// P 1 21/c 1 (a 61, 67, 73 angstrom cell, beta 101.5), drawn from a fixed
+// seed so that every run writes the same file; false when the group is not
+// set.
+inline bool MakeLargeStructure(int atoms, const LargeAtoms& kind) {
+  Fresh();
+  ResetStructureForImport(0);
+  StructureRecord& s = Structures[0];
+  const double cell[6] = {61.0, 67.0, 73.0, 90.0, 101.5, 90.0};
+  for (int i = 0; i < 6; ++i) s.Cell[i] = i < 3 ? cell[i] : cell[i] * ProgramState.MathConstants.DegToRad;
+  s.CrystalSystem = 2;
+  std::strcpy(ModelState.Title, "bench");
+  if (kind.namesGroup) std::strcpy(s.HMSymbol, "P 1 21/c 1");
+  if (SetSpaceGroupFromSymbol("P 1 21/c 1", 0, 0, 1) != 0) return false;
+  s.SymbolKind = 0;
+  s.SymmetryOption = 1;
+  GrowAtomArray(atoms);
+  unsigned state = 12345u;
+  auto next = [&state] {
+    state = state * 1103515245u + 12345u;
+    return 0.02 + 0.96 * ((state >> 8) & 0xFFFF) / 65536.0;
+  };
+  static const char* const kElements[] = {"C", "N", "O", "S"};
+  for (int i = 0; i < atoms; ++i) {
+    InputAtom a{};
+    const char* e = kElements[i % 4];
+    std::snprintf(a.Label, sizeof a.Label, "%s%d", e, i % kind.labelWrap);
+    std::strcpy(a.Occupants[0].Label, a.Label);
+    std::strcpy(a.Occupants[0].Element, e);
+    a.Occupants[0].Occupancy = 1.0;
+    a.OccupantCount = 1;
+    a.OrtepType = kind.ortepType;
+    a.IsoValue = kind.isoLow + kind.isoSpan * next();
+    for (double& p : a.Position) p = next();
+    AddImportedAtom(a, a.Label, e);
+  }
+  return true;
+}
+
+// Writes the large structure of `atoms` atoms (MakeLargeStructure) to
+// `path` with the writer `core` and its `steps`, after the text `head` when
+// one is given; false when it could not be made or written.
+inline bool WriteLargeFile(const std::string& path, int atoms, const LargeAtoms& kind, const WriterSteps& steps,
+                           const WriterCore& core, const char* head = nullptr) {
+  if (!MakeLargeStructure(atoms, kind)) return false;
+  std::FILE* out = std::fopen(path.c_str(), "w");
+  if (!out) return false;
+  if (head) std::fputs(head, out);
+  WriteExportToStream(steps, core, out);
+  return std::fclose(out) == 0;
+}
+
+// The steps of a writer that needs the reciprocal cell and the atoms of the
+// unit cell.
+inline WriterSteps CellWriterSteps() {
+  WriterSteps steps;
+  steps.NeedsReciprocalCell = true;
+  steps.NeedsUnitCellAtoms = true;
+  return steps;
 }
 
 // The best of several imports, the parse step and the whole import each at
