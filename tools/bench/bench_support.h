@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include "app/base/program_state.h"
 #include "app/factory_defaults.h"
@@ -25,6 +26,10 @@
 #include "model/structure.h"
 #include "model/structure_ops.h"
 #include "model/structure_symmetry.h"
+
+#ifndef KX_SOURCE_DIR
+#define KX_SOURCE_DIR "."
+#endif
 
 namespace bench {
 
@@ -164,6 +169,28 @@ inline std::string MakeTempFolder(const std::string& name) {
 // The folder named by the first argument, else a new one (MakeTempFolder).
 inline std::string FolderArgument(int argc, char** argv, const std::string& name) {
   return argc > 1 ? std::string(argv[1]) : MakeTempFolder(name);
+}
+
+// True when Debian's python3 is there and runs `statement` (an import of
+// the outside package a benchmark compares with).
+inline bool HasPython(const std::string& statement) {
+  return access("/usr/bin/python3", X_OK) == 0 &&
+         std::system(("/usr/bin/python3 -c '" + statement + "' >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The path of the outside script `name` in tools/bench of the sources.
+inline std::string OutsideScript(const std::string& name) {
+  return std::string(KX_SOURCE_DIR) + "/tools/bench/" + name;
+}
+
+// Runs the outside script `name` on `path` with `runs` runs, its lines
+// going to the output after the program's own; "  TOOL failed" when it
+// fails.
+inline void RunOutsideScript(const std::string& name, int runs, const std::string& path, const char* tool) {
+  const std::string command = "/usr/bin/python3 '" + OutsideScript(name) + "' --runs " + std::to_string(runs) +
+                              " '" + path + "'";
+  std::fflush(stdout);
+  if (std::system(command.c_str()) != 0) std::printf("  %-7s failed\n", tool);
 }
 
 // A cubic P1 cell of `atoms` atoms with edge `edge` (angstrom).

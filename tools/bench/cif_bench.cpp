@@ -26,10 +26,6 @@
 #include "formats/cif_writer.h"
 #include "tools/bench/bench_support.h"
 
-#ifndef KX_SOURCE_DIR
-#define KX_SOURCE_DIR "."
-#endif
-
 namespace {
 
 using bench::Clock;
@@ -108,13 +104,6 @@ double RunAndRead(const std::string& command, const char* word) {
   return value;
 }
 
-bool HasGemmi() {
-  return access("/usr/bin/python3", X_OK) == 0 &&
-         std::system("/usr/bin/python3 -c 'import gemmi' >/dev/null 2>&1") == 0;
-}
-
-std::string GemmiScript() { return std::string(KX_SOURCE_DIR) + "/tools/bench/gemmi_cif_bench.py"; }
-
 // The median and the smallest of some timings; -1 when there are none.
 double Median(std::vector<double> times) {
   if (times.empty()) return -1;
@@ -160,13 +149,14 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  const bool gemmi = !noGemmi && HasGemmi();
-  char folder[] = "/tmp/kx_cif_bench_XXXXXX";
-  if (!mkdtemp(folder)) return 1;
+  const bool gemmi = !noGemmi && bench::HasPython("import gemmi");
+  const std::string folder = bench::MakeTempFolder("cif_bench");
+  if (folder.empty()) return 1;
   const std::string self = argv[0];
+  const std::string gemmiCommand = "/usr/bin/python3 '" + bench::OutsideScript("gemmi_cif_bench.py") + "'";
   int status = 0;
   for (int atoms : {20000, 200000}) {
-    const std::string path = std::string(folder) + "/atoms" + std::to_string(atoms) + ".cif";
+    const std::string path = folder + "/atoms" + std::to_string(atoms) + ".cif";
     if (!WriteLargeFile(path, atoms)) {
       status = 1;
       break;
@@ -179,8 +169,7 @@ int main(int argc, char** argv) {
       const double own = RunAndRead("'" + self + "' --once '" + path + "'", "first");
       if (own > 0) coldOwnRuns.push_back(own);
       if (gemmi) {
-        const double g = RunAndRead("/usr/bin/python3 '" + GemmiScript() + "' --once '" + path + "'",
-                                    "first");
+        const double g = RunAndRead(gemmiCommand + " --once '" + path + "'", "first");
         if (g > 0) coldGemmiRuns.push_back(g);
       }
     }
@@ -198,8 +187,7 @@ int main(int argc, char** argv) {
       }
       if (round == 0 || t.best < own.best) own = t;
       if (gemmi) {
-        const double g = RunAndRead(
-            "/usr/bin/python3 '" + GemmiScript() + "' --runs 3 '" + path + "'", "best");
+        const double g = RunAndRead(gemmiCommand + " --runs 3 '" + path + "'", "best");
         if (g > 0 && (warmGemmi < 0 || g < warmGemmi)) warmGemmi = g;
       }
     }
@@ -213,6 +201,6 @@ int main(int argc, char** argv) {
     Compare("warm", own.best, warmGemmi);
     std::remove(path.c_str());
   }
-  rmdir(folder);
+  rmdir(folder.c_str());
   return status;
 }

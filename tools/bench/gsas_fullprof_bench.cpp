@@ -63,11 +63,11 @@ void Print(const std::string& path, const Timing& t) {
 }  // namespace
 
 int main() {
-  char folder[] = "/tmp/kx_gsas_fullprof_bench_XXXXXX";
-  if (!mkdtemp(folder)) return 1;
+  const std::string folder = bench::MakeTempFolder("gsas_fullprof_bench");
+  if (folder.empty()) return 1;
   std::vector<Timing> timings;
   for (int atoms : {2000, 20000, 200000}) {
-    const std::string path = std::string(folder) + "/atoms" + std::to_string(atoms) + ".pcr";
+    const std::string path = folder + "/atoms" + std::to_string(atoms) + ".pcr";
     if (!WriteLargeFile(path, atoms, false)) return 1;
     Timing t;
     if (!TimeFile(path, false, 3, t)) return 1;
@@ -75,12 +75,12 @@ int main() {
     timings.push_back(t);
     std::remove(path.c_str());
   }
-  const std::string gsas = std::string(folder) + "/atoms999.exp";
+  const std::string gsas = folder + "/atoms999.exp";
   Timing g;
   if (!WriteLargeFile(gsas, 999, true) || !TimeFile(gsas, true, 3, g)) return 1;
   Print(gsas, g);
   std::remove(gsas.c_str());
-  rmdir(folder);
+  rmdir(folder.c_str());
   const double parseRatio = (timings[2].parseMs / timings[2].atoms) / (timings[1].parseMs / timings[1].atoms);
   const double ratio = (timings[2].importMs / timings[2].atoms) / (timings[1].importMs / timings[1].atoms);
   std::printf("FullProf time per atom at 200,000 / at 20,000: parse %.2f, import %.2f (at most 1.5)\n", parseRatio,

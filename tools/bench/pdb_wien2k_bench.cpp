@@ -29,10 +29,6 @@
 #include "model/structure_ops.h"
 #include "tools/bench/bench_support.h"
 
-#ifndef KX_SOURCE_DIR
-#define KX_SOURCE_DIR "."
-#endif
-
 namespace {
 
 using bench::Clock;
@@ -140,19 +136,6 @@ Timing TimeImport(int32_t code, int32_t centre, Parse parse, const std::string& 
   return t;
 }
 
-bool HasGemmi() {
-  return access("/usr/bin/python3", X_OK) == 0 &&
-         std::system("/usr/bin/python3 -c 'import gemmi' >/dev/null 2>&1") == 0;
-}
-
-void TimeGemmi(const std::string& path, int runs) {
-  const std::string command = std::string("/usr/bin/python3 '") + KX_SOURCE_DIR +
-                              "/tools/bench/gemmi_pdb_bench.py' --runs " + std::to_string(runs) +
-                              " '" + path + "'";
-  std::fflush(stdout);
-  if (std::system(command.c_str()) != 0) std::printf("  gemmi   failed\n");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,7 +143,7 @@ int main(int argc, char** argv) {
   // import: without this the C library keeps the blocks of the smaller files
   // for the next run, and only the largest file pays for new memory.
   mallopt(M_MMAP_THRESHOLD, 1 << 20);
-  const bool gemmi = !(argc >= 2 && std::strcmp(argv[1], "--no-gemmi") == 0) && HasGemmi();
+  const bool gemmi = !(argc >= 2 && std::strcmp(argv[1], "--no-gemmi") == 0) && bench::HasPython("import gemmi");
   const std::string dir = bench::MakeTempFolder("pdb_bench");
   if (dir.empty()) return 1;
 
@@ -175,7 +158,7 @@ int main(int argc, char** argv) {
     const Timing t = TimeImport(kImportPdb, 0, ParsePdbFile, path, sizes[i].runs);
     if (t.atoms == 0) return 1;
     perAtom[i] = t.best / t.atoms;
-    if (gemmi) TimeGemmi(path, sizes[i].runs);
+    if (gemmi) bench::RunOutsideScript("gemmi_pdb_bench.py", sizes[i].runs, path, "gemmi");
     std::remove(path.c_str());
   }
   const double ratio = perAtom[2] / perAtom[1];
