@@ -178,6 +178,29 @@ inline bool HasPython(const std::string& statement) {
          std::system(("/usr/bin/python3 -c '" + statement + "' >/dev/null 2>&1").c_str()) == 0;
 }
 
+// True unless the first argument is `noFlag` ("--no-gemmi", say), and
+// python3 runs `statement` (HasPython).
+inline bool UsesOutside(int argc, char** argv, const char* noFlag, const std::string& statement) {
+  return !(argc >= 2 && std::strcmp(argv[1], noFlag) == 0) && HasPython(statement);
+}
+
+// The sizes of the benchmarks that check the time per atom stays flat,
+// and the imports timed at each.
+struct PerAtomSize {
+  int atoms;
+  int runs;
+};
+constexpr PerAtomSize kPerAtomSizes[3] = {{2000, 7}, {20000, 5}, {200000, 3}};
+
+// Prints the ratio of the best times per atom at 200,000 and at 20,000
+// atoms (kPerAtomSizes); true when it stays within 1.5.
+inline bool PrintPerAtomRatio(const double (&perAtom)[3]) {
+  const double ratio = perAtom[2] / perAtom[1];
+  std::printf("per-atom time at 200000 / at 20000 atoms: %.2f (%s 1.5)\n", ratio,
+              ratio <= 1.5 ? "within" : "over");
+  return ratio <= 1.5;
+}
+
 // The path of the outside script `name` in tools/bench of the sources.
 inline std::string OutsideScript(const std::string& name) {
   return std::string(KX_SOURCE_DIR) + "/tools/bench/" + name;

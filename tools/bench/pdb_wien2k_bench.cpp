@@ -143,14 +143,11 @@ int main(int argc, char** argv) {
   // import: without this the C library keeps the blocks of the smaller files
   // for the next run, and only the largest file pays for new memory.
   mallopt(M_MMAP_THRESHOLD, 1 << 20);
-  const bool gemmi = !(argc >= 2 && std::strcmp(argv[1], "--no-gemmi") == 0) && bench::HasPython("import gemmi");
+  const bool gemmi = bench::UsesOutside(argc, argv, "--no-gemmi", "import gemmi");
   const std::string dir = bench::MakeTempFolder("pdb_bench");
   if (dir.empty()) return 1;
 
-  struct Size {
-    int atoms;
-    int runs;
-  } sizes[] = {{2000, 7}, {20000, 5}, {200000, 3}};
+  const auto& sizes = bench::kPerAtomSizes;
   double perAtom[3] = {};
   for (int i = 0; i < 3; ++i) {
     const std::string path = dir + "/atoms" + std::to_string(sizes[i].atoms) + ".pdb";
@@ -161,14 +158,12 @@ int main(int argc, char** argv) {
     if (gemmi) bench::RunOutsideScript("gemmi_pdb_bench.py", sizes[i].runs, path, "gemmi");
     std::remove(path.c_str());
   }
-  const double ratio = perAtom[2] / perAtom[1];
-  std::printf("per-atom time at 200000 / at 20000 atoms: %.2f (%s 1.5)\n", ratio,
-              ratio <= 1.5 ? "within" : "over");
+  const bool flat = bench::PrintPerAtomRatio(perAtom);
 
   const std::string wien = dir + "/atoms999.struct";
   if (!WriteStruct(wien)) return 1;
   TimeImport(kImportWien2k, 1, ParseWien2kFile, wien, 7);
   std::remove(wien.c_str());
   rmdir(dir.c_str());
-  return ratio <= 1.5 ? 0 : 2;
+  return flat ? 0 : 2;
 }

@@ -91,14 +91,10 @@ Timing TimeImport(const std::string& path, int runs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool cctbx =
-      !(argc >= 2 && std::strcmp(argv[1], "--no-cctbx") == 0) && bench::HasPython("from cctbx import xray");
+  const bool cctbx = bench::UsesOutside(argc, argv, "--no-cctbx", "from cctbx import xray");
   const std::string dir = bench::MakeTempFolder("shelx_bench");
   if (dir.empty()) return 1;
-  struct Size {
-    int atoms;
-    int runs;
-  } sizes[] = {{2000, 7}, {20000, 5}, {200000, 3}};
+  const auto& sizes = bench::kPerAtomSizes;
   double perAtom[3] = {};
   int status = 0;
   for (int i = 0; i < 3; ++i) {
@@ -108,7 +104,7 @@ int main(int argc, char** argv) {
       break;
     }
     const Timing t = TimeImport(path, sizes[i].runs);
-    std::remove(path.c_str()) ;
+    std::remove(path.c_str());
     if (t.atoms == 0) {
       status = 1;
       break;
@@ -122,8 +118,5 @@ int main(int argc, char** argv) {
   }
   rmdir(dir.c_str());
   if (status) return status;
-  const double ratio = perAtom[2] / perAtom[1];
-  std::printf("per-atom time at 200000 / at 20000 atoms: %.2f (%s 1.5)\n", ratio,
-              ratio <= 1.5 ? "within" : "over");
-  return ratio <= 1.5 ? 0 : 2;
+  return bench::PrintPerAtomRatio(perAtom) ? 0 : 2;
 }
