@@ -1,8 +1,10 @@
 // What the benchmarks of tools/bench share: the clock, a fresh model before
 // each import, a large structure written by one of the program's writers,
-// the best of several timed imports, a folder for the files they write, and
-// the cubic P1 cells handed to an outside script with the times it reads
-// back.
+// the best of several timed imports, a folder for the files they write, the
+// sizes and ratio of the per-atom benchmarks, the outside scripts (whether
+// their package is there, their path, their run beside the program's times)
+// and the cubic P1 cells handed to an outside script with the times it
+// reads back.
 #pragma once
 
 #include <chrono>
