@@ -22,6 +22,7 @@
 #include "model/structure_symmetry.h"
 #include "tests/support/kx_test.h"
 #include "tests/support/operator_fixture.h"
+#include "tests/support/symbol_structure.h"
 
 namespace kxtest {
 
@@ -59,18 +60,9 @@ inline InputAtom BuildAtom(const AtomRow& row) {
 // is set to it.
 inline void BuildStructure(int set, const std::array<double, 6>& cell, const char* hm,
                            const std::vector<AtomRow>& atoms) {
-  ModelState.CurrentSet = set;
-  StructureRecord& rec = Structures[set];
-  const double r = ProgramState.MathConstants.DegToRad;
-  for (int i = 0; i < 6; ++i) rec.Cell[i] = i < 3 ? cell[i] : cell[i] * r;
-  AssignCrystalSystem();
-  std::snprintf(rec.HMSymbol, sizeof rec.HMSymbol, "%s", hm);
-  rec.SymbolKind = 0;
-  ASSERT_EQ(0, SetSpaceGroupFromSymbol(hm, 0, 0, 1)) << hm;
-  rec.MatricesBuilt = 0;
   std::vector<InputAtom> built;
   for (const AtomRow& row : atoms) built.push_back(BuildAtom(row));
-  SetAtomArray(set, built);
+  BuildSymbolStructure(set, cell, hm, built);
 }
 
 // The structures of tools/gen_powder_expected.py.

@@ -23,6 +23,7 @@
 #include "output/eps_output.h"
 #include "output/eps_writer.h"
 #include "tests/diffraction/diffraction_support.h"
+#include "tests/diffraction/pattern_test_support.h"
 #include "tests/support/recording_port.h"
 
 namespace {
@@ -96,16 +97,11 @@ Grey ReadPgm(const std::string& path) {
   return image;
 }
 
-class EpsPictureTest : public KxTest {
+class EpsPictureTest : public PatternTest {
  protected:
   void SetUp() override {
-    KxTest::SetUp();
-    InitImportFormats();
-    SetFactoryDefaults();
-    dir.Write("SCATFAC.DAT", ReadWholeFile(SourceDataFolder() + "/SCATFAC.DAT"));
-    UseProgramFolder(dir.path());
+    PatternTest::SetUp();
     std::snprintf(ModelState.Title, sizeof ModelState.Title, "%s", "NaCl (rock salt) \\ test");
-    PatternSettings.DiffractionFont.Size = 12;
     GraphicsOutputSettings& o = OutputSettings;
     o.PostScriptResolution = 300.0;
     o.PostScriptPageWidth = 8.5;
@@ -119,20 +115,8 @@ class EpsPictureTest : public KxTest {
     o.EpsDestination = kEpsToFile;
     ClearPrecessionCache();
   }
-  void TearDown() override {
-    ClearPrecessionCache();
-    ReleaseScatteringFactors();
-    ReleaseUnitCellAtoms();
-    KxTest::TearDown();
-  }
 
-  static void RockSaltPowder() {
-    BuildNaCl();
-    ModelState.ReflectionCountLimit = kMaxReflections;
-    ModelState.ReflectionThetaMax = 0.5 * PowderSettings.PowderTwoThetaMax;
-    SetPowderWavelengths();
-    ASSERT_TRUE(CalculatePowderPattern());
-  }
+  static void RockSaltPowder() { CalculateRockSaltPowder(); }
 
   std::string Write(int kind, const std::string& name) {
     const std::string path = dir.File(name);
@@ -167,8 +151,6 @@ class EpsPictureTest : public KxTest {
     }
     return ReadPgm(pgm);
   }
-
-  TempDir dir;
 };
 
 // Rows where a run of dark pixels crosses most of `span`, as the middle

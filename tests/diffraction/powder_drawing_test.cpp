@@ -15,6 +15,7 @@
 #include "model/unit_cell_atoms.h"
 #include "output/postscript_emitter.h"
 #include "tests/diffraction/diffraction_support.h"
+#include "tests/diffraction/pattern_test_support.h"
 #include "tests/support/recording_port.h"
 
 namespace {
@@ -30,30 +31,16 @@ struct Line {
   int h = 1, k = 0, l = 0;
 };
 
-class PowderDrawingTest : public KxTest {
+class PowderDrawingTest : public PatternTest {
  protected:
   void SetUp() override {
-    KxTest::SetUp();
-    InitImportFormats();
-    SetFactoryDefaults();
-    dir.Write("SCATFAC.DAT", ReadWholeFile(SourceDataFolder() + "/SCATFAC.DAT"));
-    UseProgramFolder(dir.path());
+    PatternTest::SetUp();
     std::snprintf(ModelState.Title, sizeof ModelState.Title, "%s", "Rock salt");
-    PatternSettings.DiffractionFont.Size = 12;
-  }
-  void TearDown() override {
-    ReleaseScatteringFactors();
-    ReleaseUnitCellAtoms();
-    KxTest::TearDown();
   }
 
-  // The rock-salt pattern with the factory settings (Cu K-alpha mean, 0..60).
+  // The rock-salt pattern with the factory settings.
   static void RockSalt() {
-    BuildNaCl();
-    ModelState.ReflectionCountLimit = kMaxReflections;
-    ModelState.ReflectionThetaMax = 0.5 * PowderSettings.PowderTwoThetaMax;
-    SetPowderWavelengths();
-    ASSERT_TRUE(CalculatePowderPattern());
+    CalculateRockSaltPowder();
     ASSERT_GT(ModelState.ReflectionCounts[0], 3);
   }
 
@@ -106,8 +93,6 @@ class PowderDrawingTest : public KxTest {
   }
 
   static const PowderPlotGeometryRecord& Geometry() { return PowderPlotGeometry[0]; }
-
-  TempDir dir;
 };
 
 TEST_F(PowderDrawingTest, RockSaltWithTheFactorySettings) {

@@ -17,6 +17,7 @@
 #include "model/unit_cell_atoms.h"
 #include "output/postscript_emitter.h"
 #include "tests/diffraction/diffraction_support.h"
+#include "tests/diffraction/pattern_test_support.h"
 #include "tests/support/recording_port.h"
 
 namespace {
@@ -26,25 +27,14 @@ using namespace kxtest;
 constexpr int kWidth = 500;
 constexpr int kHeight = 540;
 
-class PrecessionDrawingTest : public KxTest {
+class PrecessionDrawingTest : public PatternTest {
  protected:
   void SetUp() override {
-    KxTest::SetUp();
-    InitImportFormats();
-    SetFactoryDefaults();
-    dir.Write("SCATFAC.DAT", ReadWholeFile(SourceDataFolder() + "/SCATFAC.DAT"));
-    UseProgramFolder(dir.path());
+    PatternTest::SetUp();
     std::snprintf(ModelState.Title, sizeof ModelState.Title, "%s", "Test crystal");
-    PatternSettings.DiffractionFont.Size = 12;
     PrecessionSettings.PrecessionWavelength = 0.7107;
     PrecessionSettings.PrecessionThirdAxis = 2;
     ClearPrecessionCache();
-  }
-  void TearDown() override {
-    ClearPrecessionCache();
-    ReleaseScatteringFactors();
-    ReleaseUnitCellAtoms();
-    KxTest::TearDown();
   }
 
   static void Plane(int horizontal, int other, int level) {
@@ -97,8 +87,6 @@ class PrecessionDrawingTest : public KxTest {
     ADD_FAILURE() << "no gemmi value for " << structure << " " << h << k << l;
     return 0.0;
   }
-
-  TempDir dir;
 };
 
 TEST_F(PrecessionDrawingTest, TheRecordedCircleAtLevelZero) {

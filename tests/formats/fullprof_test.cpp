@@ -25,6 +25,7 @@
 #include "model/temperature_factors.h"
 #include "tests/formats/cif_support.h"
 #include "tests/formats/import_checks.h"
+#include "tests/formats/refinement_writer_support.h"
 #include "tests/support/answering_seam.h"
 #include "tests/support/kx_test.h"
 
@@ -78,18 +79,8 @@ struct PhaseText {
   }
 };
 
-class FullprofTest : public KxTest {
+class FullprofTest : public kxtest::RefinementFormatTest {
  protected:
-  void SetUp() override {
-    KxTest::SetUp();
-    Fresh();
-  }
-  static void Fresh() {
-    kxtest::ResetAllGlobals();
-    InitImportFormats();
-    SetFactoryDefaults();
-  }
-
   int32_t Import(const std::string& content) { return ImportFullprofFile(dir.Write("in.pcr", content).c_str()); }
 
   // The chooser answers `chosen` (0: cancel) and counts its calls.
@@ -103,24 +94,13 @@ class FullprofTest : public KxTest {
   }
 
   std::string WriteCore() {
-    const std::string path = dir.File("out.pcr");
-    std::FILE* out = std::fopen(path.c_str(), "w");
-    EXPECT_NE(nullptr, out);
-    WriterSteps steps;
-    steps.NeedsReciprocalCell = true;
-    steps.NeedsUnitCellAtoms = true;
-    if (out) {
-      WriteExportToStream(steps, WriteFullprofLines, out);
-      std::fclose(out);
-    }
-    return kxtest::ReadWholeFile(path);
+    return kxtest::ReadWholeFile(kxtest::WriteCoreTo(dir.File("out.pcr"), WriteFullprofLines));
   }
 
   static std::string Title() { return FieldText(ModelState.Title, sizeof ModelState.Title); }
   static std::string Symbol() { return FieldText(Structures[0].HMSymbol, sizeof Structures[0].HMSymbol); }
   static double Degrees(double radians) { return radians / ProgramState.MathConstants.DegToRad; }
 
-  TempDir dir;
   int chooserShown = 0;
 };
 
@@ -546,24 +526,10 @@ TEST_F(FullprofTest, CutGarbledAndBinaryFilesEndCleanly) {
 }
 
 TEST_F(FullprofTest, TheFileIsAskedForAndAFailedOpenIsReported) {
-  AnsweringSeam answering;
-  kx::SetUserSeam(&answering);
-  ASSERT_EQ(1, ImportCifFile((std::string(KX_SOURCE_DIR) + "/data/samples/rocksalt.cif").c_str()));
-  kx::SetUserSeam(&seam);
-  seam.ExpectSaveFile(dir.File("out.pcr"));
-  WriteFullprofFile();
-  seam.VerifyDone();
-  EXPECT_EQ(0u, kxtest::ReadWholeFile(dir.File("out.pcr")).find("! Kelvrix output file for FULLPROF starts with line 11 - phase data\n"));
-  ASSERT_FALSE(seam.fileRequests.empty());
-  EXPECT_EQ("Write a FULLPROF File", seam.fileRequests.back().title);
-  EXPECT_EQ(0u, seam.fileRequests.back().filter.find("FULLPROF Files")) << seam.fileRequests.back().filter;
-
-  seam.ExpectSaveFile(dir.File("no/such/folder/out.pcr"));
-  seam.ExpectMessage("File open failed", "Message");
-  WriteFullprofFile();
-  seam.ExpectSaveFile("");  // cancelled: nothing written, nothing said
-  WriteFullprofFile();
-  seam.VerifyDone();
+  kxtest::ExpectFileAskedAndFailedOpenReported(
+      seam, dir,
+      {WriteFullprofFile, "out.pcr", "! Kelvrix output file for FULLPROF starts with line 11 - phase data\n",
+       "Write a FULLPROF File", "FULLPROF Files"});
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "model/temperature_factors.h"
 #include "tests/formats/cif_support.h"
 #include "tests/formats/import_checks.h"
+#include "tests/formats/refinement_writer_support.h"
 #include "tests/support/answering_seam.h"
 #include "tests/support/kx_test.h"
 
@@ -48,18 +49,8 @@ std::string Phase(int n, const std::string& name, const std::string& cell, const
   return f + Record(key + "  SG SYM  " + group);
 }
 
-class GsasTest : public KxTest {
+class GsasTest : public kxtest::RefinementFormatTest {
  protected:
-  void SetUp() override {
-    KxTest::SetUp();
-    Fresh();
-  }
-  static void Fresh() {
-    kxtest::ResetAllGlobals();
-    InitImportFormats();
-    SetFactoryDefaults();
-  }
-
   int32_t Import(const std::string& content) { return ImportGsasFile(dir.Write("in.exp", content).c_str()); }
 
   void ChooseDataSet(int chosen, std::vector<std::string>* offered = nullptr) {
@@ -70,25 +61,11 @@ class GsasTest : public KxTest {
     });
   }
 
-  std::string WriteCore() {
-    const std::string path = dir.File("out.exp");
-    std::FILE* out = std::fopen(path.c_str(), "w");
-    EXPECT_NE(nullptr, out);
-    WriterSteps steps;
-    steps.NeedsReciprocalCell = true;
-    steps.NeedsUnitCellAtoms = true;
-    if (out) {
-      WriteExportToStream(steps, WriteGsasLines, out);
-      std::fclose(out);
-    }
-    return path;
-  }
+  std::string WriteCore() { return kxtest::WriteCoreTo(dir.File("out.exp"), WriteGsasLines); }
 
   static std::string Title() { return FieldText(ModelState.Title, sizeof ModelState.Title); }
   static std::string Symbol() { return FieldText(Structures[0].HMSymbol, sizeof Structures[0].HMSymbol); }
   static double Degrees(double radians) { return radians / ProgramState.MathConstants.DegToRad; }
-
-  TempDir dir;
 };
 
 TEST_F(GsasTest, TheDrawxtlExampleGivesEachOfItsThreePhases) {
@@ -349,24 +326,10 @@ TEST_F(GsasTest, CutGarbledAndBinaryFilesEndCleanly) {
 }
 
 TEST_F(GsasTest, TheFileIsAskedForAndAFailedOpenIsReported) {
-  AnsweringSeam answering;
-  kx::SetUserSeam(&answering);
-  ASSERT_EQ(1, ImportCifFile((std::string(KX_SOURCE_DIR) + "/data/samples/rocksalt.cif").c_str()));
-  kx::SetUserSeam(&seam);
-  seam.ExpectSaveFile(dir.File("out.exp"));
-  WriteGsasFile();
-  seam.VerifyDone();
-  EXPECT_EQ(0u, kxtest::ReadWholeFile(dir.File("out.exp")).find("     VERSION    6\n      DESCR  File written by Kelvrix\n"));
-  ASSERT_FALSE(seam.fileRequests.empty());
-  EXPECT_EQ("Write a GSAS File", seam.fileRequests.back().title);
-  EXPECT_EQ(0u, seam.fileRequests.back().filter.find("GSAS Files")) << seam.fileRequests.back().filter;
-
-  seam.ExpectSaveFile(dir.File("no/such/folder/out.exp"));
-  seam.ExpectMessage("File open failed", "Message");
-  WriteGsasFile();
-  seam.ExpectSaveFile("");  // cancelled: nothing written, nothing said
-  WriteGsasFile();
-  seam.VerifyDone();
+  kxtest::ExpectFileAskedAndFailedOpenReported(
+      seam, dir,
+      {WriteGsasFile, "out.exp", "     VERSION    6\n      DESCR  File written by Kelvrix\n", "Write a GSAS File",
+       "GSAS Files"});
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "model/structure_ops.h"
 #include "model/temperature_factors.h"
 #include "tests/formats/cif_support.h"
+#include "tests/formats/refinement_writer_support.h"
 #include "tests/support/answering_seam.h"
 #include "tests/support/kx_test.h"
 
@@ -40,19 +41,8 @@ const char* const kC2 =
     "TITL c2 test\nCELL 0.7 9 6 7 90 105 90\nLATT -7\nSYMM -X, Y, -Z\nSFAC C\n"
     "C1 1 0.1 0.2 0.3 11.0 0.02\nC2 1 0 0.3 0 10.5 0.03\nEND\n";
 
-class RietanWriterTest : public KxTest {
+class RietanWriterTest : public kxtest::RefinementFormatTest {
  protected:
-  void SetUp() override {
-    KxTest::SetUp();
-    Fresh();
-  }
-
-  static void Fresh() {
-    kxtest::ResetAllGlobals();
-    InitImportFormats();
-    SetFactoryDefaults();
-  }
-
   void ReadShelx(const std::string& text) {
     ASSERT_EQ(1, ImportShelxFile(dir.Write("in.ins", text).c_str()));
     seam.VerifyDone();
@@ -68,21 +58,7 @@ class RietanWriterTest : public KxTest {
   }
 
   // The core alone on a file, as the export protocol runs it.
-  std::string WriteCore(const std::string& name) {
-    const std::string path = dir.File(name);
-    std::FILE* out = std::fopen(path.c_str(), "w");
-    EXPECT_NE(nullptr, out);
-    WriterSteps steps;
-    steps.NeedsReciprocalCell = true;
-    steps.NeedsUnitCellAtoms = true;
-    if (out) {
-      WriteExportToStream(steps, WriteRietanLines, out);
-      std::fclose(out);
-    }
-    return path;
-  }
-
-  TempDir dir;
+  std::string WriteCore(const std::string& name) { return kxtest::WriteCoreTo(dir.File(name), WriteRietanLines); }
 };
 
 TEST_F(RietanWriterTest, GoldenFiles) {

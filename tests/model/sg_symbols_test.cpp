@@ -1,6 +1,7 @@
 // Setting extensions and the lookup of space-group names in the table.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 #include "model/sg_error.h"
@@ -10,6 +11,30 @@
 namespace {
 
 class SgSymbols : public kxtest::KxTest {};
+
+// A name looked up in a volume finds the row of Hall symbol `hall` and
+// extension `ext`; hall == nullptr: nothing is found.
+struct NameCase {
+  const char* name;
+  int volume;
+  const char* hall;
+  const char* ext;
+};
+
+template <std::size_t N>
+void ExpectLookups(const NameCase (&cases)[N]) {
+  for (const NameCase& c : cases) {
+    const TabSgNameRow* row = LookupSpaceGroupName(c.name, c.volume);
+    const std::string what = std::string("\"") + c.name + "\" volume " + std::to_string(c.volume);
+    if (c.hall == nullptr) {
+      EXPECT_EQ(row, nullptr) << what << " found " << (row ? row->HallSymbol : "");
+      continue;
+    }
+    ASSERT_NE(row, nullptr) << what;
+    EXPECT_STREQ(row->HallSymbol, c.hall) << what;
+    EXPECT_STREQ(row->Extension, c.ext) << what;
+  }
+}
 
 TEST_F(SgSymbols, ParseSettingExtension) {
   struct Case { const char* text; int result; char origin; char cell; char axes; const char* setting; };
@@ -70,9 +95,7 @@ TEST_F(SgSymbols, AppendSettingCode) {
 }
 
 TEST_F(SgSymbols, LookupSpaceGroupName) {
-  // hall == nullptr: nothing is found.
-  struct Case { const char* name; int volume; const char* hall; const char* ext; };
-  const Case cases[] = {
+  const NameCase cases[] = {
       // By number, H-M symbol in several forms, Schoenflies symbol.
       {"14", 'A', "-P 2ybc", "b1"},
       {"P21/c", 'A', "-P 2ybc", "b1"},
@@ -176,17 +199,7 @@ TEST_F(SgSymbols, LookupSpaceGroupName) {
       {"R-3", '0', nullptr, nullptr},
       {"R-3", 300, nullptr, nullptr},
   };
-  for (const Case& c : cases) {
-    const TabSgNameRow* row = LookupSpaceGroupName(c.name, c.volume);
-    std::string what = std::string("\"") + c.name + "\" volume " + std::to_string(c.volume);
-    if (c.hall == nullptr) {
-      EXPECT_EQ(row, nullptr) << what << " found " << (row ? row->HallSymbol : "");
-      continue;
-    }
-    ASSERT_NE(row, nullptr) << what;
-    EXPECT_STREQ(row->HallSymbol, c.hall) << what;
-    EXPECT_STREQ(row->Extension, c.ext) << what;
-  }
+  ExpectLookups(cases);
   EXPECT_EQ(LookupSpaceGroupName(nullptr, 'A'), nullptr);
   EXPECT_EQ(SgLastError, nullptr);
 }
@@ -194,8 +207,7 @@ TEST_F(SgSymbols, LookupSpaceGroupName) {
 // The symbols that files and users write today find the setting the older
 // form finds.
 TEST_F(SgSymbols, TodaysSymbolFormsFindTheirSettings) {
-  struct Case { const char* name; int volume; const char* hall; const char* ext; };
-  const Case cases[] = {
+  const NameCase cases[] = {
       // The double glide 'e' in every setting, short and full.
       {"C m c e", 'A', "-C 2bc 2", ""},
       {"Cmce", 'A', "-C 2bc 2", ""},
@@ -236,17 +248,7 @@ TEST_F(SgSymbols, TodaysSymbolFormsFindTheirSettings) {
       {"R 3 c {other}", 'A', nullptr, nullptr},
       {"P 2(12)/c", 'A', nullptr, nullptr},
   };
-  for (const Case& c : cases) {
-    const TabSgNameRow* row = LookupSpaceGroupName(c.name, c.volume);
-    const std::string what = std::string("\"") + c.name + "\" volume " + std::to_string(c.volume);
-    if (c.hall == nullptr) {
-      EXPECT_EQ(row, nullptr) << what << " found " << (row ? row->HallSymbol : "");
-      continue;
-    }
-    ASSERT_NE(row, nullptr) << what;
-    EXPECT_STREQ(row->HallSymbol, c.hall) << what;
-    EXPECT_STREQ(row->Extension, c.ext) << what;
-  }
+  ExpectLookups(cases);
   EXPECT_EQ(SgLastError, nullptr);
 }
 

@@ -22,6 +22,7 @@
 
 #include <functional>
 
+#include "app/base/dialog_registry.h"
 #include "tests/support/gui_testing.h"
 #include "tests/support/kx_test.h"
 
@@ -131,6 +132,17 @@ inline int RunModal(wxDialog& dialog, const std::function<int()>& start,
   PlayedDialog played(&dialog);
   PlayWhenModal(dialog, user);
   return start();
+}
+
+// Registers a runner of `key` that builds a `Dialog`, shows it with `show`
+// (as the program's own runner does) and plays `user` inside its modal run.
+template <class Dialog, class Members, class Show>
+void RegisterPlayedDialog(const kx::DialogKey<Members>& key, Show show, std::function<void(Dialog&)> user) {
+  kx::RegisterDialog(key, [show, user](Members& members, kx::WindowHandle parent) {
+    Dialog dialog;
+    return RunModal(
+        dialog, [&] { return show(dialog, members, static_cast<wxWindow*>(parent)); }, [&] { user(dialog); });
+  });
 }
 
 }  // namespace kxtest

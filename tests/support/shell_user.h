@@ -97,17 +97,26 @@ class ShellUser : public kx::UserSeam {
   std::vector<std::string> shown, fileTitles, dialogs;
 };
 
-// Once a modal dialog is up, the user looks at it (a picture, see
-// ScreenshotOf), picks `listLine` in a list of data sets and presses OK,
-// through the event system as a click would.
+// Once a modal dialog is up, the user reads its list of data sets (kept in
+// `listed`), looks at it (a picture, see ScreenshotOf), picks `listLine` in
+// the list and presses OK, through the event system as a click would.
 class OkPresser : public wxModalDialogHook {
  protected:
   int Enter(wxDialog* dialog) override {
     played_.push_back(std::make_unique<PlayedDialog>(dialog));
     const int line = listLine;
-    wxTheApp->CallAfter([dialog, line] {
-      if (auto* list = dynamic_cast<wxListBox*>(dialog->FindWindow("listBox")))
-        if (line >= 0 && line < static_cast<int>(list->GetCount())) list->SetSelection(line);
+    wxTheApp->CallAfter([this, dialog, line] {
+      if (auto* list = dynamic_cast<wxListBox*>(dialog->FindWindow("listBox"))) {
+        listed.clear();
+        for (unsigned i = 0; i < list->GetCount(); ++i) listed.push_back(list->GetString(i).utf8_string());
+        if (line >= 0 && line < static_cast<int>(list->GetCount())) {
+          list->SetSelection(line);
+          wxCommandEvent select(wxEVT_LISTBOX, list->GetId());
+          select.SetEventObject(list);
+          select.SetInt(line);
+          list->GetEventHandler()->ProcessEvent(select);
+        }
+      }
       ScreenshotOf(dialog, "dialog-" + dialog->GetTitle().utf8_string());
       wxWindow* ok = dialog->FindWindow(wxID_OK);
       if (!ok) return;
@@ -120,7 +129,8 @@ class OkPresser : public wxModalDialogHook {
   void Exit(wxDialog*) override {}
 
  public:
-  int listLine = -1;  // the line chosen in a list of data sets
+  int listLine = -1;                // the line chosen in a list of data sets
+  std::vector<std::string> listed;  // the lines of the last such list shown
 
  private:
   std::vector<std::unique_ptr<PlayedDialog>> played_;

@@ -12,6 +12,7 @@
 #include "model/structure.h"
 #include "model/structure_symmetry.h"
 #include "tests/support/operator_fixture.h"
+#include "tests/support/symbol_structure.h"
 
 namespace kxtest {
 
@@ -31,16 +32,7 @@ inline std::vector<InputAtom> MakeAtoms(const std::vector<BondAtom>& atoms) {
 // atoms, operators not yet built; CurrentSet is set to it.
 inline void BuildBondStructure(int set, const std::array<double, 6>& cell, const char* hm,
                                const std::vector<BondAtom>& atoms) {
-  ModelState.CurrentSet = set;
-  StructureRecord& rec = Structures[set];
-  const double r = ProgramState.MathConstants.DegToRad;
-  for (int i = 0; i < 6; ++i) rec.Cell[i] = i < 3 ? cell[i] : cell[i] * r;
-  AssignCrystalSystem();
-  std::snprintf(rec.HMSymbol, sizeof rec.HMSymbol, "%s", hm);
-  rec.SymbolKind = 0;
-  ASSERT_EQ(0, SetSpaceGroupFromSymbol(hm, 0, 0, 1)) << hm;
-  rec.MatricesBuilt = 0;
-  SetAtomArray(set, MakeAtoms(atoms));
+  BuildSymbolStructure(set, cell, hm, MakeAtoms(atoms));
 }
 
 inline void BuildQuartz(int set = 0) {

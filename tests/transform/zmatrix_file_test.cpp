@@ -5,6 +5,7 @@
 
 #include "app/base/program_state.h"
 #include "tests/support/kx_test.h"
+#include "tests/transform/zmatrix_support.h"
 #include "transform/zmatrix.h"
 #include "transform/zmatrix_file.h"
 
@@ -22,16 +23,8 @@ class ZmatrixFileTest : public KxTest {
   }
   void Put(int i, const char* label, int type, int bond, double distance, int angleAtom,
            double angle, int dihedralAtom, double dihedral) {
-    ZmatrixElement& e = ZmatrixStore.Elements[i];
-    e = ZmatrixElement{};
-    std::snprintf(e.Label, sizeof e.Label, "%s", label);
-    e.Type = type;
-    e.BondAtom = bond;
-    e.Distance = distance;
-    e.AngleAtom = angleAtom;
-    e.Angle = angle;
-    e.DihedralAtom = dihedralAtom;
-    e.Dihedral = dihedral;
+    ZmatrixStore.Elements[i] =
+        kxtest::ZmatrixRow(label, type, bond, distance, angleAtom, angle, dihedralAtom, dihedral);
     if (ZmatrixStore.Count < i + 1) ZmatrixStore.Count = i + 1;
   }
   void Water() {

@@ -9,6 +9,7 @@
 #include "app/base/matrix.h"
 #include "app/base/program_state.h"
 #include "tests/support/kx_test.h"
+#include "tests/transform/zmatrix_support.h"
 #include "transform/zmatrix.h"
 #include "transform/zmatrix_file.h"
 
@@ -16,22 +17,10 @@ namespace {
 
 using kxtest::KxTest;
 
-ZmatrixElement Element(const char* label, int type, int bond, double distance, int angleAtom = 0,
-                       double angle = 0, int dihedralAtom = 0, double dihedral = 0) {
-  ZmatrixElement e{};
-  std::snprintf(e.Label, sizeof e.Label, "%s", label);
-  e.Type = type;
-  e.BondAtom = bond;
-  e.Distance = distance;
-  e.AngleAtom = angleAtom;
-  e.Angle = angle;
-  e.DihedralAtom = dihedralAtom;
-  e.Dihedral = dihedral;
-  return e;
-}
+using kxtest::ZmatrixRow;
 
 std::vector<ZmatrixElement> Water() {
-  return {Element("O", 8, 0, 0), Element("H1", 1, 1, 0.96), Element("H2", 1, 1, 0.96, 2, 104.5)};
+  return {ZmatrixRow("O", 8, 0, 0), ZmatrixRow("H1", 1, 1, 0.96), ZmatrixRow("H2", 1, 1, 0.96, 2, 104.5)};
 }
 
 ZmatrixOrientation Orientation(std::array<double, 3> v, std::array<double, 3> p,
@@ -87,15 +76,15 @@ TEST(ZmatrixConversion, WaterInTheDefaultOrientation) {
 }
 
 TEST(ZmatrixConversion, OneOrTwoElementsStayInTheBaseFrame) {
-  const auto atoms = Convert({Element("O", 8, 0, 0), Element("H", 1, 1, 0.96)},
+  const auto atoms = Convert({ZmatrixRow("O", 8, 0, 0), ZmatrixRow("H", 1, 1, 0.96)},
                              Orientation({0, 0, 1}, {0, -1, 0}, {5, 5, 5}));
   ExpectAt(atoms[0], 0, 0, 0);
   ExpectAt(atoms[1], 0.96, 0, 0);
 }
 
 TEST(ZmatrixConversion, AnAngleOf180PutsTheAtomInLine) {
-  const auto atoms = Convert({Element("C", 6, 0, 0), Element("O", 8, 1, 1.2),
-                              Element("N", 7, 1, 1.5, 2, 180.0)},
+  const auto atoms = Convert({ZmatrixRow("C", 6, 0, 0), ZmatrixRow("O", 8, 1, 1.2),
+                              ZmatrixRow("N", 7, 1, 1.5, 2, 180.0)},
                              DefaultZmatrixOrientation());
   ExpectAt(atoms[2], -1.5, 0, 0);
 }
@@ -135,9 +124,9 @@ TEST(ZmatrixConversion, TheFirstBondFollowsVAndThePlaneP) {
 TEST(ZmatrixConversion, ADihedralTurnsTheFourthAtomAboutTheBond) {
   // H-C-C-H chain: the fourth atom at dihedral 180 lies in the plane of the
   // first three, at 90 out of it.
-  std::vector<ZmatrixElement> chain = {Element("H1", 1, 0, 0), Element("C1", 6, 1, 1.1),
-                                       Element("C2", 6, 2, 1.5, 1, 109.5),
-                                       Element("H2", 1, 3, 1.1, 2, 109.5, 1, 180.0)};
+  std::vector<ZmatrixElement> chain = {ZmatrixRow("H1", 1, 0, 0), ZmatrixRow("C1", 6, 1, 1.1),
+                                       ZmatrixRow("C2", 6, 2, 1.5, 1, 109.5),
+                                       ZmatrixRow("H2", 1, 3, 1.1, 2, 109.5, 1, 180.0)};
   auto a = Convert(chain, DefaultZmatrixOrientation());
   EXPECT_NEAR(0.0, a[3].z, 1e-6);
   const double d = std::sqrt(std::pow(a[3].x - a[2].x, 2) + std::pow(a[3].y - a[2].y, 2) +
@@ -177,22 +166,22 @@ TEST(ZmatrixConversion, BadReferencesAndDegenerateGeometryAreRefused) {
   const ZmatrixOrientation plain = DefaultZmatrixOrientation();
   const auto fourth = [](int bond, int angle, int dihedral) {
     auto e = Water();
-    e.push_back(Element("X", 1, bond, 1.0, angle, 100.0, dihedral, 30.0));
+    e.push_back(ZmatrixRow("X", 1, bond, 1.0, angle, 100.0, dihedral, 30.0));
     return e;
   };
   const Case cases[] = {
-      {"bond atom is itself", {Element("O", 8, 0, 0), Element("H", 1, 1, 1), Element("H", 1, 3, 1, 2, 90)},
+      {"bond atom is itself", {ZmatrixRow("O", 8, 0, 0), ZmatrixRow("H", 1, 1, 1), ZmatrixRow("H", 1, 3, 1, 2, 90)},
        plain, "Z-matrix element 3 refers to an atom not before it"},
-      {"angle atom zero", {Element("O", 8, 0, 0), Element("H", 1, 1, 1), Element("H", 1, 1, 1, 0, 90)},
+      {"angle atom zero", {ZmatrixRow("O", 8, 0, 0), ZmatrixRow("H", 1, 1, 1), ZmatrixRow("H", 1, 1, 1, 0, 90)},
        plain, "Z-matrix element 3 refers to an atom not before it"},
       {"dihedral atom after", fourth(1, 2, 5), plain, "Z-matrix element 4 refers to an atom not before it"},
       {"negative bond atom", fourth(-1, 2, 3), plain, "Z-matrix element 4 refers to an atom not before it"},
-      {"A equals B", {Element("O", 8, 0, 0), Element("H", 1, 1, 1), Element("H", 1, 1, 1, 1, 90)},
+      {"A equals B", {ZmatrixRow("O", 8, 0, 0), ZmatrixRow("H", 1, 1, 1), ZmatrixRow("H", 1, 1, 1, 1, 90)},
        plain, "Z-matrix element 3 has no defined position"},
-      {"first bond of length 0", {Element("O", 8, 0, 0), Element("H", 1, 1, 0), Element("H", 1, 1, 1, 2, 90)},
+      {"first bond of length 0", {ZmatrixRow("O", 8, 0, 0), ZmatrixRow("H", 1, 1, 0), ZmatrixRow("H", 1, 1, 1, 2, 90)},
        plain, "Z-matrix element 3 has no defined position"},
-      {"v parallel to u", {Element("A", 1, 0, 0), Element("B", 1, 1, 1), Element("C", 1, 2, 1, 1, 180),
-                           Element("D", 1, 3, 1, 2, 90, 1, 0)},
+      {"v parallel to u", {ZmatrixRow("A", 1, 0, 0), ZmatrixRow("B", 1, 1, 1), ZmatrixRow("C", 1, 2, 1, 1, 180),
+                           ZmatrixRow("D", 1, 3, 1, 2, 90, 1, 0)},
        plain, "Z-matrix element 4 has no defined position"},
       {"V opposite to x", Water(), Orientation({-1, 0, 0}, {0, 0, 1}), "Z-matrix element 3 has no defined position"},
   };
@@ -213,7 +202,7 @@ class ZmatrixStoreTest : public KxTest {};
 TEST_F(ZmatrixStoreTest, TheStoreGrowsByTwentyKeepingItsElements) {
   InitialiseZmatrixStore();
   EXPECT_EQ(20, ZmatrixStore.Capacity);
-  ZmatrixStore.Elements[19] = Element("LAST", 9, 1, 2.0);
+  ZmatrixStore.Elements[19] = ZmatrixRow("LAST", 9, 1, 2.0);
   ZmatrixStore.Count = 20;
   ZmatrixStore.Orientation.Position[0] = 7;
   InitialiseZmatrixStore();  // a later opening keeps everything

@@ -38,12 +38,7 @@ class PowderDialogTest : public DialogTest {
   // which `user` plays; `expectAfter` scripts what follows the dialog.
   // Returns RunPowderOptions' result.
   int Run(const std::function<void(Cpowder&)>& user, const std::function<void()>& expectAfter = {}) {
-    kx::RegisterDialog(kPowderDialog, [&](PowderDialogMembers& members, kx::WindowHandle parent) {
-      Cpowder dialog;
-      return RunModal(
-          dialog, [&] { return ShowPowderDialog(dialog, members, static_cast<wxWindow*>(parent)); },
-          [&] { user(dialog); });
-    });
+    RegisterPlayedDialog<Cpowder>(kPowderDialog, ShowPowderDialog, user);
     seam.ExpectRealDialog(kPowderDialogName);
     if (expectAfter) expectAfter();
     return RunPowderOptions(nullptr);
@@ -178,14 +173,9 @@ TEST_F(PowderDialogTest, ThePowderCommandRunsTheRealDialog) {
   UseProgramFolder(SourceDataFolder());
   bool shown = false;
   seam.ExpectRealDialog(kPowderDialogName);
-  kx::RegisterDialog(kPowderDialog, [&](PowderDialogMembers& members, kx::WindowHandle parent) {
-    Cpowder dialog;
-    return RunModal(
-        dialog, [&] { return ShowPowderDialog(dialog, members, static_cast<wxWindow*>(parent)); },
-        [&] {
-          shown = true;
-          PressOk(dialog);
-        });
+  RegisterPlayedDialog<Cpowder>(kPowderDialog, ShowPowderDialog, [&](Cpowder& dialog) {
+    shown = true;
+    PressOk(dialog);
   });
   EXPECT_EQ(0, PreparePowderPattern(nullptr));  // a graph: nothing written
   EXPECT_TRUE(shown);

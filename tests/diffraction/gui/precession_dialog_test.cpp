@@ -30,12 +30,7 @@ class PrecessionDialogTest : public DialogTest {
   }
 
   int Run(const std::function<void(Cprecess&)>& user, const std::function<void()>& expectAfter = {}) {
-    kx::RegisterDialog(kPrecessionDialog, [&](PrecessionDialogMembers& members, kx::WindowHandle parent) {
-      Cprecess dialog;
-      return RunModal(
-          dialog, [&] { return ShowPrecessionDialog(dialog, members, static_cast<wxWindow*>(parent)); },
-          [&] { user(dialog); });
-    });
+    RegisterPlayedDialog<Cprecess>(kPrecessionDialog, ShowPrecessionDialog, user);
     seam.ExpectRealDialog(kPrecessionDialogName);
     if (expectAfter) expectAfter();
     return RunPrecessionOptions(nullptr);

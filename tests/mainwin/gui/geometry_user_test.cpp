@@ -14,6 +14,7 @@
 #include "formats/cif_reader.h"
 #include "mainwin/gui/main_panel.h"
 #include "tests/mainwin/gui/main_window_fixture.h"
+#include "tests/support/shell_user.h"
 #include "transform/bonds_options.h"
 #include "transform/expand_layers.h"
 #include "transform/gui/bonds_dialog.h"
@@ -22,24 +23,6 @@
 namespace {
 
 using namespace kxtest;
-
-// Saves what the screen shows of `window` as KX_SCREENSHOT_DIR/name.png.
-void ScreenshotOf(wxWindow* window, const std::string& name) {
-  const char* folder = std::getenv("KX_SCREENSHOT_DIR");
-  if (!folder || !window) return;
-  window->Refresh();
-  window->Update();
-  for (int k = 0; k < 40; ++k) {
-    wxTheApp->ProcessIdle();
-    wxYield();
-    wxMilliSleep(10);
-  }
-  const wxRect r = window->GetScreenRect();
-  const std::string command = "import -window root -crop " + std::to_string(r.width) + "x" +
-                              std::to_string(r.height) + "+" + std::to_string(r.x) + "+" +
-                              std::to_string(r.y) + " +repage '" + folder + "/" + name + ".png'";
-  if (std::system(command.c_str()) != 0) std::fprintf(stderr, "no picture: %s\n", command.c_str());
-}
 
 class GeometryUserTest : public MainWindowTest {
  protected:

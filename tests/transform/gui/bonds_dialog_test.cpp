@@ -34,12 +34,7 @@ class BondsDialogTest : public DialogTest {
   }
 
   bool Run(const std::function<void(Ccoord&)>& user) {
-    kx::RegisterDialog(kBondsDialog, [&](BondsDialogMembers& members, kx::WindowHandle parent) {
-      Ccoord dialog;
-      return RunModal(
-          dialog, [&] { return ShowBondsDialog(dialog, members, static_cast<wxWindow*>(parent)); },
-          [&] { user(dialog); });
-    });
+    RegisterPlayedDialog<Ccoord>(kBondsDialog, ShowBondsDialog, user);
     seam.ExpectRealDialog(kBondsDialogName);
     return RunBondsListing(nullptr);
   }

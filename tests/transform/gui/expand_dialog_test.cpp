@@ -30,12 +30,7 @@ class ExpandDialogTest : public DialogTest {
   }
 
   bool Run(const std::function<void(Cexpand&)>& user) {
-    kx::RegisterDialog(kExpandDialog, [&](ExpandSettingsRecord& members, kx::WindowHandle parent) {
-      Cexpand dialog;
-      return RunModal(
-          dialog, [&] { return ShowExpandDialog(dialog, members, static_cast<wxWindow*>(parent)); },
-          [&] { user(dialog); });
-    });
+    RegisterPlayedDialog<Cexpand>(kExpandDialog, ShowExpandDialog, user);
     seam.ExpectRealDialog(kExpandDialogName);
     return RunExpandLayers(nullptr);
   }
