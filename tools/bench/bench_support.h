@@ -160,6 +160,14 @@ inline bool TimeBestImport(const ReaderSteps& steps, int32_t (*parse)(ReaderCont
   return true;
 }
 
+// Prints the atoms of `path` and the best parse and import (ImportTiming),
+// each in milliseconds and per atom.
+inline void PrintImportTiming(const std::string& path, const ImportTiming& t) {
+  std::printf("%s: %d atoms\n  parse   %9.3f ms  %7.3f us/atom\n  import  %9.3f ms  %7.3f us/atom\n",
+              path.c_str(), static_cast<int>(t.atoms), t.parseMs, 1000.0 * t.parseMs / t.atoms, t.importMs,
+              1000.0 * t.importMs / t.atoms);
+}
+
 // A new folder /tmp/kx_NAME_XXXXXX for the files a benchmark writes; empty
 // when none could be made.
 inline std::string MakeTempFolder(const std::string& name) {

@@ -54,12 +54,6 @@ bool TimeFile(const std::string& path, bool gsas, int runs, Timing& best) {
   return false;
 }
 
-void Print(const std::string& path, const Timing& t) {
-  std::printf("%s: %d atoms\n  parse   %9.3f ms  %7.3f us/atom\n  import  %9.3f ms  %7.3f us/atom\n",
-              path.c_str(), static_cast<int>(t.atoms), t.parseMs, 1000.0 * t.parseMs / t.atoms, t.importMs,
-              1000.0 * t.importMs / t.atoms);
-}
-
 }  // namespace
 
 int main() {
@@ -71,14 +65,14 @@ int main() {
     if (!WriteLargeFile(path, atoms, false)) return 1;
     Timing t;
     if (!TimeFile(path, false, 3, t)) return 1;
-    Print(path, t);
+    bench::PrintImportTiming(path, t);
     timings.push_back(t);
     std::remove(path.c_str());
   }
   const std::string gsas = folder + "/atoms999.exp";
   Timing g;
   if (!WriteLargeFile(gsas, 999, true) || !TimeFile(gsas, true, 3, g)) return 1;
-  Print(gsas, g);
+  bench::PrintImportTiming(gsas, g);
   std::remove(gsas.c_str());
   rmdir(folder.c_str());
   const double parseRatio = (timings[2].parseMs / timings[2].atoms) / (timings[1].parseMs / timings[1].atoms);

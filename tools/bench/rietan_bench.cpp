@@ -38,12 +38,6 @@ bool TimeFile(const std::string& path, int runs, Timing& best) {
   return false;
 }
 
-void Print(const std::string& path, const Timing& t) {
-  std::printf("%s: %d atoms\n  parse   %9.3f ms  %7.3f us/atom\n  import  %9.3f ms  %7.3f us/atom\n",
-              path.c_str(), static_cast<int>(t.atoms), t.parseMs, 1000.0 * t.parseMs / t.atoms, t.importMs,
-              1000.0 * t.importMs / t.atoms);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,7 +50,7 @@ int main(int argc, char** argv) {
   if (!files.empty()) {
     for (const std::string& f : files) {
       Timing t;
-      if (TimeFile(f, 3, t)) Print(f, t);
+      if (TimeFile(f, 3, t)) bench::PrintImportTiming(f, t);
     }
     return 0;
   }
@@ -68,7 +62,7 @@ int main(int argc, char** argv) {
     if (!WriteLargeFile(path, atoms)) return 1;
     Timing t;
     if (!TimeFile(path, 3, t)) return 1;
-    Print(path, t);
+    bench::PrintImportTiming(path, t);
     timings.push_back(t);
     std::remove(path.c_str());
   }
