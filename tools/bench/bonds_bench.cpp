@@ -72,7 +72,7 @@ int main() {
     ours.push_back(ListingSeconds(cell, atoms));
   }
 
-  const std::string script = std::string(KX_SOURCE_DIR) + "/tools/bench/bonds_outside_bench.py";
+  const std::string script = bench::OutsideScript("bonds_outside_bench.py");
   std::map<int, double> outside = bench::OutsideTimes(script, folder, "python3-ase");
 
   for (size_t i = 0; i < cells.size(); ++i) {

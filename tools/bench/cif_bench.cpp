@@ -22,74 +22,24 @@
 
 #include <unistd.h>
 
-#include "app/factory_defaults.h"
-#include "app/base/program_state.h"
 #include "formats/cif_reader.h"
 #include "formats/cif_writer.h"
-#include "formats/reader_protocol.h"
-#include "formats/writer_protocol.h"
-#include "model/import_build.h"
-#include "model/structure.h"
-#include "model/structure_ops.h"
-#include "model/structure_symmetry.h"
-
-#ifndef KX_SOURCE_DIR
-#define KX_SOURCE_DIR "."
-#endif
+#include "tools/bench/bench_support.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Fresh;
+using bench::Ms;
 
-double Ms(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-void Fresh() {
-  ClearStructureData();
-  ModelState = ModelStateRecord{};
-  InitImportFormats();
-  SetFactoryDefaults();
-}
-
-// 20,000 atoms in general positions of P 1 21/c 1, with isotropic U.
+// Atoms in general positions of P 1 21/c 1, with isotropic U.
 bool WriteLargeFile(const std::string& path, int atoms) {
-  Fresh();
-  ResetStructureForImport(0);
-  StructureRecord& s = Structures[0];
-  const double cell[6] = {61.0, 67.0, 73.0, 90.0, 101.5, 90.0};
-  for (int i = 0; i < 6; ++i) s.Cell[i] = i < 3 ? cell[i] : cell[i] * 3.1415927 / 180.0;
-  s.CrystalSystem = 2;
-  std::strcpy(ModelState.Title, "bench");
-  // The record names its group as an import leaves it: symbol and lines.
-  std::strcpy(s.HMSymbol, "P 1 21/c 1");
-  if (SetSpaceGroupFromSymbol("P 1 21/c 1", 0, 0, 1) != 0) return false;
-  s.SymbolKind = 0;
-  s.SymmetryOption = 1;
-  GrowAtomArray(atoms);
-  unsigned state = 12345u;
-  auto next = [&state] {
-    state = state * 1103515245u + 12345u;
-    return 0.02 + 0.96 * ((state >> 8) & 0xFFFF) / 65536.0;
-  };
-  static const char* const kElements[] = {"C", "N", "O", "S"};
-  for (int i = 0; i < atoms; ++i) {
-    InputAtom a{};
-    const char* e = kElements[i % 4];
-    std::snprintf(a.Label, sizeof a.Label, "%s%d", e, i % 99999);  // labels repeat past 99999
-    std::strcpy(a.Occupants[0].Label, a.Label);
-    std::strcpy(a.Occupants[0].Element, e);
-    a.Occupants[0].Occupancy = 1.0;
-    a.OccupantCount = 1;
-    a.OrtepType = 10;
-    a.IsoValue = 0.01 + 0.03 * next();
-    for (double& p : a.Position) p = next();
-    AddImportedAtom(a, a.Label, e);
-  }
-  std::FILE* out = std::fopen(path.c_str(), "w");
-  if (!out) return false;
-  WriteExportToStream(CifWriterSteps(), WriteCifCore, out);
-  return std::fclose(out) == 0;
+  bench::LargeAtoms kind;
+  kind.ortepType = 10;
+  kind.isoLow = 0.01;
+  kind.isoSpan = 0.03;
+  kind.namesGroup = true;
+  return bench::WriteLargeFile(path, atoms, kind, CifWriterSteps(), WriteCifCore);
 }
 
 // Best, median and atoms of `runs` imports of `path`; the parse alone and
@@ -154,13 +104,6 @@ double RunAndRead(const std::string& command, const char* word) {
   return value;
 }
 
-bool HasGemmi() {
-  return access("/usr/bin/python3", X_OK) == 0 &&
-         std::system("/usr/bin/python3 -c 'import gemmi' >/dev/null 2>&1") == 0;
-}
-
-std::string GemmiScript() { return std::string(KX_SOURCE_DIR) + "/tools/bench/gemmi_cif_bench.py"; }
-
 // The median and the smallest of some timings; -1 when there are none.
 double Median(std::vector<double> times) {
   if (times.empty()) return -1;
@@ -206,13 +149,14 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  const bool gemmi = !noGemmi && HasGemmi();
-  char folder[] = "/tmp/kx_cif_bench_XXXXXX";
-  if (!mkdtemp(folder)) return 1;
+  const bool gemmi = !noGemmi && bench::HasPython("import gemmi");
+  const std::string folder = bench::MakeTempFolder("cif_bench");
+  if (folder.empty()) return 1;
   const std::string self = argv[0];
+  const std::string gemmiCommand = "/usr/bin/python3 '" + bench::OutsideScript("gemmi_cif_bench.py") + "'";
   int status = 0;
   for (int atoms : {20000, 200000}) {
-    const std::string path = std::string(folder) + "/atoms" + std::to_string(atoms) + ".cif";
+    const std::string path = folder + "/atoms" + std::to_string(atoms) + ".cif";
     if (!WriteLargeFile(path, atoms)) {
       status = 1;
       break;
@@ -225,8 +169,7 @@ int main(int argc, char** argv) {
       const double own = RunAndRead("'" + self + "' --once '" + path + "'", "first");
       if (own > 0) coldOwnRuns.push_back(own);
       if (gemmi) {
-        const double g = RunAndRead("/usr/bin/python3 '" + GemmiScript() + "' --once '" + path + "'",
-                                    "first");
+        const double g = RunAndRead(gemmiCommand + " --once '" + path + "'", "first");
         if (g > 0) coldGemmiRuns.push_back(g);
       }
     }
@@ -244,8 +187,7 @@ int main(int argc, char** argv) {
       }
       if (round == 0 || t.best < own.best) own = t;
       if (gemmi) {
-        const double g = RunAndRead(
-            "/usr/bin/python3 '" + GemmiScript() + "' --runs 3 '" + path + "'", "best");
+        const double g = RunAndRead(gemmiCommand + " --runs 3 '" + path + "'", "best");
         if (g > 0 && (warmGemmi < 0 || g < warmGemmi)) warmGemmi = g;
       }
     }
@@ -259,6 +201,6 @@ int main(int argc, char** argv) {
     Compare("warm", own.best, warmGemmi);
     std::remove(path.c_str());
   }
-  rmdir(folder);
+  rmdir(folder.c_str());
   return status;
 }

@@ -113,7 +113,7 @@ int main() {
   const double scanned = TransformSeconds(cells[0], atoms[0], 1);
   FullCellScansInOrder() = false;
 
-  const std::string script = std::string(KX_SOURCE_DIR) + "/tools/bench/full_cell_outside_bench.py";
+  const std::string script = bench::OutsideScript("full_cell_outside_bench.py");
   std::map<int, double> outside = bench::OutsideTimes(script, folder, "python3-ase");
 
   for (size_t i = 0; i < cells.size(); ++i)

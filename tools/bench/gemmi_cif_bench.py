@@ -8,10 +8,9 @@ loaded before the clock starts).
 
     /usr/bin/python3 tools/bench/gemmi_cif_bench.py [--runs N | --once] FILE...
 """
-import sys
-import time
-
 import gemmi
+
+from outside_files import time_files
 
 
 def read(path):
@@ -25,33 +24,5 @@ def read(path):
     return len(st.sites)
 
 
-def main():
-    args = sys.argv[1:]
-    runs = 7
-    once = False
-    if args and args[0] == '--once':
-        once = True
-        args = args[1:]
-    elif len(args) >= 2 and args[0] == '--runs':
-        runs = int(args[1])
-        args = args[2:]
-    for path in args:
-        if once:
-            start = time.perf_counter()
-            n = read(path)
-            print('  gemmi   first %9.3f ms  (%d atoms)'
-                  % ((time.perf_counter() - start) * 1000.0, n))
-            continue
-        times = []
-        n = 0
-        for _ in range(runs):
-            start = time.perf_counter()
-            n = read(path)
-            times.append((time.perf_counter() - start) * 1000.0)
-        times.sort()
-        print('  gemmi   best  %9.3f ms  median %9.3f ms  (%d atoms)'
-              % (times[0], times[len(times) // 2], n))
-
-
 if __name__ == '__main__':
-    main()
+    time_files('gemmi', read, runs=7, once=True)

@@ -21,17 +21,13 @@
 #include "formats/import_framework.h"
 #include "model/structure.h"
 #include "model/structure_ops.h"
+#include "tools/bench/bench_support.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-void Fresh() {
-  ClearStructureData();
-  ModelState = ModelStateRecord{};
-  InitImportFormats();
-  SetFactoryDefaults();
-}
+using bench::Clock;
+using bench::Fresh;
+using bench::Ms;
 
 const char* const kElements[] = {"C", "N", "O", "S", "P"};
 
@@ -153,7 +149,7 @@ double Time(const std::string& path, int32_t code, int atoms, int runs) {
     if (!ok || ModelState.InputAtomCount != atoms) return -1.0;
     for (int i = 0; i < atoms; ++i)
       if (inat[0][i].OrtepType != 8) return -1.0;
-    times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    times.push_back(Ms(start, end));
   }
   return *std::min_element(times.begin(), times.end());
 }
@@ -161,8 +157,8 @@ double Time(const std::string& path, int32_t code, int atoms, int runs) {
 }  // namespace
 
 int main() {
-  char folder[] = "/tmp/kx_icsd_bench_XXXXXX";
-  if (!mkdtemp(folder)) return 1;
+  const std::string folder = bench::MakeTempFolder("icsd_bench");
+  if (folder.empty()) return 1;
   struct Layout {
     const char* name;
     int32_t code;
@@ -175,7 +171,7 @@ int main() {
   for (const Layout& layout : layouts) {
     double perAtom20k = 0.0;
     for (int atoms : {2000, 20000, 200000}) {
-      const std::string path = std::string(folder) + "/" + layout.name + std::to_string(atoms);
+      const std::string path = folder + "/" + layout.name + std::to_string(atoms);
       if (!layout.write(path, atoms)) return 1;
       const double ms = Time(path, layout.code, atoms, atoms >= 200000 ? 2 : 5);
       std::remove(path.c_str());
@@ -192,6 +188,6 @@ int main() {
       std::printf("\n");
     }
   }
-  rmdir(folder);
+  rmdir(folder.c_str());
   return status;
 }

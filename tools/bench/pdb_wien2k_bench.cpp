@@ -29,10 +29,6 @@
 #include "model/structure_ops.h"
 #include "tools/bench/bench_support.h"
 
-#ifndef KX_SOURCE_DIR
-#define KX_SOURCE_DIR "."
-#endif
-
 namespace {
 
 using bench::Clock;
@@ -140,19 +136,6 @@ Timing TimeImport(int32_t code, int32_t centre, Parse parse, const std::string& 
   return t;
 }
 
-bool HasGemmi() {
-  return access("/usr/bin/python3", X_OK) == 0 &&
-         std::system("/usr/bin/python3 -c 'import gemmi' >/dev/null 2>&1") == 0;
-}
-
-void TimeGemmi(const std::string& path, int runs) {
-  const std::string command = std::string("/usr/bin/python3 '") + KX_SOURCE_DIR +
-                              "/tools/bench/gemmi_pdb_bench.py' --runs " + std::to_string(runs) +
-                              " '" + path + "'";
-  std::fflush(stdout);
-  if (std::system(command.c_str()) != 0) std::printf("  gemmi   failed\n");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,14 +143,11 @@ int main(int argc, char** argv) {
   // import: without this the C library keeps the blocks of the smaller files
   // for the next run, and only the largest file pays for new memory.
   mallopt(M_MMAP_THRESHOLD, 1 << 20);
-  const bool gemmi = !(argc >= 2 && std::strcmp(argv[1], "--no-gemmi") == 0) && HasGemmi();
+  const bool gemmi = bench::UsesOutside(argc, argv, "--no-gemmi", "import gemmi");
   const std::string dir = bench::MakeTempFolder("pdb_bench");
   if (dir.empty()) return 1;
 
-  struct Size {
-    int atoms;
-    int runs;
-  } sizes[] = {{2000, 7}, {20000, 5}, {200000, 3}};
+  const auto& sizes = bench::kPerAtomSizes;
   double perAtom[3] = {};
   for (int i = 0; i < 3; ++i) {
     const std::string path = dir + "/atoms" + std::to_string(sizes[i].atoms) + ".pdb";
@@ -175,17 +155,15 @@ int main(int argc, char** argv) {
     const Timing t = TimeImport(kImportPdb, 0, ParsePdbFile, path, sizes[i].runs);
     if (t.atoms == 0) return 1;
     perAtom[i] = t.best / t.atoms;
-    if (gemmi) TimeGemmi(path, sizes[i].runs);
+    if (gemmi) bench::RunOutsideScript("gemmi_pdb_bench.py", sizes[i].runs, path, "gemmi");
     std::remove(path.c_str());
   }
-  const double ratio = perAtom[2] / perAtom[1];
-  std::printf("per-atom time at 200000 / at 20000 atoms: %.2f (%s 1.5)\n", ratio,
-              ratio <= 1.5 ? "within" : "over");
+  const bool flat = bench::PrintPerAtomRatio(perAtom);
 
   const std::string wien = dir + "/atoms999.struct";
   if (!WriteStruct(wien)) return 1;
   TimeImport(kImportWien2k, 1, ParseWien2kFile, wien, 7);
   std::remove(wien.c_str());
   rmdir(dir.c_str());
-  return ratio <= 1.5 ? 0 : 2;
+  return flat ? 0 : 2;
 }

@@ -80,7 +80,7 @@ void Structure(const char* hm, double edge, const std::vector<Atom>& atoms, int 
 int main(int argc, char** argv) {
   const std::string folder = bench::FolderArgument(argc, argv, "powder_bench");
   if (folder.empty()) return 1;
-  const std::string script = std::string(KX_SOURCE_DIR) + "/tools/bench/powder_outside_bench.py";
+  const std::string script = bench::OutsideScript("powder_outside_bench.py");
   std::printf("Running %s ...\n", script.c_str());
   if (std::system(("/usr/bin/python3 " + script + " " + folder).c_str()) != 0) {
     std::fprintf(stderr, "The outside benchmark failed (python3-cctbx and python3-pymatgen needed).\n");

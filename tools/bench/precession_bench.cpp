@@ -56,7 +56,7 @@ class CountingPort : public DrawingPort {
 int main(int argc, char** argv) {
   const std::string folder = bench::FolderArgument(argc, argv, "precession_bench");
   if (folder.empty()) return 1;
-  const std::string script = std::string(KX_SOURCE_DIR) + "/tools/bench/precession_outside_bench.py";
+  const std::string script = bench::OutsideScript("precession_outside_bench.py");
   std::printf("Running %s ...\n", script.c_str());
   if (std::system(("/usr/bin/python3 " + script + " " + folder).c_str()) != 0) {
     std::fprintf(stderr, "The outside benchmark failed (python3-cctbx needed).\n");

@@ -8,8 +8,6 @@
 //   kx_rietan_bench              the three files, in a temporary folder
 //   kx_rietan_bench --write N PATH  only writes a file of N atoms to PATH
 //   kx_rietan_bench FILE...      reads the files given
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,60 +16,14 @@
 
 #include <unistd.h>
 
-#include "app/factory_defaults.h"
-#include "app/base/program_state.h"
-#include "formats/reader_protocol.h"
 #include "formats/rietan_reader.h"
 #include "formats/rietan_writer.h"
-#include "formats/writer_protocol.h"
-#include "model/import_build.h"
-#include "model/structure.h"
-#include "model/structure_ops.h"
-#include "model/structure_symmetry.h"
 #include "tools/bench/bench_support.h"
 
 namespace {
 
-using bench::Fresh;
-
 bool WriteLargeFile(const std::string& path, int atoms) {
-  Fresh();
-  ResetStructureForImport(0);
-  StructureRecord& s = Structures[0];
-  const double cell[6] = {61.0, 67.0, 73.0, 90.0, 101.5, 90.0};
-  for (int i = 0; i < 6; ++i) s.Cell[i] = i < 3 ? cell[i] : cell[i] * 3.1415927 / 180.0;
-  s.CrystalSystem = 2;
-  std::strcpy(ModelState.Title, "bench");
-  if (SetSpaceGroupFromSymbol("P 1 21/c 1", 0, 0, 1) != 0) return false;
-  s.SymbolKind = 0;
-  s.SymmetryOption = 1;
-  GrowAtomArray(atoms);
-  unsigned state = 12345u;
-  auto next = [&state] {
-    state = state * 1103515245u + 12345u;
-    return 0.02 + 0.96 * ((state >> 8) & 0xFFFF) / 65536.0;
-  };
-  static const char* const kElements[] = {"C", "N", "O", "S"};
-  for (int i = 0; i < atoms; ++i) {
-    InputAtom a{};
-    const char* e = kElements[i % 4];
-    std::snprintf(a.Label, sizeof a.Label, "%s%d", e, i % 99999);
-    std::strcpy(a.Occupants[0].Label, a.Label);
-    std::strcpy(a.Occupants[0].Element, e);
-    a.Occupants[0].Occupancy = 1.0;
-    a.OccupantCount = 1;
-    a.OrtepType = 6;
-    a.IsoValue = 0.5 + 2.0 * next();
-    for (double& p : a.Position) p = next();
-    AddImportedAtom(a, a.Label, e);
-  }
-  std::FILE* out = std::fopen(path.c_str(), "w");
-  if (!out) return false;
-  WriterSteps steps;
-  steps.NeedsReciprocalCell = true;
-  steps.NeedsUnitCellAtoms = true;
-  WriteExportToStream(steps, WriteRietanLines, out);
-  return std::fclose(out) == 0;
+  return bench::WriteLargeFile(path, atoms, bench::LargeAtoms{}, bench::CellWriterSteps(), WriteRietanLines);
 }
 
 using Timing = bench::ImportTiming;
@@ -86,12 +38,6 @@ bool TimeFile(const std::string& path, int runs, Timing& best) {
   return false;
 }
 
-void Print(const std::string& path, const Timing& t) {
-  std::printf("%s: %d atoms\n  parse   %9.3f ms  %7.3f us/atom\n  import  %9.3f ms  %7.3f us/atom\n",
-              path.c_str(), static_cast<int>(t.atoms), t.parseMs, 1000.0 * t.parseMs / t.atoms, t.importMs,
-              1000.0 * t.importMs / t.atoms);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,7 +50,7 @@ int main(int argc, char** argv) {
   if (!files.empty()) {
     for (const std::string& f : files) {
       Timing t;
-      if (TimeFile(f, 3, t)) Print(f, t);
+      if (TimeFile(f, 3, t)) bench::PrintImportTiming(f, t);
     }
     return 0;
   }
@@ -116,7 +62,7 @@ int main(int argc, char** argv) {
     if (!WriteLargeFile(path, atoms)) return 1;
     Timing t;
     if (!TimeFile(path, 3, t)) return 1;
-    Print(path, t);
+    bench::PrintImportTiming(path, t);
     timings.push_back(t);
     std::remove(path.c_str());
   }

@@ -10,7 +10,6 @@
 //   kx_shelx_bench             all files
 //   kx_shelx_bench --no-cctbx  without the cctbx timings
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,25 +24,13 @@
 #include "formats/shelx_reader.h"
 #include "model/structure.h"
 #include "model/structure_ops.h"
-
-#ifndef KX_SOURCE_DIR
-#define KX_SOURCE_DIR "."
-#endif
+#include "tools/bench/bench_support.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-void Fresh() {
-  ClearStructureData();
-  ModelState = ModelStateRecord{};
-  InitImportFormats();
-  SetFactoryDefaults();
-}
+using bench::Clock;
+using bench::Fresh;
+using bench::Ms;
 
 // Atoms C, N, O, S in general positions of P 21/c, with isotropic U; labels
 // of at most four characters, as SHELX has them, in residues of 1,000 atoms.
@@ -101,30 +88,13 @@ Timing TimeImport(const std::string& path, int runs) {
   return t;
 }
 
-bool HasCctbx() {
-  return access("/usr/bin/python3", X_OK) == 0 &&
-         std::system("/usr/bin/python3 -c 'from cctbx import xray' >/dev/null 2>&1") == 0;
-}
-
-void TimeCctbx(const std::string& path, int runs) {
-  const std::string command = std::string("/usr/bin/python3 '") + KX_SOURCE_DIR +
-                              "/tools/bench/cctbx_shelx_bench.py' --runs " + std::to_string(runs) +
-                              " '" + path + "'";
-  std::fflush(stdout);
-  if (std::system(command.c_str()) != 0) std::printf("  cctbx   failed\n");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool cctbx = !(argc >= 2 && std::strcmp(argv[1], "--no-cctbx") == 0) && HasCctbx();
-  char folder[] = "/tmp/kx_shelx_bench_XXXXXX";
-  if (!mkdtemp(folder)) return 1;
-  const std::string dir = folder;
-  struct Size {
-    int atoms;
-    int runs;
-  } sizes[] = {{2000, 7}, {20000, 5}, {200000, 3}};
+  const bool cctbx = bench::UsesOutside(argc, argv, "--no-cctbx", "from cctbx import xray");
+  const std::string dir = bench::MakeTempFolder("shelx_bench");
+  if (dir.empty()) return 1;
+  const auto& sizes = bench::kPerAtomSizes;
   double perAtom[3] = {};
   int status = 0;
   for (int i = 0; i < 3; ++i) {
@@ -134,7 +104,7 @@ int main(int argc, char** argv) {
       break;
     }
     const Timing t = TimeImport(path, sizes[i].runs);
-    std::remove(path.c_str()) ;
+    std::remove(path.c_str());
     if (t.atoms == 0) {
       status = 1;
       break;
@@ -142,14 +112,11 @@ int main(int argc, char** argv) {
     perAtom[i] = t.best / t.atoms;
     if (cctbx) {
       WriteIns(path, sizes[i].atoms);
-      TimeCctbx(path, sizes[i].atoms > 100000 ? 1 : 3);
+      bench::RunOutsideScript("cctbx_shelx_bench.py", sizes[i].atoms > 100000 ? 1 : 3, path, "cctbx");
       std::remove(path.c_str());
     }
   }
-  rmdir(folder);
+  rmdir(dir.c_str());
   if (status) return status;
-  const double ratio = perAtom[2] / perAtom[1];
-  std::printf("per-atom time at 200000 / at 20000 atoms: %.2f (%s 1.5)\n", ratio,
-              ratio <= 1.5 ? "within" : "over");
-  return ratio <= 1.5 ? 0 : 2;
+  return bench::PrintPerAtomRatio(perAtom) ? 0 : 2;
 }

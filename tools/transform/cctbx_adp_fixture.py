@@ -10,13 +10,13 @@ carries U* by C, uctbx's change_basis (with C's inverse, transpose(M))
 gives the new cell.
 """
 import math
-import os
 from fractions import Fraction
 
 from cctbx import adptbx, uctbx
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-OUT = os.path.join(ROOT, "tests", "fixtures", "transform", "adp.txt")
+from fixture_support import fixture_path, inverse, write_fixture
+
+OUT = fixture_path("adp.txt")
 
 T, H = Fraction(1, 3), Fraction(1, 2)
 CASES = [
@@ -26,19 +26,6 @@ CASES = [
 ]
 U_CIF = (0.02, 0.03, 0.025, 0.004, -0.003, 0.002)
 BETA = (0.01, 0.008, 0.006, 0.001, 0.0005, -0.0007)
-
-
-def inverse(m):
-    m = [[Fraction(v) for v in row] for row in m]
-    a = [row[:] + [Fraction(int(i == j)) for j in range(3)] for i, row in enumerate(m)]
-    for c in range(3):
-        p = next(r for r in range(c, 3) if a[r][c] != 0)
-        a[c], a[p] = a[p], a[c]
-        a[c] = [v / a[c][c] for v in a[c]]
-        for r in range(3):
-            if r != c:
-                a[r] = [x - a[r][c] * y for x, y in zip(a[r], a[c])]
-    return [row[3:] for row in a]
 
 
 def main():
@@ -66,8 +53,7 @@ def main():
             b_new = adptbx.u_as_b(adptbx.u_star_as_u_iso(new_uc, new_star))
             out.append("%s %s %s %.12e %.12e" % (
                 name, kind, " ".join("%.12e" % v for v in new_terms), b_old, b_new))
-    with open(OUT, "w") as f:
-        f.write("\n".join(out) + "\n")
+    write_fixture(OUT, out)
 
 
 if __name__ == "__main__":

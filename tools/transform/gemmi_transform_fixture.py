@@ -8,13 +8,13 @@ The new cell is gemmi's UnitCell.changed_basis_forward(Op(t), False) with t
 the rows of transpose(Q), Q the inverse of the matrix M whose rows give the
 new edges. d_old(h) must equal d_new(M h) wherever M h is integral.
 """
-import os
 from fractions import Fraction
 
 import gemmi
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-OUT = os.path.join(ROOT, "tests", "fixtures", "transform", "cells.txt")
+from fixture_support import fixture_path, inverse, write_fixture
+
+OUT = fixture_path("cells.txt")
 
 T = Fraction(1, 3)
 H = Fraction(1, 2)
@@ -44,19 +44,6 @@ CELLS = {
 }
 RUNS = [("triclinic", i) for i in range(len(MATRICES))] + [("cubicF", 7), ("monoclinicC", 11)]
 INDICES = [(1, 0, 0), (0, 1, 0), (0, 0, 1), (1, 1, 0), (1, 2, 3), (2, -1, 1), (2, 2, 2)]
-
-
-def inverse(m):
-    m = [[Fraction(v) for v in row] for row in m]
-    a = [row[:] + [Fraction(int(i == j)) for j in range(3)] for i, row in enumerate(m)]
-    for c in range(3):
-        p = next(r for r in range(c, 3) if a[r][c] != 0)
-        a[c], a[p] = a[p], a[c]
-        a[c] = [v / a[c][c] for v in a[c]]
-        for r in range(3):
-            if r != c:
-                a[r] = [x - a[r][c] * y for x, y in zip(a[r], a[c])]
-    return [row[3:] for row in a]
 
 
 def term(coefficient, name):
@@ -99,8 +86,7 @@ def main():
             out.append("d %d %d %d %.9f %d %d %d %.9f" % (
                 h[0], h[1], h[2], old.calculate_d(list(h)), hn[0], hn[1], hn[2],
                 new.calculate_d(hn)))
-    with open(OUT, "w") as f:
-        f.write("\n".join(out) + "\n")
+    write_fixture(OUT, out)
 
 
 if __name__ == "__main__":
